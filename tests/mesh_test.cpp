@@ -1,0 +1,238 @@
+#include "figures/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "figure_fixture.h"
+#include "float_bits.h"
+
+namespace {
+
+void ExpectModelBits(const CVertex& v, float x, float y, float z, float w)
+{
+    EXPECT_EQ(Bits(v.m_fModel[0]), Bits(x));
+    EXPECT_EQ(Bits(v.m_fModel[1]), Bits(y));
+    EXPECT_EQ(Bits(v.m_fModel[2]), Bits(z));
+    EXPECT_EQ(Bits(v.m_fModel[3]), Bits(w));
+}
+
+// The smaller and larger coordinate of a point that the subdivision puts
+// on the quarter circle from (1, 0, 0, 0) to (0, 1, 0, 0), by the rules:
+// t rounded to float, u = 1 - t rounded to float, the blend rounded, then
+// the length in double rounded to float and each coordinate divided by it.
+void RuleForQuarterCircle(int i, int n, float& fX, float& fY)
+{
+    const float t = static_cast<float>(double(i) / n);
+    const float u = static_cast<float>(1.0 - t);
+    const float len = static_cast<float>(std::sqrt(double(u) * u + double(t) * t));
+    fX = static_cast<float>(double(u) / len);
+    fY = static_cast<float>(double(t) / len);
+}
+
+TEST(MeshVertex, NormalizeTable)
+{
+    struct { float in[4]; float out[4]; } cases[] = {
+        {{0, 0, 0, 0}, {1, 0, 0, 0}},
+        {{0, 0, 0, 2}, {0, 0, 0, 1}},
+        {{0, -3, 0, 0}, {0, -1, 0, 0}},
+        {{0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        CVertex v{};
+        v.SetModel(c.in);
+        v.Normalize();
+        ExpectModelBits(v, c.out[0], c.out[1], c.out[2], c.out[3]);
+    }
+}
+
+TEST(MeshVertex, LerpRoundsOneMinusTBeforeBlending)
+{
+    CVertex a{}, b{}, v{};
+    a.SetModel(1, 0, 0, 0);
+    b.SetModel(0, 1, 0, 0);
+    const float t = static_cast<float>(1.0 / 3);
+    v.Lerp(a, b, t);
+    // 1 - t is an exact tie between two floats and rounds to even.
+    EXPECT_EQ(Bits(v.m_fModel[0]), 0x3f2aaaaau);
+    EXPECT_EQ(Bits(v.m_fModel[1]), Bits(t));
+}
+
+TEST(MeshVertex, ScaleDivideAndLength)
+{
+    CVertex v{};
+    v.SetModel(3, 0, 4, 0);
+    EXPECT_EQ(v.Length(), 5.0f);
+    v.Scale(2.0f);
+    ExpectModelBits(v, 6, 0, 8, 0);
+    v.Divide(4.0f);
+    ExpectModelBits(v, 1.5f, 0, 2, 0);
+    CVertex copy{};
+    copy.CopyModel(v);
+    ExpectModelBits(copy, 1.5f, 0, 2, 0);
+}
+
+class QuarterCircle : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(QuarterCircle, SubdividePlacesPointsByTheRoundingRules)
+{
+    const int n = GetParam();
+    CHandFigure fig(2, 1, n);
+    CVertex* pVertex = fig.m_pVertices;
+    CEdge* pEdge = fig.m_pEdges;
+    (pVertex++)->SetModel(1, 0, 0, 0);
+    (pVertex++)->SetModel(0, 1, 0, 0);
+    (pEdge++)->Set(&fig.m_pVertices[0], &fig.m_pVertices[1], 1);
+    fig.SubdivideBaseEdges(pVertex, pEdge);
+
+    EXPECT_EQ(pVertex, fig.m_pVertices + fig.m_nVertices);
+    EXPECT_EQ(pEdge, fig.m_pEdges + fig.m_nEdges);
+    ASSERT_EQ(fig.m_nVertices, n + 1);
+    ASSERT_EQ(fig.m_nEdges, n);
+
+    // The chain: from the start through the new points in order, and the
+    // base edge itself becomes the last piece.
+    const CVertex* pPrev = &fig.m_pVertices[0];
+    for (int i = 1; i < n; ++i) {
+        const CVertex& v = fig.m_pVertices[1 + i];
+        float fX, fY;
+        RuleForQuarterCircle(i, n, fX, fY);
+        ExpectModelBits(v, fX, fY, 0, 0);
+        const CEdge& e = fig.m_pEdges[i];
+        EXPECT_EQ(e.m_pFrom, pPrev);
+        EXPECT_EQ(e.m_pTo, &v);
+        EXPECT_EQ(e.m_nColor, 1);
+        pPrev = &v;
+    }
+    EXPECT_EQ(fig.m_pEdges[0].m_pFrom, pPrev);
+    EXPECT_EQ(fig.m_pEdges[0].m_pTo, &fig.m_pVertices[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, QuarterCircle, ::testing::Values(1, 2, 3, 15));
+
+TEST(MeshEdge, SubdivideNamedPoints)
+{
+    // Count 2: the midpoint is (sqrt 2 / 2, sqrt 2 / 2) as floats.
+    float fX, fY;
+    RuleForQuarterCircle(1, 2, fX, fY);
+    EXPECT_EQ(fX, fY);
+    EXPECT_NEAR(fX, std::sqrt(0.5), 1e-7);
+    // Count 3: the rounding of t and 1 - t puts the smaller coordinate one
+    // float step on either side of 1/sqrt 5 rounded directly.
+    RuleForQuarterCircle(1, 3, fX, fY);
+    EXPECT_EQ(Bits(fY), 0x3ee4f92fu);
+    RuleForQuarterCircle(2, 3, fX, fY);
+    EXPECT_EQ(Bits(fX), 0x3ee4f92du);
+    EXPECT_EQ(Bits(static_cast<float>(1 / std::sqrt(5.0))), 0x3ee4f92eu);
+}
+
+TEST(MeshEdge, OppositePointsGetTheXAxisAtTheMiddle)
+{
+    CHandFigure fig(2, 1, 4);
+    CVertex* pVertex = fig.m_pVertices;
+    CEdge* pEdge = fig.m_pEdges;
+    (pVertex++)->SetModel(0, 0, 1, 0);
+    (pVertex++)->SetModel(0, 0, -1, 0);
+    (pEdge++)->Set(&fig.m_pVertices[0], &fig.m_pVertices[1], 0);
+    fig.SubdivideBaseEdges(pVertex, pEdge);
+    ExpectModelBits(fig.m_pVertices[3], 1, 0, 0, 0);
+    ExpectModelBits(fig.m_pVertices[2], 0, 0, 1, 0);
+}
+
+TEST(MeshEdge, OtherEnd)
+{
+    CVertex a{}, b{}, c{};
+    CEdge e{};
+    e.Set(&a, &b, 0);
+    EXPECT_EQ(e.OtherEnd(&a), &b);
+    EXPECT_EQ(e.OtherEnd(&b), &a);
+    EXPECT_EQ(e.OtherEnd(&c), &a);
+}
+
+TEST(MeshEdge, SetLeavesTheOtherFieldsAlone)
+{
+    CVertex a{}, b{};
+    CEdge e{};
+    e.m_fDepth = 0.25f;
+    e.m_nFlags = 1;
+    e.Set(&a, &b, 1);
+    EXPECT_EQ(e.m_fDepth, 0.25f);
+    EXPECT_EQ(e.m_nFlags, 1);
+    EXPECT_EQ(e.m_nColor, 1);
+}
+
+TEST(MeshItem, Flags)
+{
+    CVertex v{};
+    v.SetFlags(4);
+    v.SetFlags(8);
+    EXPECT_EQ(v.TestFlags(4), 4);
+    EXPECT_EQ(v.TestFlags(1), 0);
+    EXPECT_EQ(v.m_nFlags, 12);
+    v.ClearFlags();
+    EXPECT_EQ(v.m_nFlags, 0);
+}
+
+TEST(MeshFigure, AllocateSizesAndZeroFillsBothBlocks)
+{
+    struct { int v, e, s, nV, nE; } cases[] = {
+        {5, 10, 30, 295, 300},
+        {16, 32, 15, 464, 480},
+        {7, 9, 1, 7, 9},
+    };
+    for (const auto& c : cases) {
+        CHandFigure fig(c.v, c.e, c.s);
+        EXPECT_EQ(fig.m_nVertices, c.nV);
+        EXPECT_EQ(fig.m_nEdges, c.nE);
+        for (int i = 0; i < fig.m_nVertices; ++i) {
+            const CVertex& v = fig.m_pVertices[i];
+            EXPECT_EQ(v.m_nFlags, 0);
+            EXPECT_EQ(v.m_pLinks, nullptr);
+            EXPECT_EQ(Length4(v.m_fModel), 0.0);
+        }
+        for (int i = 0; i < fig.m_nEdges; ++i) {
+            const CEdge& e = fig.m_pEdges[i];
+            EXPECT_EQ(e.m_pFrom, nullptr);
+            EXPECT_EQ(e.m_pNext, nullptr);
+            EXPECT_EQ(e.m_nColor, 0);
+            EXPECT_EQ(Bits(e.m_fDepth), 0u);
+        }
+    }
+}
+
+TEST(MeshFigure, NewVerticesHaveTwoLinksAndListsRunInDecreasingEdgeOrder)
+{
+    // A fan of three edges out of vertex 0, each cut in two.
+    CHandFigure fig(4, 3, 2);
+    CVertex* pVertex = fig.m_pVertices;
+    CEdge* pEdge = fig.m_pEdges;
+    (pVertex++)->SetModel(1, 0, 0, 0);
+    (pVertex++)->SetModel(0, 1, 0, 0);
+    (pVertex++)->SetModel(0, 0, 1, 0);
+    (pVertex++)->SetModel(0, 0, 0, 1);
+    for (int i = 1; i <= 3; ++i)
+        (pEdge++)->Set(&fig.m_pVertices[0], &fig.m_pVertices[i], 0);
+    fig.SubdivideBaseEdges(pVertex, pEdge);
+    fig.LinkAllEdges();
+
+    for (int i = 0; i < fig.m_nVertices; ++i) {
+        std::vector<int> edges;
+        for (CEdgeLink* p = fig.m_pVertices[i].m_pLinks; p; p = p->m_pNext)
+            edges.push_back(IndexOf(fig, p->m_pEdge));
+        for (size_t k = 1; k < edges.size(); ++k)
+            EXPECT_GT(edges[k - 1], edges[k]) << "vertex " << i;
+        if (i >= fig.m_nBaseVertices) {
+            EXPECT_EQ(edges.size(), 2u) << "vertex " << i;
+        }
+    }
+    // Vertex 0 keeps the first pieces of the three chains: edges 3, 4, 5.
+    std::vector<int> first;
+    for (CEdgeLink* p = fig.m_pVertices[0].m_pLinks; p; p = p->m_pNext)
+        first.push_back(IndexOf(fig, p->m_pEdge));
+    EXPECT_EQ(first, (std::vector<int>{5, 4, 3}));
+}
+
+} // namespace
