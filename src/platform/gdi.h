@@ -1,0 +1,163 @@
+#pragma once
+
+// Our drawing layer: points, rectangles, colours, pens, bitmaps and device
+// contexts, with the operations the viewer draws with. A bitmap is plain
+// memory, so a memory device context draws with no display at all; the
+// window's device context draws into the pixels the backend shows.
+//
+// Pixels are 32-bit 0x00RRGGBB, row-major, top row first. Colours arrive as
+// COLORREF (red + green * 256 + blue * 65536) and are turned into pixels
+// once, when a pen is made or a fill is asked for.
+
+#include <cstdint>
+#include <vector>
+
+typedef uint32_t COLORREF;
+typedef uint32_t DWORD;
+
+constexpr COLORREF RGB(int r, int g, int b)
+{
+    return static_cast<COLORREF>((r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16);
+}
+
+// The pixel value of a colour: 0x00RRGGBB.
+constexpr uint32_t PixelFromColor(COLORREF c)
+{
+    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
+constexpr int PS_SOLID = 0;
+constexpr unsigned OBJ_PEN = 1;
+constexpr unsigned OBJ_BITMAP = 7;
+constexpr DWORD SRCCOPY = 0x00CC0020;
+
+struct CPoint
+{
+    int x = 0;
+    int y = 0;
+    CPoint() = default;
+    CPoint(int nX, int nY) : x(nX), y(nY) {}
+    bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
+};
+
+struct CRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    CRect() = default;
+    CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+// A drawing object that a device context can hold selected.
+class CGdiObject
+{
+public:
+    explicit CGdiObject(unsigned nType) : m_nType(nType) {}
+    virtual ~CGdiObject() = default;
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+
+    unsigned GetObjectType() const { return m_nType; }
+
+private:
+    unsigned m_nType;
+};
+
+class CPen : public CGdiObject
+{
+public:
+    CPen() : CGdiObject(OBJ_PEN) {}
+
+    // A solid pen. Width 0 or 1 draws one-pixel lines that leave out their
+    // last pixel; a wider pen fills every pixel whose centre lies within
+    // width / 2 of the segment between the two pixel centres (round ends).
+    // Returns false, making nothing, for a style other than PS_SOLID or a
+    // negative width.
+    bool CreatePen(int nStyle, int nWidth, COLORREF color);
+    bool DeleteObject();
+
+    bool IsCreated() const { return m_bCreated; }
+    int Width() const { return m_nWidth; }
+    uint32_t Pixel() const { return m_nPixel; }
+
+private:
+    bool m_bCreated = false;
+    int m_nWidth = 0;
+    uint32_t m_nPixel = 0;
+};
+
+class CDC;
+
+class CBitmap : public CGdiObject
+{
+public:
+    CBitmap() : CGdiObject(OBJ_BITMAP) {}
+
+    // A bitmap of width x height pixels, all black. pDC may be null: every
+    // bitmap has the one pixel format. Returns false for a size below 1;
+    // running out of memory raises std::bad_alloc.
+    bool CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    bool DeleteObject();
+
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    uint32_t* Pixels() { return m_pixels.data(); }
+    const uint32_t* Pixels() const { return m_pixels.data(); }
+    uint32_t PixelAt(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_nWidth + x]; }
+
+private:
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<uint32_t> m_pixels;
+};
+
+// A drawing target. A memory DC draws into the bitmap selected into it (and
+// draws nothing while none is); a window DC draws into the window's pixels.
+// Every operation clips to the target before it rasterises.
+class CDC
+{
+public:
+    CDC();
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // Makes this an off-screen DC; pDC may be null.
+    bool CreateCompatibleDC(CDC* pDC);
+    bool DeleteDC();
+
+    // Each returns the object of the same kind selected before. A pen that
+    // is null or was never created leaves the selection as it was and
+    // returns null.
+    CPen* SelectObject(CPen* pPen);
+    CBitmap* SelectObject(CBitmap* pBitmap);
+    CGdiObject* SelectObject(CGdiObject* pObject);
+    // The pen (OBJ_PEN) or bitmap (OBJ_BITMAP) selected now.
+    CGdiObject* GetCurrentObject(unsigned nObjectType) const;
+
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(CPoint pt) { return MoveTo(pt.x, pt.y); }
+    // Draws from the current position to (x, y) with the selected pen; the
+    // current position becomes (x, y).
+    bool LineTo(int x, int y);
+    bool LineTo(CPoint pt) { return LineTo(pt.x, pt.y); }
+
+    void FillSolidRect(const CRect& rc, COLORREF color);
+    // Copies a w x h block of pSrc's pixels from (xSrc, ySrc) to (x, y),
+    // clipped to both targets. Only SRCCOPY is supported.
+    bool BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrc, int xSrc, int ySrc, DWORD dwRop);
+
+protected:
+    // The pixels this DC draws into, or null when there are none.
+    virtual CBitmap* Target() const { return m_pBitmap; }
+
+private:
+    CPen m_defaultPen;      // black, one pixel: what a new DC holds
+    CPen* m_pPen;
+    CBitmap* m_pBitmap;
+    CPoint m_ptCurrent;
+};
