@@ -9,6 +9,7 @@
 // COLORREF (red + green * 256 + blue * 65536) and are turned into pixels
 // once, when a pen is made or a fill is asked for.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

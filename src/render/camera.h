@@ -1,0 +1,48 @@
+#pragma once
+
+#include "figures/mesh.h"
+#include "geometry/matrix5.h"
+
+// How far a vertex got through the projection pipeline this frame.
+constexpr uint8_t VF_BEHIND_EYE = 1;  // w at or beyond the 4-D eye: no 3-D image
+constexpr uint8_t VF_TOO_NEAR = 2;    // 3-D z at or before the near limit
+constexpr uint8_t VF_PROJECTED = 4;   // inside the view box; m_ptScreen is valid
+constexpr uint8_t VF_ON_SCREEN = 8;   // projected, and its offsets lie inside the screen
+
+// The one camera: the accumulated 4-D orientation and its per-frame step,
+// the 4-D eye on the w axis, the 3-D eye distance, depth range and aperture
+// with the clip limits derived from them, and the screen centre and scale.
+// The derived values are valid only after SetCenter and Recompute.
+class CCamera
+{
+public:
+    float m_fEyeW;
+    float m_fEyeDist;
+    float m_fRange;
+    float m_fAperture;
+    float m_fNear;
+    float m_fFar;
+    float m_fHalfWidth;
+    float m_fHalfHeight;
+    CScreenPos m_ptCenter;
+    float m_fScale;
+    CMatrix5 m_mOrientation;
+    CMatrix5 m_mStep;
+
+    CCamera();
+
+    void SetCenter(int nWidth, int nHeight);
+    // Derives the clip limits and the screen scale from the base values.
+    void Recompute();
+    // The step becomes a x b.
+    void SetStep(const CMatrix5& a, const CMatrix5& b);
+    // The setters recompute nothing; the caller marks the camera dirty.
+    void SetEye(float fEyeDist, float fRange);
+    void SetAperture(float fAperture);
+    void SetEyeW(float fEyeW);
+    void ResetOrientation();
+    // Combines the step into the orientation: one frame's turn.
+    void Accumulate();
+};
+
+extern CCamera theCamera;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "figures/mesh.h"
+
+// The only edge flag: the edge is in this frame's draw list.
+constexpr uint8_t EF_QUEUED = 1;
+
+// Puts a list of queued edges, given newest first, into draw order: depth
+// non-increasing (farthest first), and among equal depths newest first.
+// This is the very order that inserting each edge in turn with
+// CEdge::InsertSorted builds, NaN depths included, in O(n log n) and with
+// no storage of its own.
+void SortDrawList(CEdge*& pHead);

@@ -1,0 +1,35 @@
+// One frame of a figure: turn, project, queue the drawable edges by depth
+// and draw them far to near with the pens of their depth steps.
+
+#include "platform/gdi.h"
+#include "render/camera.h"
+#include "render/draw_list.h"
+#include "render/pens.h"
+
+void CFigure::Render(CDC& dc)
+{
+    // A new frame's device context holds no table pen yet.
+    theLastPenKey = -1;
+    theCamera.Accumulate();
+
+    for (int i = 0; i < m_nVertices; ++i)
+        m_pVertices[i].Project();
+    for (int i = 0; i < m_nEdges; ++i)
+        m_pEdges[i].ClearFlags();
+    m_pDrawList = nullptr;
+    for (int i = 0; i < m_nVertices; ++i)
+        m_pVertices[i].QueueEdges(m_pDrawList);
+    SortDrawList(m_pDrawList);
+
+    for (CEdge* e = m_pDrawList; e; e = e->m_pNext) {
+        const int nKey = PenKey(e->m_fDepth, e->m_nColor);
+        if (nKey != theLastPenKey) {
+            dc.SelectObject(thePenTable[nKey >> 8][nKey & 0xFF]);
+            theLastPenKey = nKey;
+        }
+        const CScreenPos from = e->FromPoint();
+        const CScreenPos to = e->ToPoint();
+        dc.MoveTo(from.x, from.y);
+        dc.LineTo(to.x, to.y);
+    }
+}
