@@ -1,0 +1,177 @@
+#include "figures/cell600.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <set>
+#include <utility>
+
+#include "alloc_probe.h"
+#include "figure_fixture.h"
+#include "float_bits.h"
+#include "figures/point_sets.h"
+
+namespace {
+
+const float A = 0.809017002582550048828125f;
+const float B = 0.5f;
+const float C = 0.309017002582550048828125f;
+const float H = 0.707106769084930419921875f;
+
+void ExpectModel(const CVertex& v, const float (&p)[4], int nIndex)
+{
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Bits(v.m_fModel[k]), Bits(p[k])) << "vertex " << nIndex << " coordinate " << k;
+}
+
+// The ends of base edge k as it was created: subdivision moved its from end
+// to the first piece of its chain.
+std::pair<int, int> BaseEdgeEnds(const CFigure& f, int k)
+{
+    const CEdge& first = f.m_pEdges[f.m_nBaseEdges + (f.m_nSegments - 1) * k];
+    return {IndexOf(f, first.m_pFrom), IndexOf(f, f.m_pEdges[k].m_pTo)};
+}
+
+TEST(SnubPoints, GoldenValuesAndGroupCentresToTheBit)
+{
+    EXPECT_EQ(Bits(GoldenA()), Bits(A));
+    EXPECT_EQ(Bits(kGoldenB), Bits(B));
+    EXPECT_EQ(Bits(GoldenC()), Bits(C));
+
+    const CGroupCentres centres;
+    // Group 0: row (x, w, z, y), signs (-, -).
+    const float first[4] = {-H, 0.0f, 0.0f, -H};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Bits(centres.m_aCentre[0][k]), Bits(first[k])) << k;
+
+    int nNeighbours = 0;
+    for (int i = 0; i < kGroupCount; ++i)
+        for (int j = i + 1; j < kGroupCount; ++j)
+            nNeighbours += centres.AreNeighbours(i, j);
+    EXPECT_EQ(nNeighbours, 96);
+}
+
+TEST(SnubPoints, PlacementOrderAndLookup)
+{
+    CHandFigure fig(96, 0, 1);
+    CVertex* pVertex = fig.m_pVertices;
+    fig.AddSnubPoints(pVertex);
+    EXPECT_EQ(pVertex, fig.m_pVertices + 96);
+    EXPECT_EQ(fig.m_pSnubPoints, fig.m_pVertices);
+
+    struct { int nIndex; float p[4]; } named[] = {
+        {0, {-A, 0, C, -B}},   // row 0, pair 0, k 0
+        {2, {-B, C, 0, -A}},   // k 2 of the same group
+        {4, {A, 0, C, -B}},    // row 0, pair 1, k 0
+        {95, {-B, A, -C, 0}},  // row 5, pair 3, k 3
+    };
+    for (const auto& n : named)
+        ExpectModel(fig.m_pVertices[n.nIndex], n.p, n.nIndex);
+
+    for (int r = 0; r < kGroupRows; ++r)
+        for (int p = 0; p < kSignPairs; ++p)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(IndexOf(fig, fig.SnubPoint(r, p, k)), 16 * r + 4 * p + k);
+
+    for (int i = 0; i < 96; ++i) {
+        EXPECT_NEAR(Length4(fig.m_pVertices[i].m_fModel), 1.0, 1e-7) << i;
+        for (int j = i + 1; j < 96; ++j)
+            EXPECT_GT(SquaredDistance(fig.m_pVertices[i].m_fModel, fig.m_pVertices[j].m_fModel), 0.3f);
+    }
+}
+
+TEST(C600Cell, CountsNamedVerticesAndLookups)
+{
+    const C600Cell cell;
+    EXPECT_EQ(cell.m_nVertices, 1560);
+    EXPECT_EQ(cell.m_nEdges, 2160);
+    EXPECT_EQ(IndexOf(cell, cell.m_pCorners), 0);
+    EXPECT_EQ(IndexOf(cell, cell.m_pAxisPoints), 16);
+    EXPECT_EQ(IndexOf(cell, cell.SnubPoint(0, 0, 0)), 24);
+    EXPECT_EQ(IndexOf(cell, cell.SnubPoint(5, 3, 3)), 119);
+    ExpectModel(cell.m_pVertices[24], {-A, 0, C, -B}, 24);
+    ExpectModel(cell.m_pVertices[119], {-B, A, -C, 0}, 119);
+    for (int i = 0; i < cell.m_nEdges; ++i)
+        EXPECT_EQ(cell.m_pEdges[i].m_nColor, 0) << i;
+}
+
+TEST(C600Cell, NamedBaseEdges)
+{
+    const C600Cell cell;
+    // Group 0: inside, to axis point 19 (-x), to corners, to axis point 16 (-w).
+    const std::pair<int, int> group0[18] = {
+        {24, 25}, {24, 26}, {24, 27}, {25, 26}, {25, 27}, {26, 27}, {24, 19}, {25, 19}, {24, 4},
+        {24, 6},  {25, 0},  {25, 2},  {26, 2},  {26, 6},  {27, 0},  {27, 4},  {26, 16}, {27, 16}};
+    for (int k = 0; k < 18; ++k)
+        EXPECT_EQ(BaseEdgeEnds(cell, k), group0[k]) << k;
+    // The first joins between neighbouring groups 0 and 8.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(BaseEdgeEnds(cell, 432 + k), std::make_pair(27, 57 + k)) << k;
+}
+
+// The builder never compares all pairs; the test does, and finds the same
+// edges: every pair closer than 0.52 and no other, each once.
+TEST(C600Cell, BaseEdgesAreExactlyTheClosePairs)
+{
+    const C600Cell cell;
+    std::set<std::pair<int, int>> edges;
+    int nDegree[120] = {};
+    for (int k = 0; k < cell.m_nBaseEdges; ++k) {
+        auto e = BaseEdgeEnds(cell, k);
+        ASSERT_NE(e.first, e.second) << k;
+        ++nDegree[e.first];
+        ++nDegree[e.second];
+        edges.insert({std::min(e.first, e.second), std::max(e.first, e.second)});
+    }
+    EXPECT_EQ(edges.size(), 720u);
+    for (int i = 0; i < 120; ++i) {
+        EXPECT_EQ(nDegree[i], 12) << i;
+        for (int j = i + 1; j < 120; ++j) {
+            const float d = SquaredDistance(cell.m_pVertices[i].m_fModel, cell.m_pVertices[j].m_fModel);
+            EXPECT_EQ(d < 0.52f, edges.count({i, j}) == 1) << i << ", " << j << ": " << d;
+        }
+    }
+}
+
+TEST(C600Cell, EveryVertexOnTheSphereAndEveryEdgeInTwoLists)
+{
+    const C600Cell cell;
+    int nLinks = 0;
+    for (int i = 0; i < cell.m_nVertices; ++i) {
+        const CVertex& v = cell.m_pVertices[i];
+        EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
+        int nDegree = 0;
+        for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext) {
+            EXPECT_TRUE(p->m_pEdge->m_pFrom == &v || p->m_pEdge->m_pTo == &v);
+            ++nDegree;
+        }
+        EXPECT_EQ(nDegree, i < 120 ? 12 : 2) << i;
+        nLinks += nDegree;
+    }
+    EXPECT_EQ(nLinks, 2 * cell.m_nEdges);
+}
+
+// Makes every allocation of the construction fail in turn: the object,
+// the two blocks and each link node. Each time std::bad_alloc must leave
+// the constructor with everything it had obtained given back.
+TEST(C600Cell, AllocationFailureLeaksNothing)
+{
+    long nAllocations = 0;
+    {
+        CAllocProbe probe;
+        auto cell = std::make_unique<C600Cell>();
+        nAllocations = probe.Allocations();
+    }
+    ASSERT_EQ(nAllocations, 1 + 2 + 2 * 2160);
+
+    for (long k = 1; k <= nAllocations; ++k) {
+        CAllocProbe probe(k);
+        EXPECT_THROW(std::make_unique<C600Cell>(), std::bad_alloc) << k;
+        EXPECT_TRUE(probe.Failed());
+        EXPECT_EQ(probe.LiveBlocks(), 0) << "allocation " << k << " failed and left blocks behind";
+    }
+}
+
+} // namespace
