@@ -1,0 +1,184 @@
+#include "figures/cell120.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <set>
+#include <utility>
+
+#include "alloc_probe.h"
+#include "figure_fixture.h"
+#include "float_bits.h"
+#include "figures/point_sets.h"
+
+namespace {
+
+const float A = 0.809017002582550048828125f;
+const float B = 0.5f;
+const float C = 0.309017002582550048828125f;
+
+// The stored family values. Family B's gamma0 and family C's beta0 and
+// gamma0 come from the double root of 5, the rest from the float root:
+// family B's gamma0 and family C's alpha0 and alpha2 tell the two apart.
+namespace fb {
+const float a0 = 0.904508471f, b0 = 0.404508501f, g0 = 0.0954915062f;
+const float a1 = 0.654508471f, b1 = 0.345491499f, g1 = 0.154508501f;
+const float a2 = 0.75f, b2 = 0.559017003f, g2 = 0.25f;
+} // namespace fb
+namespace fc {
+const float a0 = 0.963525534f, b0 = 0.154508501f, g0 = 0.154508501f;
+const float a1 = 0.559017003f, b1 = 0.559017003f, g1 = 0.25f;
+const float a2 = 0.713525534f, b2 = 0.404508501f, g2 = 0.404508501f;
+} // namespace fc
+
+std::pair<int, int> BaseEdgeEnds(const CFigure& f, int k)
+{
+    const CEdge& first = f.m_pEdges[f.m_nBaseEdges + (f.m_nSegments - 1) * k];
+    return {IndexOf(f, first.m_pFrom), IndexOf(f, f.m_pEdges[k].m_pTo)};
+}
+
+TEST(C120Cell, CountsAndFamilyLookups)
+{
+    const C120Cell cell;
+    EXPECT_EQ(cell.m_nVertices, 1800);
+    EXPECT_EQ(cell.m_nEdges, 2400);
+    struct { const CVertex* got; int nIndex; } cases[] = {
+        {cell.m_pFamilyA, 24},
+        {cell.m_pFamilyB, 216},
+        {cell.m_pFamilyC, 504},
+        {cell.FamilyA(0, 0, 0), 24},
+        {cell.FamilyA(1, 2, 3), 24 + 32 + 16 + 3},
+        {cell.FamilyA(5, 3, 7), 215},
+        {cell.FamilyB(0, 0, 0, 0), 216},
+        {cell.FamilyB(0, 0, 0, 11), 227},  // quartet 0 reaches the whole group
+        {cell.FamilyB(2, 1, 1, 2), 216 + 96 + 12 + 4 + 2},
+        {cell.FamilyB(5, 3, 2, 3), 503},
+        {cell.FamilyC(0, 0, 0, 0), 504},
+        {cell.FamilyC(1, 3, 2, 3), 599},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IndexOf(cell, c.got), c.nIndex);
+    for (int i = 0; i < cell.m_nEdges; ++i)
+        EXPECT_EQ(cell.m_pEdges[i].m_nColor, 0) << i;
+}
+
+TEST(C120Cell, NamedVerticesToTheBit)
+{
+    // Group 0 puts its columns R[0..3] on x, w, z, y with signs (-, -) and
+    // pair sign +; quartet point 0 of each family shows all nine values.
+    struct { int nIndex; float p[4]; } named[] = {
+        {24, {-A, 0, C, -B}},
+        {215, {-B, A, 0, C}},
+        {216, {-fb::a0, fb::g0, fb::g0, -fb::b0}},
+        {220, {-fb::a1, fb::g1, fb::b1, -fb::a1}},
+        {224, {-fb::a2, -fb::g2, fb::g2, -fb::b2}},
+        {503, {-0.559017003f, 0.75f, 0.25f, 0.25f}},
+        {504, {-fc::a0, fc::g0, fc::g0, -fc::b0}},
+        {508, {-fc::a1, fc::g1, fc::b1, -fc::a1}},
+        {512, {-fc::a2, -fc::g2, fc::g2, -fc::b2}},
+        {599, {0.404508501f, -0.404508501f, 0.713525534f, 0.404508501f}},
+    };
+    const C120Cell cell;
+    for (const auto& n : named)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(Bits(cell.m_pVertices[n.nIndex].m_fModel[k]), Bits(n.p[k]))
+                << "vertex " << n.nIndex << " coordinate " << k;
+}
+
+TEST(C120Cell, NamedBaseEdges)
+{
+    const C120Cell cell;
+    const std::pair<int, int> group0[30] = {
+        {216, 217}, {216, 24}, {216, 25}, {217, 26}, {217, 27}, {218, 219}, {218, 28}, {218, 29},
+        {219, 30},  {219, 31}, {220, 221}, {220, 24}, {220, 28}, {221, 25}, {221, 29}, {222, 223},
+        {222, 26},  {222, 30}, {223, 27},  {223, 31}, {224, 225}, {224, 24}, {224, 26}, {225, 28},
+        {225, 30},  {226, 227}, {226, 25}, {226, 27}, {227, 29},  {227, 31}};
+    for (int k = 0; k < 30; ++k)
+        EXPECT_EQ(BaseEdgeEnds(cell, k), group0[k]) << k;
+
+    struct { int nEdge; std::pair<int, int> ends; } named[] = {
+        {720, {504, 19}}, {721, {506, 16}}, {722, {505, 19}}, {723, {507, 16}},  // to axis points
+        {724, {6, 508}},                                                        // from a corner
+        {816, {30, 95}},                                                        // groups 0 and 8
+        {912, {216, 504}}, {913, {397, 504}}, {914, {492, 504}},                // to family B
+    };
+    for (const auto& n : named)
+        EXPECT_EQ(BaseEdgeEnds(cell, n.nEdge), n.ends) << n.nEdge;
+}
+
+// The builder searches only near each group; the test compares all pairs
+// and finds the same edges: every pair closer than 0.075 and no other.
+TEST(C120Cell, BaseEdgesAreExactlyTheClosePairs)
+{
+    const C120Cell cell;
+    std::set<std::pair<int, int>> edges;
+    int nDegree[600] = {};
+    for (int k = 0; k < cell.m_nBaseEdges; ++k) {
+        auto e = BaseEdgeEnds(cell, k);
+        ASSERT_NE(e.first, e.second) << k;
+        ++nDegree[e.first];
+        ++nDegree[e.second];
+        edges.insert({std::min(e.first, e.second), std::max(e.first, e.second)});
+    }
+    EXPECT_EQ(edges.size(), 1200u);
+    for (int i = 0; i < 600; ++i) {
+        EXPECT_EQ(nDegree[i], 4) << i;
+        for (int j = i + 1; j < 600; ++j) {
+            const float d = SquaredDistance(cell.m_pVertices[i].m_fModel, cell.m_pVertices[j].m_fModel);
+            EXPECT_GT(d, 0.07f) << i << ", " << j;  // the 600 points are distinct
+            EXPECT_EQ(d < 0.075f, edges.count({i, j}) == 1) << i << ", " << j << ": " << d;
+        }
+    }
+}
+
+TEST(C120Cell, SegmentPointsAreNormalisedMidpointsOnTheSphere)
+{
+    const C120Cell cell;
+    for (int k = 0; k < cell.m_nBaseEdges; ++k) {
+        CVertex mid{};
+        mid.Lerp(*cell.m_pEdges[1200 + k].m_pFrom, *cell.m_pEdges[k].m_pTo, 0.5f);
+        mid.Normalize();
+        const CVertex& got = cell.m_pVertices[600 + k];
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(Bits(got.m_fModel[c]), Bits(mid.m_fModel[c])) << k;
+    }
+
+    int nLinks = 0;
+    for (int i = 0; i < cell.m_nVertices; ++i) {
+        const CVertex& v = cell.m_pVertices[i];
+        EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
+        int nDegree = 0;
+        for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext) {
+            EXPECT_TRUE(p->m_pEdge->m_pFrom == &v || p->m_pEdge->m_pTo == &v);
+            ++nDegree;
+        }
+        EXPECT_EQ(nDegree, i < 600 ? 4 : 2) << i;
+        nLinks += nDegree;
+    }
+    EXPECT_EQ(nLinks, 2 * cell.m_nEdges);
+}
+
+// Makes every allocation of the construction fail in turn: the object,
+// the two blocks and each link node. Each time std::bad_alloc must leave
+// the constructor with everything it had obtained given back.
+TEST(C120Cell, AllocationFailureLeaksNothing)
+{
+    long nAllocations = 0;
+    {
+        CAllocProbe probe;
+        auto cell = std::make_unique<C120Cell>();
+        nAllocations = probe.Allocations();
+    }
+    ASSERT_EQ(nAllocations, 1 + 2 + 2 * 2400);
+
+    for (long k = 1; k <= nAllocations; ++k) {
+        CAllocProbe probe(k);
+        EXPECT_THROW(std::make_unique<C120Cell>(), std::bad_alloc) << k;
+        EXPECT_TRUE(probe.Failed());
+        EXPECT_EQ(probe.LiveBlocks(), 0) << "allocation " << k << " failed and left blocks behind";
+    }
+}
+
+} // namespace
