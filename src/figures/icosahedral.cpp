@@ -95,7 +95,7 @@ CIcosaLayers::CIcosaLayers()
     // a layer's level is the w that normalising leaves.
     float afLevel[kLayers] = {0.0f};
     int anColor[kLayers] = {1};
-    int nLayer = 1;
+    int nMade = 1;
     for (int g = 0; g < kLayerSteps; ++g)
         for (int nSign = -1; nSign <= 1; nSign += 2) {
             const float h = static_cast<float>(static_cast<double>(g + 1) / (kLayerSteps + 1) * 2 * nSign);
@@ -105,21 +105,23 @@ CIcosaLayers::CIcosaLayers()
                 pVertex->Normalize();
                 ++pVertex;
             }
-            afLevel[nLayer] = pVertex[-1].m_fModel[3];
-            anColor[nLayer] = g & 1;
-            ++nLayer;
+            afLevel[nMade] = pVertex[-1].m_fModel[3];
+            anColor[nMade] = g & 1;
+            ++nMade;
         }
 
-    for (int L = 0; L < kLayers; ++L) {
-        CVertex* const pLayer = m_pVertices + kIcosahedronPoints * L;
+    for (int nLayer = 0; nLayer < kLayers; ++nLayer) {
+        CVertex* const pLayer = m_pVertices + kIcosahedronPoints * nLayer;
         for (int i = 0; i < kIcosahedronPoints; ++i)
             for (int j = 0; j < i; ++j)
                 if (abNeighbours[i][j])
-                    (pEdge++)->Set(&pLayer[i], &pLayer[j], anColor[L]);
+                    (pEdge++)->Set(&pLayer[i], &pLayer[j], anColor[nLayer]);
     }
-    for (int L = 0; L < kLayers; ++L)
+    // Cut on the layer's own 2-sphere, so that each edge is an arc of a
+    // great circle of its layer rather than of the 3-sphere.
+    for (int nLayer = 0; nLayer < kLayers; ++nLayer)
         for (int k = 0; k < kIcosahedronEdges; ++k)
-            m_pEdges[kIcosahedronEdges * L + k].SubdivideAtLevel(m_nSegments, pVertex, pEdge, afLevel[L]);
+            m_pEdges[kIcosahedronEdges * nLayer + k].SubdivideAtLevel(m_nSegments, pVertex, pEdge, afLevel[nLayer]);
     LinkAllEdges();
 }
 
