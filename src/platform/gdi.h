@@ -76,9 +76,11 @@ public:
     // A solid pen. Width 0 or 1 draws one-pixel lines that leave out their
     // last pixel; a wider pen fills every pixel whose centre lies within
     // width / 2 of the segment between the two pixel centres (round ends).
-    // Returns false, making nothing, for a style other than PS_SOLID or a
-    // negative width.
+    // Returns false, making nothing, for a style other than PS_SOLID, a
+    // negative width or a pen that is made already.
     bool CreatePen(int nStyle, int nWidth, COLORREF color);
+    // A deleted pen can be made again. A DC that still holds it draws no
+    // lines with it until another pen is selected.
     bool DeleteObject();
 
     bool IsCreated() const { return m_bCreated; }
@@ -100,7 +102,8 @@ public:
 
     // A bitmap of width x height pixels, all black. pDC may be null: every
     // bitmap has the one pixel format. Returns false for a size below 1;
-    // running out of memory raises std::bad_alloc.
+    // running out of memory raises std::bad_alloc. A bitmap that is made
+    // already stays as it is and gives false.
     bool CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     bool DeleteObject();
 
@@ -127,13 +130,18 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    // Makes this an off-screen DC; pDC may be null.
+    // Makes this an off-screen DC; pDC may be null. False if it is one
+    // already.
     bool CreateCompatibleDC(CDC* pDC);
+    // Lets go of the bitmap, takes back the default pen and ends the
+    // off-screen DC. False if it was none.
     bool DeleteDC();
 
     // Each returns the object of the same kind selected before. A pen that
-    // is null or was never created leaves the selection as it was and
-    // returns null.
+    // is null or not made (never, or deleted) leaves the selection as it was
+    // and returns null. Only an off-screen DC takes bitmaps; a null bitmap
+    // lets go of the one selected, so the previous one can be put back
+    // whatever it was; a bitmap that is not made is refused with null.
     CPen* SelectObject(CPen* pPen);
     CBitmap* SelectObject(CBitmap* pBitmap);
     CGdiObject* SelectObject(CGdiObject* pObject);
@@ -161,4 +169,5 @@ private:
     CPen* m_pPen;
     CBitmap* m_pBitmap;
     CPoint m_ptCurrent;
+    bool m_bMemory;
 };

@@ -1,0 +1,311 @@
+#include "platform/gdi_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+// Beyond these, the products of a wide line's exact test no longer fit in
+// 64 bits and the 128-bit variant takes over.
+constexpr int64_t kWideFastLimit = int64_t(1) << 29;
+
+template <typename T>
+T Abs(T n)
+{
+    return n < 0 ? -n : n;
+}
+
+template <typename T>
+T FloorDiv(T n, T d)
+{
+    T q = n / d;
+    if (n % d != 0 && (n < 0) != (d < 0))
+        --q;
+    return q;
+}
+
+int64_t ISqrt64(int64_t n)
+{
+    int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (s * s > n)
+        --s;
+    while ((s + 1) * (s + 1) <= n)
+        ++s;
+    return s;
+}
+
+uint64_t ISqrt128(UInt128 n)
+{
+    uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+    // Above 2^106 the double estimate can be off by more than a few units;
+    // one Newton step brings it within one.
+    if (s > 0 && (n >> 106) != 0)
+        s = static_cast<uint64_t>((s + n / s) / 2);
+    while (UInt128(s) * s > n)
+        --s;
+    while (UInt128(s + 1) * (s + 1) <= n)
+        ++s;
+    return s;
+}
+
+// The steps i (any sign) at which c0 + nSign * i lies in [0, nExtent).
+void StepsInside(int64_t c0, int nSign, int64_t nExtent, int64_t& iLo, int64_t& iHi)
+{
+    if (nSign > 0) {
+        iLo = -c0;
+        iHi = nExtent - 1 - c0;
+    } else {
+        iLo = c0 - nExtent + 1;
+        iHi = c0;
+    }
+}
+
+// The first step i at which the rounded minor offset reaches K, for
+// 1 <= K <= nMinor: offset(i) >= K exactly when
+// 2 * i * minor + major >= 2 * K * major, that is when
+// i * minor >= K * major - floor(major / 2). K * major < 2^64.
+uint64_t FirstStepReaching(uint64_t K, uint64_t nMajor, uint64_t nMinor)
+{
+    const uint64_t need = K * nMajor - nMajor / 2;
+    return need / nMinor + (need % nMinor != 0 ? 1 : 0);
+}
+
+// floor((n + j * s) / d) for j = 0, 1, 2, ...; d > 0. One division to start,
+// none per step.
+template <typename T>
+struct CFloorSequence
+{
+    T m_q = 0, m_r = 0, m_qStep = 0, m_rStep = 0, m_d = 1;
+
+    void Start(T n, T s, T d)
+    {
+        m_d = d;
+        m_q = FloorDiv(n, d);
+        m_r = n - m_q * d;
+        m_qStep = FloorDiv(s, d);
+        m_rStep = s - m_qStep * d;
+    }
+    void Next()
+    {
+        m_q += m_qStep;
+        m_r += m_rStep;
+        if (m_r >= m_d) {
+            m_r -= m_d;
+            ++m_q;
+        }
+    }
+};
+
+void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int64_t xLast, uint32_t nPixel)
+{
+    uint32_t* pRow = target.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(target.m_nWidth);
+    std::fill(pRow + xFirst, pRow + xLast + 1, nPixel);
+}
+
+// The capsule's rows rowFirst..rowLast (inside the target), each as one
+// exact span. u = x - ax and v = y - ay; the capsule is the union of the
+// disc at A, the disc at B and the band of points that project onto the
+// segment (0 <= u*dx + v*dy <= L) and lie within w/2 of its line
+// (|u*dy - v*dx| <= C with C = floor(sqrt(w*w*L/4))). Being convex, each row
+// of it is one interval, the hull of the pieces' intervals.
+template <typename T>
+void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_t dx, int64_t dy,
+                     int64_t nWidth, T C, int64_t rowFirst, int64_t rowLast, uint32_t nPixel)
+{
+    const int64_t w2 = nWidth * nWidth;
+    const int64_t R = nWidth / 2;           // |v| <= R exactly when 4v^2 <= w^2
+    const T L = T(dx) * dx + T(dy) * dy;
+    const bool bBand = L != 0;
+
+    // Across the line: u*|dy| within [v*e - C, v*e + C], e = dx * sign(dy).
+    const T g = Abs(T(dy));
+    const T e = dy < 0 ? -T(dx) : T(dx);
+    // Along the line: u*|dx| within [lo0 - v*f, hi0 - v*f], f = dy * sign(dx).
+    const T h = Abs(T(dx));
+    const T f = dx < 0 ? -T(dy) : T(dy);
+    const T lo0 = dx < 0 ? -L : T(0);
+    const T hi0 = dx < 0 ? T(0) : L;
+
+    const T v0 = T(rowFirst - ay);
+    CFloorSequence<T> acrossLo, acrossHi, alongLo, alongHi;  // ceilings kept as negated floors
+    if (bBand && g != 0) {
+        acrossLo.Start(-(v0 * e - C), -e, g);
+        acrossHi.Start(v0 * e + C, e, g);
+    }
+    if (bBand && h != 0) {
+        alongLo.Start(-(lo0 - v0 * f), f, h);
+        alongHi.Start(hi0 - v0 * f, -f, h);
+    }
+
+    const int64_t nRight = target.m_nWidth - 1;
+    int64_t v = rowFirst - ay;
+    for (int64_t y = rowFirst; y <= rowLast; ++y, ++v) {
+        bool bAny = false;
+        T lo = 0, hi = 0;
+        auto merge = [&](T l, T r) {
+            if (!bAny) {
+                lo = l;
+                hi = r;
+                bAny = true;
+            } else {
+                lo = std::min(lo, l);
+                hi = std::max(hi, r);
+            }
+        };
+        if (Abs(v) <= R) {
+            const T s = ISqrt64((w2 - 4 * v * v) / 4);
+            merge(-s, s);
+        }
+        const int64_t vb = v - dy;
+        if (Abs(vb) <= R) {
+            const T s = ISqrt64((w2 - 4 * vb * vb) / 4);
+            merge(T(dx) - s, T(dx) + s);
+        }
+        if (bBand) {
+            bool bOpen = true;
+            bool bBounded = false;
+            T bl = 0, bh = 0;
+            if (g != 0) {
+                bl = -acrossLo.m_q;
+                bh = acrossHi.m_q;
+                bBounded = true;
+                acrossLo.Next();
+                acrossHi.Next();
+            } else {
+                bOpen = Abs(T(v) * dx) <= C;
+            }
+            if (h != 0) {
+                const T l = -alongLo.m_q, r = alongHi.m_q;
+                bl = bBounded ? std::max(bl, l) : l;
+                bh = bBounded ? std::min(bh, r) : r;
+                alongLo.Next();
+                alongHi.Next();
+            } else {
+                const T t = T(v) * dy;
+                bOpen = bOpen && t >= 0 && t <= L;
+            }
+            if (bOpen && bl <= bh)
+                merge(bl, bh);
+        }
+        if (!bAny)
+            continue;
+        const T xFirst = std::max(T(ax) + lo, T(0));
+        const T xLast = std::min(T(ax) + hi, T(nRight));
+        if (xFirst <= xLast)
+            FillSpan(target, y, static_cast<int64_t>(xFirst), static_cast<int64_t>(xLast), nPixel);
+    }
+}
+
+}  // namespace
+
+void RasterThinLine(const CRasterTarget& target, int x0, int y0, int x1, int y1, uint32_t nPixel)
+{
+    if (target.IsEmpty())
+        return;
+    const int64_t dx = int64_t(x1) - x0;
+    const int64_t dy = int64_t(y1) - y0;
+    const uint64_t adx = static_cast<uint64_t>(Abs(dx));
+    const uint64_t ady = static_cast<uint64_t>(Abs(dy));
+    const bool bXMajor = adx >= ady;
+    const uint64_t nMajor = bXMajor ? adx : ady;
+    const uint64_t nMinor = bXMajor ? ady : adx;
+    if (nMajor == 0)
+        return;
+
+    const int64_t major0 = bXMajor ? x0 : y0;
+    const int64_t minor0 = bXMajor ? y0 : x0;
+    const int nMajorSign = (bXMajor ? dx : dy) < 0 ? -1 : 1;
+    const int nMinorSign = (bXMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t nMajorExtent = bXMajor ? target.m_nWidth : target.m_nHeight;
+    const int64_t nMinorExtent = bXMajor ? target.m_nHeight : target.m_nWidth;
+
+    // Steps with the major coordinate inside, then with the minor one inside:
+    // the offset never decreases along the line, so both are intervals.
+    int64_t iLo, iHi, kLo, kHi;
+    StepsInside(major0, nMajorSign, nMajorExtent, iLo, iHi);
+    iLo = std::max<int64_t>(iLo, 0);
+    iHi = std::min<int64_t>(iHi, static_cast<int64_t>(nMajor) - 1);
+    StepsInside(minor0, nMinorSign, nMinorExtent, kLo, kHi);
+    if (iLo > iHi || kHi < 0 || kLo > static_cast<int64_t>(nMinor))
+        return;
+    if (kLo > 0)
+        iLo = std::max<int64_t>(iLo, FirstStepReaching(kLo, nMajor, nMinor));
+    if (kHi < static_cast<int64_t>(nMinor))
+        iHi = std::min<int64_t>(iHi, FirstStepReaching(kHi + 1, nMajor, nMinor) - 1);
+    if (iLo > iHi)
+        return;
+
+    // The exact state at step iLo: offset k and the error term
+    // (2*i*minor + major) mod (2*major), from i*minor < 2^64.
+    const uint64_t nProduct = static_cast<uint64_t>(iLo) * nMinor;
+    uint64_t k = nProduct / nMajor;
+    const int64_t twoMajor = static_cast<int64_t>(2 * nMajor);
+    const int64_t twoMinor = static_cast<int64_t>(2 * nMinor);
+    int64_t nError = static_cast<int64_t>(2 * (nProduct % nMajor) + nMajor);
+    if (nError >= twoMajor) {
+        nError -= twoMajor;
+        ++k;
+    }
+
+    const int64_t nMajorAt = major0 + nMajorSign * iLo;
+    const int64_t nMinorAt = minor0 + nMinorSign * static_cast<int64_t>(k);
+    const int64_t x = bXMajor ? nMajorAt : nMinorAt;
+    const int64_t y = bXMajor ? nMinorAt : nMajorAt;
+    const ptrdiff_t nStride = target.m_nWidth;
+    const ptrdiff_t nMajorStep = bXMajor ? nMajorSign : nMajorSign * nStride;
+    const ptrdiff_t nMinorStep = bXMajor ? nMinorSign * nStride : nMinorSign;
+
+    uint32_t* const pPixels = target.m_pPixels;
+    ptrdiff_t nAt = static_cast<ptrdiff_t>(y) * nStride + static_cast<ptrdiff_t>(x);
+    for (int64_t n = iHi - iLo + 1; n > 0; --n) {
+        pPixels[nAt] = nPixel;
+        nAt += nMajorStep;
+        nError += twoMinor;
+        if (nError >= twoMajor) {
+            nError -= twoMajor;
+            nAt += nMinorStep;
+        }
+    }
+}
+
+void RasterWideLine(const CRasterTarget& target, int x0, int y0, int x1, int y1, int nWidth, uint32_t nPixel)
+{
+    if (target.IsEmpty() || nWidth < 0)
+        return;
+    const int64_t w = nWidth;
+    const int64_t R = w / 2;
+    const int64_t rowFirst = std::max<int64_t>(std::min(y0, y1) - R, 0);
+    const int64_t rowLast = std::min<int64_t>(int64_t(std::max(y0, y1)) + R, target.m_nHeight - 1);
+    const int64_t colFirst = std::max<int64_t>(std::min(x0, x1) - R, 0);
+    const int64_t colLast = std::min<int64_t>(int64_t(std::max(x0, x1)) + R, target.m_nWidth - 1);
+    if (rowFirst > rowLast || colFirst > colLast)
+        return;
+
+    const int64_t dx = int64_t(x1) - x0;
+    const int64_t dy = int64_t(y1) - y0;
+    const UInt128 L = UInt128(Int128(dx) * dx + Int128(dy) * dy);
+    const UInt128 Q = UInt128(w * w) * L / 4;   // w*w*L < 2^127
+    const uint64_t C = ISqrt128(Q);
+    if (Abs(dx) <= kWideFastLimit && Abs(dy) <= kWideFastLimit && w <= kWideFastLimit)
+        FillCapsuleRows<int64_t>(target, x0, y0, dx, dy, w, static_cast<int64_t>(C), rowFirst, rowLast, nPixel);
+    else
+        FillCapsuleRows<Int128>(target, x0, y0, dx, dy, w, static_cast<Int128>(C), rowFirst, rowLast, nPixel);
+}
+
+void RasterFillRect(const CRasterTarget& target, int left, int top, int right, int bottom, uint32_t nPixel)
+{
+    if (target.IsEmpty())
+        return;
+    const int64_t xFirst = std::max(left, 0);
+    const int64_t xLast = std::min<int64_t>(right, target.m_nWidth) - 1;
+    const int64_t yFirst = std::max(top, 0);
+    const int64_t yLast = std::min<int64_t>(bottom, target.m_nHeight) - 1;
+    if (xFirst > xLast)
+        return;
+    for (int64_t y = yFirst; y <= yLast; ++y)
+        FillSpan(target, y, xFirst, xLast, nPixel);
+}
