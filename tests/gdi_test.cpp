@@ -546,6 +546,10 @@ TEST(GdiClipping, LinesFarOffOrAcrossMatchTheirDefinition)
         {{20, 20, G, 1234567891}, 12, true},
         {{-G, 0, G, 1}, 1 << 30, true},
         {{-5, -G, 60, G}, 40, true},
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1, true},
+        {{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}, 1, false},
+        {{INT32_MIN, 10, INT32_MAX, 30}, 3, true},
+        {{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, INT32_MAX, true},
     };
     for (const auto& c : cases) {
         CCanvas canvas(64, 48);

@@ -100,6 +100,28 @@ struct CFloorSequence
     }
 };
 
+// Half the span of a disc of diameter w in the row |v| <= w/2 from its
+// centre: the largest s with 4 * (s*s + v*v) <= w*w. The rows of pens as
+// wide as the viewer's are worked out once per line rather than per row.
+class CDiscRows
+{
+public:
+    explicit CDiscRows(int64_t nWidth) : m_w2(nWidth * nWidth), m_nCached(std::min<int64_t>(nWidth / 2, kCached))
+    {
+        for (int64_t v = 0; v <= m_nCached; ++v)
+            m_aHalf[v] = Compute(v);
+    }
+    int64_t HalfAt(int64_t v) const { return v <= m_nCached ? m_aHalf[v] : Compute(v); }
+
+private:
+    static constexpr int64_t kCached = 64;
+    int64_t Compute(int64_t v) const { return ISqrt64((m_w2 - 4 * v * v) / 4); }
+
+    int64_t m_w2;
+    int64_t m_nCached;
+    int64_t m_aHalf[kCached + 1];
+};
+
 void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int64_t xLast, uint32_t nPixel)
 {
     uint32_t* pRow = target.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(target.m_nWidth);
@@ -116,7 +138,7 @@ template <typename T>
 void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_t dx, int64_t dy,
                      int64_t nWidth, T C, int64_t rowFirst, int64_t rowLast, uint32_t nPixel)
 {
-    const int64_t w2 = nWidth * nWidth;
+    const CDiscRows disc(nWidth);
     const int64_t R = nWidth / 2;           // |v| <= R exactly when 4v^2 <= w^2
     const T L = T(dx) * dx + T(dy) * dy;
     const bool bBand = L != 0;
@@ -157,12 +179,12 @@ void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_
             }
         };
         if (Abs(v) <= R) {
-            const T s = ISqrt64((w2 - 4 * v * v) / 4);
+            const T s = disc.HalfAt(Abs(v));
             merge(-s, s);
         }
         const int64_t vb = v - dy;
         if (Abs(vb) <= R) {
-            const T s = ISqrt64((w2 - 4 * vb * vb) / 4);
+            const T s = disc.HalfAt(Abs(vb));
             merge(T(dx) - s, T(dx) + s);
         }
         if (bBand) {
