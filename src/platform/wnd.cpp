@@ -1,0 +1,510 @@
+#include "platform/wnd.h"
+
+#include "platform/wnd_backend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CWndClass
+{
+    std::string strName;
+    UINT nStyle;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    HICON hIcon;
+};
+
+struct CTimer
+{
+    CWnd* pWnd;
+    UINT_PTR nId;
+    UINT nElapse;
+    uint64_t nDue;
+};
+
+CWndBackend* theBackend = nullptr;
+CWinApp* theRunningApp = nullptr;
+std::string theLastError;
+std::deque<CWndClass> theWndClasses;    // a deque keeps the names where they are
+std::vector<CTimer> theTimers;
+std::vector<CWnd*> theLiveWindows;
+bool theQuitPosted = false;
+int theExitCode = 0;
+
+const CWndClass* FindWndClass(LPCTSTR lpszName)
+{
+    if (lpszName == nullptr)
+        return nullptr;
+    for (const CWndClass& wc : theWndClasses)
+        if (wc.strName == lpszName)
+            return &wc;
+    return nullptr;
+}
+
+bool IsLive(const CWnd* pWnd)
+{
+    return std::find(theLiveWindows.begin(), theLiveWindows.end(), pWnd) != theLiveWindows.end();
+}
+
+// The timer due first; among equals the one started first.
+CTimer* EarliestTimer()
+{
+    CTimer* pEarliest = nullptr;
+    for (CTimer& t : theTimers)
+        if (pEarliest == nullptr || t.nDue < pEarliest->nDue)
+            pEarliest = &t;
+    return pEarliest;
+}
+
+void KillTimersOf(const CWnd* pWnd)
+{
+    theTimers.erase(std::remove_if(theTimers.begin(), theTimers.end(),
+                                   [pWnd](const CTimer& t) { return t.pWnd == pWnd; }),
+                    theTimers.end());
+}
+
+} // namespace
+
+// The loop's access to what a window keeps private.
+struct CWndFramework
+{
+    static void PresentDrawnWindows()
+    {
+        for (CWnd* pWnd : theLiveWindows)
+        {
+            if (pWnd->m_bDrawn)
+            {
+                pWnd->m_bDrawn = false;
+                pWnd->m_hWnd->Present();
+            }
+        }
+    }
+
+    static void Deliver(const MSG& msg)
+    {
+        // A message that waited for a window destroyed since goes nowhere.
+        if (!IsLive(msg.pWnd))
+            return;
+        msg.pWnd->SendMessage(msg.message, msg.wParam, msg.lParam);
+        PresentDrawnWindows();
+    }
+};
+
+LPARAM PointToLParam(CPoint pt)
+{
+    uint64_t nBits = static_cast<uint64_t>(static_cast<uint32_t>(pt.y)) << 32 | static_cast<uint32_t>(pt.x);
+    return static_cast<LPARAM>(nBits);
+}
+
+CPoint PointFromLParam(LPARAM lParam)
+{
+    uint64_t nBits = static_cast<uint64_t>(lParam);
+    return CPoint(static_cast<int32_t>(static_cast<uint32_t>(nBits)),
+                  static_cast<int32_t>(static_cast<uint32_t>(nBits >> 32)));
+}
+
+LPARAM KeyToLParam(UINT nRepCnt, UINT nFlags)
+{
+    return static_cast<LPARAM>((nFlags & 0xFFFF) << 16 | (nRepCnt & 0xFFFF));
+}
+
+COLORREF GetSysColor(int nIndex)
+{
+    return nIndex == COLOR_MENU ? RGB(240, 240, 240) : RGB(0, 0, 0);
+}
+
+int GetSystemMetrics(int nIndex)
+{
+    return theBackend != nullptr ? theBackend->GetSystemMetrics(nIndex) : 0;
+}
+
+LPCTSTR RegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    for (const CWndClass& wc : theWndClasses)
+        if (wc.nStyle == nClassStyle && wc.hCursor == hCursor && wc.hbrBackground == hbrBackground && wc.hIcon == hIcon)
+            return wc.strName.c_str();
+    std::string strName = "wndclass:" + std::to_string(theWndClasses.size() + 1);
+    theWndClasses.push_back(CWndClass{strName, nClassStyle, hCursor, hbrBackground, hIcon});
+    return theWndClasses.back().strName.c_str();
+}
+
+const char* GetLastWndError()
+{
+    return theLastError.c_str();
+}
+
+void SetLastWndError(const std::string& strError)
+{
+    theLastError = strError;
+}
+
+void PostQuitMessage(int nExitCode)
+{
+    theQuitPosted = true;
+    theExitCode = nExitCode;
+}
+
+CWndBackend* SetWndBackend(CWndBackend* pBackend)
+{
+    CWndBackend* pBefore = theBackend;
+    theBackend = pBackend;
+    return pBefore;
+}
+
+CWndBackend* GetWndBackend()
+{
+    return theBackend;
+}
+
+EPumpResult PumpMessage(MSG* pMsg)
+{
+    MSG msg;
+    if (theQuitPosted)
+    {
+        theQuitPosted = false;
+        msg.message = WM_QUIT;
+        msg.wParam = static_cast<WPARAM>(theExitCode);
+        if (pMsg != nullptr)
+            *pMsg = msg;
+        return EPumpResult::Quit;
+    }
+    if (theBackend == nullptr)
+        return EPumpResult::Idle;
+
+    // Input goes before a due tick; the backend waits no longer than the
+    // next deadline.
+    CTimer* pTimer = EarliestTimer();
+    if (!theBackend->WaitInput(&msg, pTimer != nullptr, pTimer != nullptr ? pTimer->nDue : 0))
+    {
+        uint64_t nNow = theBackend->NowMs();
+        if (pTimer == nullptr || nNow < pTimer->nDue)
+            return EPumpResult::Idle;
+        msg = MSG{pTimer->pWnd, WM_TIMER, pTimer->nId, 0};
+        // However late the loop came, one tick is all it gets; the next
+        // is a full period away from now.
+        pTimer->nDue += pTimer->nElapse;
+        if (pTimer->nDue <= nNow)
+            pTimer->nDue = nNow + pTimer->nElapse;
+    }
+    CWndFramework::Deliver(msg);
+    if (pMsg != nullptr)
+        *pMsg = msg;
+    return EPumpResult::Handled;
+}
+
+// CWnd
+
+CWnd::CWnd() : m_hWnd(nullptr), m_bDrawn(false), m_bDestroying(false)
+{
+}
+
+CWnd::~CWnd()
+{
+    // Only the base handlers are left to run here; what matters is that no
+    // timer, message or native window outlives the object.
+    DestroyWindow();
+}
+
+bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    int x, int y, int nWidth, int nHeight)
+{
+    theLastError.clear();
+    if (m_hWnd != nullptr)
+    {
+        SetLastWndError("the window exists already");
+        return false;
+    }
+    const CWndClass* pClass = FindWndClass(lpszClassName);
+    if (pClass == nullptr)
+    {
+        SetLastWndError(std::string("unknown window class: ") + (lpszClassName ? lpszClassName : "(none)"));
+        return false;
+    }
+    if (theBackend == nullptr)
+    {
+        SetLastWndError("no window backend is installed");
+        return false;
+    }
+
+    CREATESTRUCT cs;
+    cs.dwExStyle = dwExStyle;
+    cs.lpszClass = lpszClassName;
+    cs.lpszName = lpszWindowName;
+    cs.style = dwStyle;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = nWidth;
+    cs.cy = nHeight;
+    CNativeWindow* pNative = theBackend->CreateNativeWindow(this, cs, pClass->hCursor, pClass->hIcon);
+    if (pNative == nullptr)
+        return false;
+    // Checked only now, so that a desktop that cannot be reached (and so
+    // reported a screen of size 0) is what the caller hears about.
+    if (nWidth < 1 || nHeight < 1)
+    {
+        theBackend->DestroyNativeWindow(pNative);
+        SetLastWndError("a window needs at least one pixel each way");
+        return false;
+    }
+    pNative->m_cs.lpszClass = nullptr;
+    pNative->m_cs.lpszName = nullptr;
+    pNative->m_strText = lpszWindowName ? lpszWindowName : "";
+    pNative->m_hCursor = pClass->hCursor;
+    pNative->m_hIcon = pClass->hIcon;
+    try
+    {
+        pNative->m_screen.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+    }
+    catch (...)
+    {
+        theBackend->DestroyNativeWindow(pNative);
+        throw;
+    }
+    // Until the first picture arrives the window shows its class background.
+    uint32_t nBackground = PixelFromColor(
+        pClass->hbrBackground != 0 ? GetSysColor(static_cast<int>(pClass->hbrBackground) - 1) : RGB(0, 0, 0));
+    uint32_t* pPixels = pNative->m_screen.Pixels();
+    if (pPixels != nullptr)
+        std::fill(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight, nBackground);
+
+    m_hWnd = pNative;
+    theLiveWindows.push_back(this);
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)
+    {
+        DestroyWindow();
+        SetLastWndError("the window refused its creation");
+        return false;
+    }
+    return true;
+}
+
+bool CWnd::DestroyWindow()
+{
+    if (m_hWnd == nullptr || m_bDestroying)
+        return false;
+    m_bDestroying = true;
+    SendMessage(WM_DESTROY);
+    KillTimersOf(this);
+    theLiveWindows.erase(std::remove(theLiveWindows.begin(), theLiveWindows.end(), this), theLiveWindows.end());
+    CNativeWindow* pNative = m_hWnd;
+    m_hWnd = nullptr;
+    m_bDrawn = false;
+    if (theBackend != nullptr)
+        theBackend->DestroyNativeWindow(pNative);
+    m_bDestroying = false;
+    if (theRunningApp != nullptr && theRunningApp->m_pMainWnd == this)
+        PostQuitMessage(0);
+    return true;
+}
+
+bool CWnd::ShowWindow(int nCmdShow)
+{
+    if (m_hWnd == nullptr)
+        return false;
+    bool bWasVisible = m_hWnd->m_bVisible;
+    m_hWnd->m_bVisible = nCmdShow != SW_HIDE;
+    m_hWnd->Show(m_hWnd->m_bVisible);
+    return bWasVisible;
+}
+
+void CWnd::UpdateWindow()
+{
+    if (m_hWnd == nullptr)
+        return;
+    m_bDrawn = false;
+    m_hWnd->Present();
+}
+
+void CWnd::GetClientRect(CRect* pRect) const
+{
+    *pRect = m_hWnd != nullptr ? CRect(0, 0, m_hWnd->m_cs.cx, m_hWnd->m_cs.cy) : CRect();
+}
+
+CDC* CWnd::GetWindowDC()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    if (!m_pWindowDC)
+        m_pWindowDC = std::make_unique<CWindowDC>(this);
+    m_bDrawn = true;
+    return m_pWindowDC.get();
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    if (pDC == nullptr || pDC != m_pWindowDC.get())
+        return 0;
+    m_bDrawn = m_hWnd != nullptr;
+    return 1;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse)
+{
+    if (m_hWnd == nullptr || theBackend == nullptr)
+        return 0;
+    nElapse = std::max(nElapse, 1u);
+    uint64_t nDue = theBackend->NowMs() + nElapse;
+    for (CTimer& t : theTimers)
+    {
+        if (t.pWnd == this && t.nId == nIDEvent)
+        {
+            t.nElapse = nElapse;
+            t.nDue = nDue;
+            return nIDEvent;
+        }
+    }
+    theTimers.push_back(CTimer{this, nIDEvent, nElapse, nDue});
+    return nIDEvent;
+}
+
+bool CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    auto it = std::find_if(theTimers.begin(), theTimers.end(),
+                           [this, nIDEvent](const CTimer& t) { return t.pWnd == this && t.nId == nIDEvent; });
+    if (it == theTimers.end())
+        return false;
+    theTimers.erase(it);
+    return true;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_hWnd == nullptr)
+        return 0;
+    return WindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CREATE:
+        return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<UINT>(wParam), PointFromLParam(lParam));
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF),
+                  static_cast<UINT>(lParam >> 16 & 0xFFFF));
+        return 0;
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    default:
+        return DefWindowProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_CLOSE)
+        DestroyWindow();
+    return 0;
+}
+
+int CWnd::OnCreate(LPCREATESTRUCT)
+{
+    return 0;
+}
+
+void CWnd::OnDestroy()
+{
+}
+
+void CWnd::OnTimer(UINT_PTR)
+{
+}
+
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+}
+
+void CWnd::OnKeyDown(UINT, UINT, UINT)
+{
+}
+
+void CWnd::OnClose()
+{
+    DefWindowProc(WM_CLOSE, 0, 0);
+}
+
+CBitmap* CWindowDC::Target() const
+{
+    return m_pWnd->m_hWnd != nullptr ? &m_pWnd->m_hWnd->m_screen : nullptr;
+}
+
+// CWinApp
+
+CWinApp::CWinApp() : m_pMainWnd(nullptr)
+{
+    theRunningApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (theRunningApp == this)
+        theRunningApp = nullptr;
+}
+
+CWinApp* CWinApp::GetApp()
+{
+    return theRunningApp;
+}
+
+bool CWinApp::InitInstance()
+{
+    return true;
+}
+
+int CWinApp::Run()
+{
+    MSG msg;
+    for (;;)
+    {
+        switch (PumpMessage(&msg))
+        {
+        case EPumpResult::Quit:
+            return static_cast<int>(msg.wParam);
+        case EPumpResult::Idle:
+            return -1;
+        case EPumpResult::Handled:
+            break;
+        }
+    }
+}
+
+HCURSOR CWinApp::LoadStandardCursor(int nIdc) const
+{
+    return nIdc == IDC_ARROW || nIdc == IDC_CROSS ? nIdc : 0;
+}
+
+HICON CWinApp::CreateIcon(const uint32_t* pArgb32, const uint32_t* pArgb16)
+{
+    auto pIcon = std::make_unique<CIcon>();
+    for (auto [nSize, pArgb] : {std::make_pair(32, pArgb32), std::make_pair(16, pArgb16)})
+        if (pArgb != nullptr)
+            pIcon->m_images.push_back(CIconImage{nSize, std::vector<uint32_t>(pArgb, pArgb + nSize * nSize)});
+    if (pIcon->m_images.empty())
+        return nullptr;
+    m_icons.push_back(std::move(pIcon));
+    return m_icons.back().get();
+}
+
+int RunWinApp()
+{
+    CWinApp* pApp = CWinApp::GetApp();
+    if (pApp == nullptr || !pApp->InitInstance())
+        return 1;
+    return pApp->Run();
+}

@@ -1,0 +1,237 @@
+#pragma once
+
+// Our window framework: the application object, the window with its
+// handlers, window classes, the timer and the message loop. It knows nothing
+// of the desktop it runs on; a backend (wnd_backend.h) makes the windows,
+// shows their pixels and brings their input.
+//
+// Everything runs on one thread. Messages reach a window one at a time, from
+// the loop or through SendMessage; a timer tick is made when the loop finds
+// the timer due, never while another message is being handled.
+
+#include <cstddef>     // before gdi.h, which uses size_t without including it
+
+#include "platform/gdi.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+typedef unsigned int UINT;
+typedef uintptr_t UINT_PTR;
+typedef uintptr_t WPARAM;
+typedef int64_t LPARAM;
+typedef int64_t LRESULT;
+typedef const char* LPCTSTR;
+
+// Messages (the numbers are the customary ones).
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+
+// Key-state bits of a mouse move.
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+constexpr UINT MK_SHIFT = 0x0004;
+
+// Virtual-key codes. Digits are '0'..'9' (48..57), letters 'A'..'Z' (65..90)
+// whatever Shift or Caps Lock say.
+constexpr UINT VK_ESCAPE = 27;
+constexpr UINT VK_SPACE = 32;
+constexpr UINT VK_UP = 38;
+constexpr UINT VK_DOWN = 40;
+constexpr UINT VK_INSERT = 45;
+constexpr UINT VK_NUMPAD0 = 96;     // keypad digits are VK_NUMPAD0 + digit
+
+// Bit of a key-down's flags: the key was already down (an auto-repeat).
+constexpr UINT KF_REPEAT = 0x4000;
+
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
+constexpr DWORD WS_POPUP = 0x80000000;
+
+// System colours, as class backgrounds take them: the index plus one.
+constexpr int COLOR_MENU = 4;
+
+// A cursor: one of the standard shapes (IDC_*), 0 for the desktop's own.
+typedef int HCURSOR;
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_CROSS = 32515;
+
+// A window class background: a system colour index plus one; 0 leaves the
+// window black until it is drawn.
+typedef uintptr_t HBRUSH;
+
+// An icon: pictures of one design at several sizes.
+class CIcon;
+typedef const CIcon* HICON;
+
+class CNativeWindow;
+typedef CNativeWindow* HWND;
+
+class CWnd;
+class CWindowDC;
+
+struct CREATESTRUCT
+{
+    DWORD dwExStyle = 0;
+    LPCTSTR lpszClass = nullptr;
+    LPCTSTR lpszName = nullptr;
+    DWORD style = 0;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+};
+typedef CREATESTRUCT* LPCREATESTRUCT;
+
+// How a message's two parameters carry what the handlers take. A point
+// keeps both coordinates whole (32 bits each).
+LPARAM PointToLParam(CPoint pt);
+CPoint PointFromLParam(LPARAM lParam);
+// A key-down's repeat count (low 16 bits) and flags (high 16 bits).
+LPARAM KeyToLParam(UINT nRepCnt, UINT nFlags);
+
+// The colour of a system colour index (COLOR_MENU); black for others.
+COLORREF GetSysColor(int nIndex);
+
+// SM_CXSCREEN or SM_CYSCREEN of the desktop; 0 when there is no desktop.
+int GetSystemMetrics(int nIndex);
+
+// Registers a window class and returns its name, which stays valid for the
+// rest of the run. Registering the same values again gives the same name.
+LPCTSTR RegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon);
+
+// Why the last window creation failed, in words for the user ("" if none).
+const char* GetLastWndError();
+
+// Ends the message loop: Run returns nExitCode.
+void PostQuitMessage(int nExitCode);
+
+class CWnd
+{
+public:
+    CWnd();
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // Makes the window through the backend and handles WM_CREATE before
+    // returning. Returns false, with GetLastWndError saying why, when the
+    // class is unknown, the size is below one pixel, the backend cannot
+    // make the window, or OnCreate returns -1 (the window is then destroyed
+    // again, OnDestroy included).
+    bool CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                  int x, int y, int nWidth, int nHeight);
+    // Destroys the window: WM_DESTROY is handled, its timers stop and no
+    // message reaches it any more. Destroying the application's main window
+    // ends the message loop. Returns false when there is no window.
+    bool DestroyWindow();
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    // Returns whether the window was visible before.
+    bool ShowWindow(int nCmdShow);
+    // Puts the window's pixels on the screen now.
+    void UpdateWindow();
+    // (0, 0, width, height); empty when there is no window.
+    void GetClientRect(CRect* pRect) const;
+
+    // The window's one device context: what is drawn or copied into it
+    // becomes the window's pixels, and reaches the screen when the handler
+    // that drew returns. Null when there is no window.
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* pDC);
+
+    // Starts (or restarts) the timer nIDEvent: one WM_TIMER every nElapse
+    // milliseconds (at least 1), late ticks coalescing into one. Any
+    // identifier, 0 included, is valid; returns nIDEvent, or 0 when there is
+    // no window.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);
+    bool KillTimer(UINT_PTR nIDEvent);
+
+    // Hands the message to WindowProc now; returns its result (0 when there
+    // is no window).
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+protected:
+    // Routes a message to its handler; others get DefWindowProc.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The default handling: WM_CLOSE destroys the window, the rest do nothing.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Handlers. Each base version is the default handling, so an override
+    // ends by calling it. Return -1 from OnCreate to refuse the window.
+    virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    virtual void OnDestroy();
+    virtual void OnTimer(UINT_PTR nIDEvent);
+    virtual void OnMouseMove(UINT nFlags, CPoint point);
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnClose();
+
+public:
+    HWND m_hWnd;
+
+private:
+    friend class CWindowDC;
+    friend struct CWndFramework;
+
+    std::unique_ptr<CWindowDC> m_pWindowDC;
+    bool m_bDrawn;          // drawn into since the last present
+    bool m_bDestroying;
+};
+
+class CWinApp
+{
+public:
+    // The application object registers itself as the running application.
+    CWinApp();
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Makes the main window; returns false to end at once.
+    virtual bool InitInstance();
+    // The message loop: returns the exit code once the main window is
+    // destroyed, or -1 when the backend has no more input to give (as the
+    // headless one does when its queue runs dry).
+    virtual int Run();
+
+    HCURSOR LoadStandardCursor(int nIdc) const;
+    // An icon from a 32x32 and a 16x16 picture (either may be null), pixels
+    // 0xAARRGGBB, row-major, top row first. The application keeps it.
+    HICON CreateIcon(const uint32_t* pArgb32, const uint32_t* pArgb16);
+
+    static CWinApp* GetApp();
+
+    CWnd* m_pMainWnd;
+
+private:
+    std::vector<std::unique_ptr<CIcon>> m_icons;
+};
+
+// Starts the running application: InitInstance, then Run. Returns the exit
+// code, 1 when there is no application or InitInstance fails.
+int RunWinApp();
+
+// A window's device context: draws into the window's pixels while the
+// window exists, and nowhere after.
+class CWindowDC : public CDC
+{
+public:
+    explicit CWindowDC(CWnd* pWnd) : m_pWnd(pWnd) {}
+
+protected:
+    CBitmap* Target() const override;
+
+private:
+    CWnd* m_pWnd;
+};
