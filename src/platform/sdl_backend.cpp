@@ -1,0 +1,282 @@
+// PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. Each
+//   window is an SDL window with a renderer and a streaming texture; its
+//   pixels are uploaded and presented once after every handler that drew.
+//   Input and timer deadlines share the one SDL event wait.
+// LIMITATIONS: the window keeps the size it was made with; the icon shows
+//   only its largest picture (SDL takes one); cursors are the arrow and the
+//   cross-hair; only the keys and buttons the framework names are passed on
+//   (mouse buttons other than left and right, and other keys, are not).
+// DEPENDENCIES: SDL2 with its video subsystem, and a display to open.
+
+#include "platform/sdl_backend.h"
+
+#include "platform/sdl_input.h"
+#include "platform/wnd_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CSdlWindow : public CNativeWindow
+{
+public:
+    CSdlWindow(CWnd* pOwner, const CREATESTRUCT& cs) : CNativeWindow(pOwner, cs) {}
+
+    ~CSdlWindow() override
+    {
+        if (m_pTexture != nullptr)
+            SDL_DestroyTexture(m_pTexture);
+        if (m_pRenderer != nullptr)
+            SDL_DestroyRenderer(m_pRenderer);
+        if (m_pWindow != nullptr)
+            SDL_DestroyWindow(m_pWindow);
+    }
+
+    void Show(bool bShow) override
+    {
+        if (bShow)
+        {
+            SDL_ShowWindow(m_pWindow);
+            SDL_RaiseWindow(m_pWindow);
+        }
+        else
+        {
+            SDL_HideWindow(m_pWindow);
+        }
+    }
+
+    void Present() override
+    {
+        if (m_screen.Pixels() == nullptr)
+            return;
+        SDL_UpdateTexture(m_pTexture, nullptr, m_screen.Pixels(), m_screen.Width() * 4);
+        SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
+        SDL_RenderPresent(m_pRenderer);
+    }
+
+    SDL_Window* m_pWindow = nullptr;
+    SDL_Renderer* m_pRenderer = nullptr;
+    SDL_Texture* m_pTexture = nullptr;
+};
+
+class CSdlBackend : public CWndBackend
+{
+public:
+    ~CSdlBackend() override
+    {
+        if (m_pCrossCursor != nullptr)
+            SDL_FreeCursor(m_pCrossCursor);
+        if (m_bVideo)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+
+    int GetSystemMetrics(int nIndex) override
+    {
+        SDL_DisplayMode mode;
+        if (!OpenVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+            return 0;
+        switch (nIndex)
+        {
+        case SM_CXSCREEN:
+            return mode.w;
+        case SM_CYSCREEN:
+            return mode.h;
+        default:
+            return 0;
+        }
+    }
+
+    CNativeWindow* CreateNativeWindow(CWnd* pOwner, const CREATESTRUCT& cs, HCURSOR hCursor, HICON hIcon) override
+    {
+        if (!OpenVideo())
+            return nullptr;
+        auto pWindow = std::make_unique<CSdlWindow>(pOwner, cs);
+        Uint32 nFlags = SDL_WINDOW_HIDDEN | ((cs.style & WS_POPUP) ? SDL_WINDOW_BORDERLESS : 0);
+        pWindow->m_pWindow = SDL_CreateWindow(cs.lpszName ? cs.lpszName : "", cs.x, cs.y, cs.cx, cs.cy, nFlags);
+        if (pWindow->m_pWindow == nullptr)
+            return Fail("cannot make a window: ");
+        pWindow->m_pRenderer = SDL_CreateRenderer(pWindow->m_pWindow, -1, 0);
+        if (pWindow->m_pRenderer == nullptr)
+            return Fail("cannot draw in a window: ");
+        pWindow->m_pTexture = SDL_CreateTexture(pWindow->m_pRenderer, SDL_PIXELFORMAT_RGB888,
+                                                SDL_TEXTUREACCESS_STREAMING, cs.cx, cs.cy);
+        if (pWindow->m_pTexture == nullptr)
+            return Fail("cannot make the window's picture: ");
+        SetIcon(pWindow->m_pWindow, hIcon);
+        SetCursor(hCursor);
+        m_windows.push_back(pWindow.get());
+        return pWindow.release();
+    }
+
+    void DestroyNativeWindow(CNativeWindow* pWindow) override
+    {
+        // Events still queued for it name a window that is gone, and drop.
+        m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), pWindow), m_windows.end());
+        delete pWindow;
+    }
+
+    uint64_t NowMs() override { return SDL_GetTicks64(); }
+
+    bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) override
+    {
+        for (;;)
+        {
+            SDL_Event event;
+            int nGot;
+            if (!bDeadline)
+            {
+                nGot = SDL_WaitEvent(&event);
+                if (nGot == 0)
+                    return false;   // SDL cannot wait: no input will come
+            }
+            else
+            {
+                uint64_t nNow = NowMs();
+                if (nNow >= nDeadlineMs)
+                    nGot = SDL_PollEvent(&event);
+                else
+                    nGot = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(nDeadlineMs - nNow, INT_MAX)));
+                if (nGot == 0 && NowMs() >= nDeadlineMs)
+                    return false;
+            }
+            if (nGot != 0 && Translate(event, pMsg))
+                return true;
+        }
+    }
+
+    void DestroyAllWindows()
+    {
+        while (!m_windows.empty())
+            m_windows.back()->m_pOwner->DestroyWindow();
+    }
+
+private:
+    bool OpenVideo()
+    {
+        if (m_bVideo)
+            return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            SetLastWndError(std::string("cannot open a display: ") + SDL_GetError());
+            return false;
+        }
+        m_bVideo = true;
+        return true;
+    }
+
+    static CNativeWindow* Fail(const char* pszWhat)
+    {
+        SetLastWndError(pszWhat + std::string(SDL_GetError()));
+        return nullptr;
+    }
+
+    static void SetIcon(SDL_Window* pWindow, HICON hIcon)
+    {
+        const CIconImage* pImage = hIcon != nullptr ? hIcon->Largest() : nullptr;
+        if (pImage == nullptr)
+            return;
+        // SDL only reads the pixels while it copies them into the window.
+        SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(pImage->argb.data()), pImage->nSize, pImage->nSize, 32, pImage->nSize * 4,
+            SDL_PIXELFORMAT_ARGB8888);
+        if (pSurface == nullptr)
+            return;
+        SDL_SetWindowIcon(pWindow, pSurface);
+        SDL_FreeSurface(pSurface);
+    }
+
+    void SetCursor(HCURSOR hCursor)
+    {
+        if (hCursor == IDC_CROSS)
+        {
+            if (m_pCrossCursor == nullptr)
+                m_pCrossCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+            if (m_pCrossCursor != nullptr)
+                SDL_SetCursor(m_pCrossCursor);
+        }
+    }
+
+    CSdlWindow* FindWindow(Uint32 nWindowId) const
+    {
+        // Events that name no window (no focus known) go to the first one.
+        if (nWindowId == 0)
+            return m_windows.empty() ? nullptr : m_windows.front();
+        for (CSdlWindow* pWindow : m_windows)
+            if (SDL_GetWindowID(pWindow->m_pWindow) == nWindowId)
+                return pWindow;
+        return nullptr;
+    }
+
+    // The message an SDL event means, if any.
+    bool Translate(const SDL_Event& event, MSG* pMsg)
+    {
+        CSdlWindow* pWindow = nullptr;
+        switch (event.type)
+        {
+        case SDL_KEYDOWN:
+        {
+            pWindow = FindWindow(event.key.windowID);
+            UINT nVirtKey = VirtualKeyFromSdl(event.key.keysym);
+            if (pWindow == nullptr || nVirtKey == 0)
+                return false;
+            *pMsg = MSG{pWindow->m_pOwner, WM_KEYDOWN, nVirtKey, KeyToLParam(1, event.key.repeat ? KF_REPEAT : 0)};
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            pWindow = FindWindow(event.motion.windowID);
+            if (pWindow == nullptr)
+                return false;
+            *pMsg = MSG{pWindow->m_pOwner, WM_MOUSEMOVE,
+                        MouseFlagsFromSdl(event.motion.state, static_cast<Uint16>(SDL_GetModState())),
+                        PointToLParam(CPoint(event.motion.x, event.motion.y))};
+            return true;
+        case SDL_WINDOWEVENT:
+            pWindow = FindWindow(event.window.windowID);
+            if (pWindow == nullptr)
+                return false;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            {
+                *pMsg = MSG{pWindow->m_pOwner, WM_CLOSE, 0, 0};
+                return true;
+            }
+            // The desktop lost the picture: show the last one again.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                pWindow->Present();
+            return false;
+        case SDL_QUIT:
+            // The session asks the program to end: close it as Escape does.
+            pWindow = FindWindow(0);
+            if (pWindow == nullptr)
+                return false;
+            *pMsg = MSG{pWindow->m_pOwner, WM_CLOSE, 0, 0};
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool m_bVideo = false;
+    SDL_Cursor* m_pCrossCursor = nullptr;
+    std::vector<CSdlWindow*> m_windows;     // oldest first
+};
+
+} // namespace
+
+CSdlDesktop::CSdlDesktop() : m_pBackend(std::make_unique<CSdlBackend>()), m_pBackendBefore(SetWndBackend(m_pBackend.get()))
+{
+}
+
+CSdlDesktop::~CSdlDesktop()
+{
+    // The windows' objects may live on; they must not keep windows of a
+    // desktop that is gone.
+    static_cast<CSdlBackend*>(m_pBackend.get())->DestroyAllWindows();
+    SetWndBackend(m_pBackendBefore);
+}

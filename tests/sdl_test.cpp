@@ -1,0 +1,209 @@
+// The SDL backend: how keys and mouse state become the framework's codes,
+// what a machine without a display hears, and the whole loop on SDL's
+// display-less "dummy" video driver with events pushed into SDL's queue.
+
+#include "platform/sdl_backend.h"
+#include "platform/sdl_input.h"
+#include "platform/wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+SDL_Keysym Key(SDL_Scancode nScan, SDL_Keycode nKey, Uint16 nMod = KMOD_NONE)
+{
+    SDL_Keysym keysym{};
+    keysym.scancode = nScan;
+    keysym.sym = nKey;
+    keysym.mod = nMod;
+    return keysym;
+}
+
+TEST(SdlInputTest, KeysBecomeVirtualKeyCodes)
+{
+    struct CCase
+    {
+        SDL_Keysym keysym;
+        UINT nExpected;
+    };
+    const CCase aCases[] = {
+        {Key(SDL_SCANCODE_1, SDLK_1), '1'},
+        {Key(SDL_SCANCODE_9, SDLK_9), '9'},
+        {Key(SDL_SCANCODE_0, SDLK_0), '0'},
+        {Key(SDL_SCANCODE_5, SDLK_LEFTPAREN, KMOD_SHIFT), '5'},   // the digit row whatever it types
+        {Key(SDL_SCANCODE_E, SDLK_e), 'E'},
+        {Key(SDL_SCANCODE_E, SDLK_e, KMOD_LSHIFT), 'E'},
+        {Key(SDL_SCANCODE_R, SDLK_r, KMOD_CAPS), 'R'},
+        {Key(SDL_SCANCODE_Q, SDLK_a), 'A'},                        // a layout with A where US has Q
+        {Key(SDL_SCANCODE_T, 0x0435), 'T'},                        // a layout without Latin letters
+        {Key(SDL_SCANCODE_A, SDLK_a), 'A'},
+        {Key(SDL_SCANCODE_Z, SDLK_z), 'Z'},
+        {Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), VK_ESCAPE},
+        {Key(SDL_SCANCODE_SPACE, SDLK_SPACE), VK_SPACE},
+        {Key(SDL_SCANCODE_UP, SDLK_UP), VK_UP},
+        {Key(SDL_SCANCODE_DOWN, SDLK_DOWN), VK_DOWN},
+        {Key(SDL_SCANCODE_INSERT, SDLK_INSERT), VK_INSERT},
+        {Key(SDL_SCANCODE_KP_0, SDLK_KP_0), VK_NUMPAD0},
+        {Key(SDL_SCANCODE_KP_1, SDLK_KP_1), VK_NUMPAD0 + 1},
+        {Key(SDL_SCANCODE_KP_9, SDLK_KP_9), VK_NUMPAD0 + 9},
+        {Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), 0},
+        {Key(SDL_SCANCODE_F1, SDLK_F1), 0},
+        {Key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET), 0},
+    };
+    for (const CCase& c : aCases)
+        EXPECT_EQ(VirtualKeyFromSdl(c.keysym), c.nExpected)
+            << SDL_GetScancodeName(c.keysym.scancode) << " / " << c.keysym.sym;
+}
+
+TEST(SdlInputTest, ButtonsAndShiftBecomeKeyStateBits)
+{
+    struct CCase
+    {
+        Uint32 nButtons;
+        Uint16 nMod;
+        UINT nExpected;
+    };
+    const CCase aCases[] = {
+        {0, KMOD_NONE, 0},
+        {SDL_BUTTON_LMASK, KMOD_NONE, MK_LBUTTON},
+        {SDL_BUTTON_RMASK, KMOD_NONE, MK_RBUTTON},
+        {SDL_BUTTON_MMASK, KMOD_CTRL, 0},
+        {0, KMOD_LSHIFT, MK_SHIFT},
+        {0, KMOD_RSHIFT | KMOD_NUM, MK_SHIFT},
+        {SDL_BUTTON_LMASK | SDL_BUTTON_RMASK, KMOD_SHIFT, MK_LBUTTON | MK_RBUTTON | MK_SHIFT},
+    };
+    for (const CCase& c : aCases)
+        EXPECT_EQ(MouseFlagsFromSdl(c.nButtons, c.nMod), c.nExpected) << c.nButtons << " " << c.nMod;
+}
+
+// Chooses SDL's video driver for one test.
+class CVideoDriver
+{
+public:
+    explicit CVideoDriver(const char* pszName) { setenv("SDL_VIDEODRIVER", pszName, 1); }
+    ~CVideoDriver() { unsetenv("SDL_VIDEODRIVER"); }
+};
+
+TEST(SdlBackendTest, NoDisplayFailsCreationWithAReason)
+{
+    CVideoDriver driver("no-such-display");
+    CSdlDesktop desktop;
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+    CWnd wnd;
+    EXPECT_FALSE(wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0,
+                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    std::string strError = GetLastWndError();
+    EXPECT_EQ(strError.rfind("cannot open a display: ", 0), 0u) << strError;
+    EXPECT_GT(strError.size(), std::string("cannot open a display: ").size());
+}
+
+class CSdlProbeWnd : public CWnd
+{
+public:
+    std::vector<std::string> m_log;
+    int m_nTicks = 0;
+
+protected:
+    void OnTimer(UINT_PTR nIDEvent) override
+    {
+        ++m_nTicks;
+        m_log.push_back("timer " + std::to_string(nIDEvent));
+        if (m_nTicks == 3)
+            SendMessage(WM_CLOSE);
+        CWnd::OnTimer(nIDEvent);
+    }
+    void OnMouseMove(UINT nFlags, CPoint point) override
+    {
+        m_log.push_back("move " + std::to_string(nFlags) + " " + std::to_string(point.x) + "," +
+                        std::to_string(point.y));
+    }
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        m_log.push_back("key " + std::to_string(nChar) + " " + std::to_string(nRepCnt) + " " +
+                        std::to_string(nFlags));
+    }
+    void OnClose() override
+    {
+        m_log.push_back("close");
+        CWnd::OnClose();
+    }
+    void OnDestroy() override { m_log.push_back("destroy"); }
+};
+
+class CSdlProbeApp : public CWinApp
+{
+public:
+    CSdlProbeWnd m_wnd;
+
+    bool InitInstance() override
+    {
+        m_pMainWnd = &m_wnd;
+        LPCTSTR lpszClass = RegisterWndClass(0, LoadStandardCursor(IDC_CROSS), COLOR_MENU + 1, nullptr);
+        if (!m_wnd.CreateEx(0, lpszClass, "Vexlor", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                            GetSystemMetrics(SM_CYSCREEN)))
+            return false;
+        m_wnd.ShowWindow(SW_SHOW);
+        m_wnd.UpdateWindow();
+        return true;
+    }
+};
+
+void PushKey(SDL_Scancode nScan, SDL_Keycode nKey, bool bRepeat)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = bRepeat ? 1 : 0;
+    event.key.keysym = Key(nScan, nKey);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushMotion(Uint32 nButtons, int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.state = nButtons;
+    event.motion.x = x;
+    event.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+TEST(SdlBackendTest, InputBecomesMessagesAndTheSessionsQuitClosesTheWindow)
+{
+    CVideoDriver driver("dummy");
+    CSdlDesktop desktop;
+    CSdlProbeApp app;
+    ASSERT_TRUE(app.InitInstance()) << GetLastWndError();
+    CRect rc;
+    app.m_wnd.GetClientRect(&rc);
+    EXPECT_EQ(rc.Width(), GetSystemMetrics(SM_CXSCREEN));
+    PushKey(SDL_SCANCODE_E, SDLK_e, false);
+    PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
+    PushKey(SDL_SCANCODE_F1, SDLK_F1, false);   // no code: no message
+    PushMotion(SDL_BUTTON_RMASK, 12, 34);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.m_wnd.m_log,
+              std::vector<std::string>({"key 69 1 0", "key 40 1 16384", "move 2 12,34", "close", "destroy"}));
+}
+
+TEST(SdlBackendTest, TimerTicksComeFromTheEventLoopUntilTheWindowCloses)
+{
+    CVideoDriver driver("dummy");
+    CSdlDesktop desktop;
+    CSdlProbeApp app;
+    ASSERT_TRUE(app.InitInstance()) << GetLastWndError();
+    app.m_wnd.SetTimer(0, 1);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.m_wnd.m_nTicks, 3);
+    EXPECT_EQ(app.m_wnd.m_log,
+              std::vector<std::string>({"timer 0", "timer 0", "timer 0", "close", "destroy"}));
+}
+
+} // namespace
