@@ -101,6 +101,51 @@ TEST(SdlBackendTest, NoDisplayFailsCreationWithAReason)
     EXPECT_GT(strError.size(), std::string("cannot open a display: ").size());
 }
 
+// Hides an environment variable for one test.
+class CUnsetEnv
+{
+public:
+    explicit CUnsetEnv(const char* pszName) : m_strName(pszName)
+    {
+        const char* pszValue = getenv(pszName);
+        m_bWasSet = pszValue != nullptr;
+        if (m_bWasSet)
+            m_strValue = pszValue;
+        unsetenv(pszName);
+    }
+    ~CUnsetEnv()
+    {
+        if (m_bWasSet)
+            setenv(m_strName.c_str(), m_strValue.c_str(), 1);
+    }
+
+private:
+    std::string m_strName;
+    std::string m_strValue;
+    bool m_bWasSet;
+};
+
+TEST(SdlBackendTest, WithoutADisplayTheViewerNeverRunsUnseen)
+{
+    CUnsetEnv display("DISPLAY");
+    CUnsetEnv wayland("WAYLAND_DISPLAY");
+    CUnsetEnv driver("SDL_VIDEODRIVER");
+    CSdlDesktop desktop;
+    CWnd wnd;
+    if (wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, 64, 48))
+    {
+        // A console display (KMS) can still be reached here; never a driver that shows nothing.
+        std::string strDriver = SDL_GetCurrentVideoDriver();
+        EXPECT_NE(strDriver, "offscreen");
+        EXPECT_NE(strDriver, "dummy");
+    }
+    else
+    {
+        std::string strError = GetLastWndError();
+        EXPECT_EQ(strError.rfind("cannot open a display: ", 0), 0u) << strError;
+    }
+}
+
 class CSdlProbeWnd : public CWnd
 {
 public:

@@ -162,13 +162,34 @@ private:
     {
         if (m_bVideo)
             return true;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        std::string strReasons;
+        if (SDL_getenv("SDL_VIDEODRIVER") != nullptr)
         {
-            SetLastWndError(std::string("cannot open a display: ") + SDL_GetError());
-            return false;
+            // The user chose the driver; SDL says why it fails.
+            m_bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            strReasons = SDL_GetError();
         }
-        m_bVideo = true;
-        return true;
+        else
+        {
+            // Left to itself SDL falls back on drivers that show nothing
+            // ("offscreen", "dummy"), and the viewer would run unseen; only
+            // drivers that reach a screen are tried, each on its own so
+            // that its reason is kept.
+            for (int i = 0; i < SDL_GetNumVideoDrivers() && !m_bVideo; ++i)
+            {
+                std::string strDriver = SDL_GetVideoDriver(i);
+                if (strDriver == "offscreen" || strDriver == "dummy" || strDriver == "evdev")
+                    continue;
+                SDL_SetHint(SDL_HINT_VIDEODRIVER, strDriver.c_str());
+                m_bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+                strReasons += (strReasons.empty() ? "" : "; ") + std::string(SDL_GetError());
+            }
+            if (strReasons.empty())
+                strReasons = "this SDL has no driver for a screen";
+        }
+        if (!m_bVideo)
+            SetLastWndError("cannot open a display: " + strReasons);
+        return m_bVideo;
     }
 
     static CNativeWindow* Fail(const char* pszWhat)
