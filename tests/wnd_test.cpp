@@ -380,6 +380,38 @@ TEST(WndTest, ClassesAreNamedOnceAndPaintTheirBackground)
     EXPECT_EQ(screen.Screen()->PixelAt(7, 3), PixelFromColor(GetSysColor(COLOR_MENU)));
 }
 
+TEST(WndTest, TheWindowDcWritesTheWindowsPixels)
+{
+    CHeadlessScreen screen(64, 32);
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.Create(6, 4));
+    CDC* pWindowDC = wnd.GetWindowDC();
+    ASSERT_NE(pWindowDC, nullptr);
+
+    // A frame composed off screen and copied in one block, as the viewer does.
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(pWindowDC, 6, 4));
+    CDC memDC;
+    ASSERT_TRUE(memDC.CreateCompatibleDC(pWindowDC));
+    memDC.SelectObject(&bitmap);
+    memDC.FillSolidRect(CRect(0, 0, 6, 4), RGB(0, 0, 0));
+    memDC.FillSolidRect(CRect(2, 1, 4, 3), RGB(255, 128, 0));
+    EXPECT_TRUE(pWindowDC->BitBlt(0, 0, 6, 4, &memDC, 0, 0, SRCCOPY));
+    memDC.DeleteDC();
+    EXPECT_EQ(wnd.ReleaseDC(pWindowDC), 1);
+
+    const CBitmap* pScreen = screen.Screen();
+    ASSERT_NE(pScreen, nullptr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(pScreen->PixelAt(x, y), x >= 2 && x < 4 && y >= 1 && y < 3 ? 0xFF8000u : 0u) << x << "," << y;
+
+    // Once the window is gone its DC draws nowhere.
+    wnd.DestroyWindow();
+    pWindowDC->FillSolidRect(CRect(0, 0, 6, 4), RGB(255, 255, 255));
+    EXPECT_EQ(wnd.GetWindowDC(), nullptr);
+}
+
 // A desktop whose clock the test moves: waiting takes it to the deadline,
 // and the test adds the time a slow frame would take.
 class CSlowDesktop : public CWndBackend

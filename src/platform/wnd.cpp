@@ -448,7 +448,9 @@ CBitmap* CWindowDC::Target() const
 
 CWinApp::CWinApp() : m_pMainWnd(nullptr)
 {
+    // A quit left over from an application before belongs to its loop.
     theRunningApp = this;
+    theQuitPosted = false;
 }
 
 CWinApp::~CWinApp()

@@ -9,8 +9,6 @@
 // the loop or through SendMessage; a timer tick is made when the loop finds
 // the timer due, never while another message is being handled.
 
-#include <cstddef>     // before gdi.h, which uses size_t without including it
-
 #include "platform/gdi.h"
 
 #include <cstdint>
