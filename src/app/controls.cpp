@@ -1,0 +1,75 @@
+// The user's controls: the mouse sets the rotation rates, the eye, the
+// range and the aperture; the keys choose the figure, change the (z, w)
+// rate, reset the orientation, switch the plane pair and quit. Nothing is
+// drawn here; the marks set are consumed by the next frame.
+
+#include <cstdint>
+
+#include "app/viewer_wnd.h"
+#include "figures/figure_list.h"
+#include "render/camera.h"
+
+void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    const double x = point.x;
+    const double y = point.y;
+    if (nFlags & MK_LBUTTON) {
+        theCamera.SetEye(static_cast<float>(y * 20.0f / m_nHeight), static_cast<float>(x * 30.0f / m_nWidth));
+        m_bCameraDirty = 1;
+    } else if (nFlags & MK_RBUTTON) {
+        theCamera.SetAperture(static_cast<float>(y * 0.97f / m_nHeight));
+        m_bCameraDirty = 1;
+    } else if (nFlags & MK_SHIFT) {
+        // The camera reads the 4-D eye directly: no mark.
+        theCamera.SetEyeW(static_cast<float>(y / m_nHeight + 1.0));
+    } else {
+        // Both rates are divided by the width, so a pixel of movement changes
+        // either by the same amount. 2x - W is taken in 64 bits: a position
+        // far outside the window must not overflow.
+        const int64_t nDx = 2 * int64_t{point.x} - m_nWidth;
+        const int64_t nDy = 2 * int64_t{point.y} - m_nHeight;
+        m_dRateX = static_cast<double>(nDx) * m_dRateScale / m_nWidth;
+        m_dRateY = static_cast<double>(nDy) * m_dRateScale / m_nWidth;
+        m_nDirty |= 1;
+    }
+    CWnd::OnMouseMove(nFlags, point);
+}
+
+void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    switch (nChar) {
+    case VK_ESCAPE:
+        SendMessage(WM_CLOSE);
+        break;
+    case VK_SPACE:
+        theCamera.ResetOrientation();
+        m_dRateZW = 0.0;
+        m_nDirty |= 2;
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        // One formula for both keys: Up subtracts 0.004, Down adds it. The
+        // key code is taken as a signed value, or Up would wrap around.
+        m_dRateZW = 0.02 * m_dRateScale * (static_cast<int>(nChar) - 39) + m_dRateZW;
+        m_nDirty |= 2;
+        break;
+    case VK_INSERT:
+        // Takes effect when the pointer-driven pair is next rebuilt.
+        m_nPlane = 5 - m_nPlane;
+        break;
+    case '0':
+        m_pFigures->m_nCurrent = 9;
+        break;
+    case 'E':
+        m_pFigures->m_nCurrent = 10;
+        break;
+    case 'R':
+        m_pFigures->m_nCurrent = 11;
+        break;
+    default:
+        if (nChar >= '1' && nChar <= '9')
+            m_pFigures->m_nCurrent = static_cast<int>(nChar - '1');
+        break;
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}

@@ -1,0 +1,52 @@
+#include "app/viewer_app.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/viewer_icon.h"
+#include "app/viewer_wnd.h"
+
+CViewerApp::CViewerApp() : m_pViewerWnd(nullptr)
+{
+}
+
+CViewerApp::~CViewerApp()
+{
+    delete m_pViewerWnd;
+}
+
+namespace {
+
+bool Fail(const char* pszWhat, const char* pszWhy)
+{
+    std::fprintf(stderr, "vexlor: %s: %s\n", pszWhat, pszWhy);
+    return false;
+}
+
+} // namespace
+
+bool CViewerApp::InitInstance()
+{
+    CViewerIcon icon;
+    const HICON hIcon = CreateIcon(icon.m_aLarge, icon.m_aSmall);
+    const HCURSOR hCursor = LoadStandardCursor(IDC_CROSS);
+    const LPCTSTR pszClass = RegisterWndClass(0, hCursor, COLOR_MENU + 1, hIcon);
+
+    m_pViewerWnd = new (std::nothrow) CViewerWnd;
+    if (!m_pViewerWnd)
+        return Fail("cannot start", "out of memory");
+    m_pMainWnd = m_pViewerWnd;
+
+    const int nHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int nWidth = GetSystemMetrics(SM_CXSCREEN);
+    if (!m_pViewerWnd->CreateEx(0, pszClass, "Vexlor", WS_POPUP, 0, 0, nWidth, nHeight)) {
+        const char* pszWhy = *m_pViewerWnd->CreateError() ? m_pViewerWnd->CreateError() : GetLastWndError();
+        Fail("cannot create the window", *pszWhy ? pszWhy : "reason unknown");
+        if (nWidth <= 0 || nHeight <= 0)
+            std::fprintf(stderr, "vexlor: run it on a desktop, or on a virtual one: xvfb-run ./run.sh\n");
+        return false;
+    }
+    m_pViewerWnd->ShowWindow(SW_SHOW);
+    m_pViewerWnd->UpdateWindow();
+    return true;
+}

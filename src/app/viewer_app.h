@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/wnd.h"
+
+class CViewerWnd;
+
+// The application: makes the full-screen viewer window at start-up and
+// owns it until exit.
+class CViewerApp : public CWinApp
+{
+public:
+    CViewerWnd* m_pViewerWnd;
+
+    CViewerApp();
+    ~CViewerApp() override;
+
+    // Makes and shows the window; on failure says why on stderr and
+    // returns false, so the program ends with status 1.
+    bool InitInstance() override;
+};
+
+extern CViewerApp theApp;

@@ -1,0 +1,104 @@
+#include "app/viewer_wnd.h"
+
+#include <new>
+
+#include "figures/figure_list.h"
+#include "render/camera.h"
+
+CViewerWnd::CViewerWnd()
+    : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0),
+      m_nDirty(3), m_bCameraDirty(1), m_nWidth(0), m_nHeight(0), m_nTimerId(0), m_pszCreateError("")
+{
+    // The three matrices are left unset: m_nDirty = 3 makes the first frame
+    // fill them before anything reads them.
+}
+
+CViewerWnd::~CViewerWnd()
+{
+    // Normally OnDestroy has deleted the catalogue; this covers a window
+    // object deleted while its window still exists.
+    delete m_pFigures;
+}
+
+int CViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+
+    try {
+        m_pFigures = new CFigureList;
+    } catch (const std::bad_alloc&) {
+        m_pszCreateError = "out of memory while building the figures";
+        return -1;
+    }
+
+    GetClientRect(&m_rcClient);
+    m_nWidth = m_rcClient.Width();
+    m_nHeight = m_rcClient.Height();
+
+    CDC* pDC = GetWindowDC();
+    const bool bBitmap = m_bitmap.CreateCompatibleBitmap(pDC, m_nWidth, m_nHeight);
+    ReleaseDC(pDC);
+    if (!bBitmap) {
+        m_pszCreateError = "cannot make the off-screen frame";
+        return -1;
+    }
+
+    m_nPlane = 2;
+    m_dRateScale = 0.2;
+    m_dRateZW = 0.0;
+    m_dRateY = 0.0;
+    m_dRateX = 0.0;
+    m_nDirty = 3;
+
+    theCamera.SetCenter(m_nWidth, m_nHeight);
+    m_bCameraDirty = 1;
+
+    m_nTimerId = SetTimer(0, kFramePeriodMs);
+    return 0;
+}
+
+void CViewerWnd::OnDestroy()
+{
+    CWnd::OnDestroy();
+    // The timer stops before the catalogue goes, so no frame can see it freed.
+    KillTimer(m_nTimerId);
+    delete m_pFigures;
+    m_pFigures = nullptr;
+}
+
+void CViewerWnd::OnTimer(UINT_PTR nIDEvent)
+{
+    if (m_nDirty & 1) {
+        m_mRotX.SetPlaneRotation(0, m_nPlane, m_dRateX);
+        m_mRotY.SetPlaneRotation(1, m_nPlane, m_dRateY);
+        m_mRotY.Multiply(m_mRotX);
+    }
+    if (m_nDirty & 2)
+        m_mRotZW.SetPlaneRotation(2, 3, m_dRateZW);
+    if (m_nDirty) {
+        theCamera.SetStep(m_mRotY, m_mRotZW);
+        m_nDirty = 0;
+    }
+    if (m_bCameraDirty) {
+        theCamera.Recompute();
+        m_bCameraDirty = 0;
+    }
+
+    // The frame is composed off screen and copied in one block, so no
+    // partly drawn frame is ever seen.
+    CDC* pWindowDC = GetWindowDC();
+    CDC memDC;
+    memDC.CreateCompatibleDC(pWindowDC);
+    CBitmap* pOldBitmap = memDC.SelectObject(&m_bitmap);
+    memDC.FillSolidRect(m_rcClient, RGB(0, 0, 0));
+    m_pFigures->DrawCurrent(memDC);
+    if (pWindowDC)
+        pWindowDC->BitBlt(0, 0, m_nWidth, m_nHeight, &memDC, 0, 0, SRCCOPY);
+    if (pOldBitmap)
+        memDC.SelectObject(pOldBitmap);
+    memDC.DeleteDC();
+    ReleaseDC(pWindowDC);
+
+    CWnd::OnTimer(nIDEvent);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/matrix5.h"
+#include "platform/wnd.h"
+
+class CFigureList;
+
+// The full-screen viewer window. It owns the figure catalogue, the
+// off-screen frame and the rotation state. Every timer tick is one frame;
+// mouse moves and key presses only change state and set marks that the
+// next frame consumes.
+class CViewerWnd : public CWnd
+{
+public:
+    CFigureList* m_pFigures;
+    double m_dRateScale;   // scale of the rates the controls set
+    int m_nPlane;          // second axis of the two pointer-driven planes, 2 or 3
+    double m_dRateX;       // radians per frame in the plane (0, m_nPlane)
+    double m_dRateY;       // radians per frame in the plane (1, m_nPlane)
+    double m_dRateZW;      // radians per frame in the plane (2, 3)
+    CMatrix5 m_mRotX;
+    CMatrix5 m_mRotY;      // R(1, k, y) x R(0, k, x)
+    CMatrix5 m_mRotZW;
+    uint8_t m_nDirty;      // 1: rebuild the pointer-driven pair, 2: rebuild (z, w)
+    uint8_t m_bCameraDirty;
+    CRect m_rcClient;
+    int m_nWidth;
+    int m_nHeight;
+    CBitmap m_bitmap;
+    UINT_PTR m_nTimerId;
+
+    CViewerWnd();
+    ~CViewerWnd() override;
+
+    // Why creation failed, for the start-up error message; "" if it did not.
+    const char* CreateError() const { return m_pszCreateError; }
+
+    static constexpr UINT kFramePeriodMs = 5;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+private:
+    const char* m_pszCreateError;
+};
