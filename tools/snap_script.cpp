@@ -1,0 +1,319 @@
+#include "snap_script.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/wnd.h"
+
+const char kSnapUsage[] =
+    "usage: vexlor-snap [--size WxH] [--frames N] STEP...\n"
+    "\n"
+    "Runs the Vexlor viewer on a screen in memory, feeds it the steps in order\n"
+    "as a user's input, and writes pictures of the screen as PNG files. The\n"
+    "viewer starts as it always does: the 16-cell, standing still.\n"
+    "\n"
+    "Options:\n"
+    "  --size WxH     screen size in pixels, 1 to 8192 each (default 1024x768)\n"
+    "  --frames N     frames drawn before each snap, 0 to 1000000 (default 1)\n"
+    "  -h, --help     print this help and exit\n"
+    "\n"
+    "Steps:\n"
+    "  key:KEY[*N]      press KEY, N times (default once). KEY is a letter or a\n"
+    "                   digit (5, E, r), a name (Escape, Space, Up, Down, Left,\n"
+    "                   Right, Insert, Delete, Home, End, PageUp, PageDown, Enter,\n"
+    "                   Tab, Backspace, Num0 to Num9), or a key code of two or more\n"
+    "                   digits or in hex (27, 0x2D). Names ignore case.\n"
+    "  move:X,Y[:HELD]  move the pointer to column X, row Y, holding HELD: left,\n"
+    "                   right or shift, or several joined by + (right+shift)\n"
+    "  frames:N         draw N frames (the viewer draws a frame every 5 ms)\n"
+    "  snap:FILE        draw the --frames frames, then write the screen to FILE\n"
+    "\n"
+    "The viewer's controls:\n"
+    "  move, no button    rotation speeds, from the pointer's offset from the centre\n"
+    "  move:..:left       3-D eye distance (row) and depth range (column)\n"
+    "  move:..:right      aperture (row)\n"
+    "  move:..:shift      4-D eye (row)\n"
+    "  key:1 .. key:9, key:0, key:E, key:R   choose one of the twelve figures\n"
+    "  key:Up, key:Down   slower or faster turning in the (z, w) plane\n"
+    "  key:Space          back to the starting orientation, (z, w) turning stops\n"
+    "  key:Insert         switch the pointer's two rotations between z and w\n"
+    "  key:Escape         quit (no snap may follow)\n"
+    "\n"
+    "Example: the 600-cell, turning for a second:\n"
+    "  vexlor-snap --size 800x600 key:5 move:440,320 frames:200 snap:600-cell.png\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be written, 2 a bad argument.\n";
+
+namespace {
+
+struct CKeyName
+{
+    const char* pszName;
+    unsigned nCode;
+};
+
+// The keys a user may want by name: the viewer's own and their neighbours.
+const CKeyName kKeyNames[] = {
+    {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE}, {"space", VK_SPACE},   {"up", VK_UP},
+    {"down", VK_DOWN},     {"left", 37},       {"right", 39},         {"insert", VK_INSERT},
+    {"ins", VK_INSERT},    {"delete", 46},     {"del", 46},           {"home", 36},
+    {"end", 35},           {"pageup", 33},     {"pagedown", 34},      {"enter", 13},
+    {"return", 13},        {"tab", 9},         {"backspace", 8},
+};
+
+bool EqualNoCase(const std::string& a, const char* b)
+{
+    if (a.size() != std::strlen(b))
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
+            return false;
+    return true;
+}
+
+// A whole decimal number (optionally signed) within [nMin, nMax]; false for
+// anything else, including empty text, spaces and overflow.
+bool ParseInt(const std::string& str, long nMin, long nMax, long* pValue, bool bSigned = false)
+{
+    size_t i = 0;
+    if (bSigned && i < str.size() && str[i] == '-')
+        ++i;
+    if (i == str.size())
+        return false;
+    for (size_t j = i; j < str.size(); ++j)
+        if (!std::isdigit(static_cast<unsigned char>(str[j])))
+            return false;
+    if (str.size() - i > 10)
+        return false;
+    const long long n = std::strtoll(str.c_str(), nullptr, 10);
+    if (n < nMin || n > nMax)
+        return false;
+    *pValue = static_cast<long>(n);
+    return true;
+}
+
+bool ParseKeyCode(const std::string& strKey, unsigned* pCode)
+{
+    if (strKey.size() == 1) {
+        const unsigned char c = static_cast<unsigned char>(strKey[0]);
+        // Digits and letters are their own key codes, letters upper-case.
+        if (std::isdigit(c) || std::isalpha(c)) {
+            *pCode = static_cast<unsigned>(std::toupper(c));
+            return true;
+        }
+        return false;
+    }
+    for (const CKeyName& key : kKeyNames)
+        if (EqualNoCase(strKey, key.pszName)) {
+            *pCode = key.nCode;
+            return true;
+        }
+    if (strKey.size() == 4 && EqualNoCase(strKey.substr(0, 3), "num") &&
+        std::isdigit(static_cast<unsigned char>(strKey[3]))) {
+        *pCode = VK_NUMPAD0 + static_cast<unsigned>(strKey[3] - '0');
+        return true;
+    }
+    long nCode = 0;
+    if (strKey.size() > 2 && strKey[0] == '0' && (strKey[1] == 'x' || strKey[1] == 'X')) {
+        const std::string strHex = strKey.substr(2);
+        if (strHex.size() > 2 || strHex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return false;
+        nCode = std::strtol(strHex.c_str(), nullptr, 16);
+    } else if (!ParseInt(strKey, 0, 255, &nCode)) {
+        return false;
+    }
+    if (nCode < 1 || nCode > 255)
+        return false;
+    *pCode = static_cast<unsigned>(nCode);
+    return true;
+}
+
+bool ParseKeyStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
+{
+    std::string strKey = strArg;
+    long nCount = 1;
+    const size_t nStar = strKey.rfind('*');
+    if (nStar != std::string::npos && nStar > 0) {
+        if (!ParseInt(strKey.substr(nStar + 1), 1, 1000000, &nCount)) {
+            *pError = "the repeat count after * must be a number from 1 to 1000000";
+            return false;
+        }
+        strKey.resize(nStar);
+    }
+    if (!ParseKeyCode(strKey, &pStep->m_nCode)) {
+        *pError = "unknown key '" + strKey + "' (a letter, a digit, a key name, or a key code up to 255 such as 27 or 0x2D)";
+        return false;
+    }
+    pStep->m_eKind = ESnapStep::Key;
+    pStep->m_nCount = static_cast<int>(nCount);
+    return true;
+}
+
+bool ParseMoveStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
+{
+    const size_t nComma = strArg.find(',');
+    const size_t nColon = strArg.find(':');
+    if (nComma == std::string::npos || (nColon != std::string::npos && nColon < nComma)) {
+        *pError = "a move needs a position X,Y";
+        return false;
+    }
+    const std::string strY = strArg.substr(nComma + 1, nColon == std::string::npos ? std::string::npos
+                                                                                     : nColon - nComma - 1);
+    long x = 0, y = 0;
+    if (!ParseInt(strArg.substr(0, nComma), INT_MIN, INT_MAX, &x, true) ||
+        !ParseInt(strY, INT_MIN, INT_MAX, &y, true)) {
+        *pError = "the position must be two whole numbers X,Y";
+        return false;
+    }
+    unsigned nFlags = 0;
+    if (nColon != std::string::npos) {
+        const std::string strHeld = strArg.substr(nColon + 1) + "+";
+        size_t nStart = 0;
+        for (size_t nPlus = strHeld.find('+'); nPlus != std::string::npos; nPlus = strHeld.find('+', nStart)) {
+            const std::string strName = strHeld.substr(nStart, nPlus - nStart);
+            if (EqualNoCase(strName, "left"))
+                nFlags |= MK_LBUTTON;
+            else if (EqualNoCase(strName, "right"))
+                nFlags |= MK_RBUTTON;
+            else if (EqualNoCase(strName, "shift"))
+                nFlags |= MK_SHIFT;
+            else {
+                *pError = "unknown held button '" + strName + "' (left, right or shift, joined by +)";
+                return false;
+            }
+            nStart = nPlus + 1;
+        }
+    }
+    pStep->m_eKind = ESnapStep::Move;
+    pStep->m_nX = static_cast<int>(x);
+    pStep->m_nY = static_cast<int>(y);
+    pStep->m_nFlags = nFlags;
+    return true;
+}
+
+bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
+{
+    const size_t nColon = strArg.find(':');
+    const std::string strVerb = strArg.substr(0, nColon);
+    const std::string strRest = nColon == std::string::npos ? "" : strArg.substr(nColon + 1);
+    if (nColon == std::string::npos) {
+        *pError = "not a step (steps are key:, move:, frames: and snap:)";
+        return false;
+    }
+    if (strVerb == "key")
+        return ParseKeyStep(strRest, pStep, pError);
+    if (strVerb == "move")
+        return ParseMoveStep(strRest, pStep, pError);
+    if (strVerb == "frames") {
+        long n = 0;
+        if (!ParseInt(strRest, 0, 1000000, &n)) {
+            *pError = "the number of frames must be a number from 0 to 1000000";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::Frames;
+        pStep->m_nCount = static_cast<int>(n);
+        return true;
+    }
+    if (strVerb == "snap") {
+        if (strRest.empty()) {
+            *pError = "a snap needs a file name";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::Snap;
+        pStep->m_strPath = strRest;
+        return true;
+    }
+    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames: and snap:)";
+    return false;
+}
+
+bool ParseSize(const std::string& strSize, int* pWidth, int* pHeight)
+{
+    const size_t nX = strSize.find('x');
+    long w = 0, h = 0;
+    if (nX == std::string::npos || !ParseInt(strSize.substr(0, nX), 1, 8192, &w) ||
+        !ParseInt(strSize.substr(nX + 1), 1, 8192, &h))
+        return false;
+    *pWidth = static_cast<int>(w);
+    *pHeight = static_cast<int>(h);
+    return true;
+}
+
+// "--name value" or "--name=value": true when strArg is the option, with
+// its value taken (and *pIndex moved past it when it was a separate word).
+bool TakeOption(const char* pszName, const std::string& strArg, int argc, const char* const* argv, int* pIndex,
+                std::string* pValue, bool* pMissing)
+{
+    const size_t nLen = std::strlen(pszName);
+    if (strArg == pszName) {
+        *pMissing = *pIndex + 1 >= argc;
+        if (!*pMissing)
+            *pValue = argv[++*pIndex];
+        return true;
+    }
+    if (strArg.compare(0, nLen, pszName) == 0 && strArg.size() > nLen && strArg[nLen] == '=') {
+        *pMissing = false;
+        *pValue = strArg.substr(nLen + 1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand, std::string* pError)
+{
+    bool bClosed = false;
+    bool bSnaps = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string strArg = argv[i];
+        std::string strValue;
+        bool bMissing = false;
+        if (strArg == "-h" || strArg == "--help") {
+            pCommand->m_bHelp = true;
+            return true;
+        }
+        if (TakeOption("--size", strArg, argc, argv, &i, &strValue, &bMissing)) {
+            if (bMissing || !ParseSize(strValue, &pCommand->m_nWidth, &pCommand->m_nHeight)) {
+                *pError = "--size: give the screen as WxH, each from 1 to 8192 (e.g. --size 1024x768)";
+                return false;
+            }
+            continue;
+        }
+        if (TakeOption("--frames", strArg, argc, argv, &i, &strValue, &bMissing)) {
+            long n = 0;
+            if (bMissing || !ParseInt(strValue, 0, 1000000, &n)) {
+                *pError = "--frames: give a number of frames from 0 to 1000000";
+                return false;
+            }
+            pCommand->m_nSettleFrames = static_cast<int>(n);
+            continue;
+        }
+        if (strArg.size() > 1 && strArg[0] == '-') {
+            *pError = "unknown option '" + strArg + "'";
+            return false;
+        }
+        CSnapStep step;
+        std::string strWhy;
+        if (!ParseStep(strArg, &step, &strWhy)) {
+            *pError = "'" + strArg + "': " + strWhy;
+            return false;
+        }
+        // Escape closes the viewer: nothing is left to picture after it.
+        if (step.m_eKind == ESnapStep::Snap && bClosed) {
+            *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this snap";
+            return false;
+        }
+        if (step.m_eKind == ESnapStep::Key && step.m_nCode == VK_ESCAPE)
+            bClosed = true;
+        bSnaps = bSnaps || step.m_eKind == ESnapStep::Snap;
+        pCommand->m_steps.push_back(step);
+    }
+    if (!bSnaps) {
+        *pError = "nothing to write: give at least one snap:FILE step";
+        return false;
+    }
+    return true;
+}

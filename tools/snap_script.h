@@ -1,0 +1,42 @@
+#pragma once
+
+// The command line of vexlor-snap: the screen size, the frames drawn before
+// each picture, and the script of steps fed to the viewer in order. The
+// grammar is told by kSnapUsage, which --help prints.
+
+#include <string>
+#include <vector>
+
+enum class ESnapStep
+{
+    Key,        // press m_nCode, m_nCount times
+    Move,       // move the pointer to (m_nX, m_nY) holding m_nFlags (MK_*)
+    Frames,     // draw m_nCount frames
+    Snap,       // draw the settle frames, then write the screen to m_strPath
+};
+
+struct CSnapStep
+{
+    ESnapStep m_eKind = ESnapStep::Frames;
+    unsigned m_nCode = 0;
+    int m_nCount = 0;
+    int m_nX = 0;
+    int m_nY = 0;
+    unsigned m_nFlags = 0;
+    std::string m_strPath;
+};
+
+struct CSnapCommand
+{
+    bool m_bHelp = false;
+    int m_nWidth = 1024;
+    int m_nHeight = 768;
+    int m_nSettleFrames = 1;
+    std::vector<CSnapStep> m_steps;
+};
+
+extern const char kSnapUsage[];
+
+// Reads the arguments after the program name. Returns false with *pError
+// saying which argument is wrong and why; nothing runs in that case.
+bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand, std::string* pError);
