@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/ensure_packages.sh \
-  cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev
+  cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libpng-dev \
+  xvfb xdotool x11-apps
 
 build=build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The command line of vexlor-snap: help, refusals of bad arguments (status 2,
+# a message, no file written), files it cannot write (status 1), and real
+# pictures of the right size that show the figure.
+#   usage: snap_cli_test.sh VEXLOR_SNAP VEXLOR_IMAGE_PROBE
+set -u
+snap=$1
+probe=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# stats FILE / diff A B: set width height lit corners_lit centre_lit, or
+# differ, from the picture probe (all 0 when it cannot read the files).
+stats() {
+  width=0 height=0 lit=0 corners_lit=0 centre_lit=0
+  local facts; facts=$("$probe" stats "$1") && eval "$facts"
+}
+diff_pictures() {
+  differ=0
+  local facts; facts=$("$probe" diff "$1" "$2") && eval "$facts"
+}
+
+# expect STATUS STDERR_FRAGMENT ARG...: runs the tool, checks its status and
+# that stderr holds the fragment.
+expect() {
+  local want=$1 fragment=$2; shift 2
+  "$snap" "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "vexlor-snap $*: status $got, expected $want"
+  grep -qF -- "$fragment" "$tmp/err" || fail "vexlor-snap $*: stderr lacks '$fragment': $(cat "$tmp/err")"
+}
+
+# Help.
+"$snap" --help >"$tmp/out" 2>&1 || fail "--help: status $?"
+grep -q "^usage: vexlor-snap" "$tmp/out" || fail "--help prints no usage"
+for word in key: move: frames: snap: --size --frames "Exit status"; do
+  grep -qF -- "$word" "$tmp/out" || fail "--help does not explain $word"
+done
+
+# Bad arguments: status 2, a message naming the fault, nothing written.
+out="$tmp/bad.png"
+expect 2 "nothing to write"          
+expect 2 "nothing to write"          key:5 frames:3
+expect 2 "unknown option '--bogus'"  --bogus snap:"$out"
+expect 2 "--size"                    --size 0x10 snap:"$out"
+expect 2 "--size"                    --size 640 snap:"$out"
+expect 2 "--size"                    --size 9000x10 snap:"$out"
+expect 2 "--size"                    --size
+expect 2 "--frames"                  --frames -1 snap:"$out"
+expect 2 "--frames"                  --frames=lots snap:"$out"
+expect 2 "unknown key '%'"           key:% snap:"$out"
+expect 2 "unknown key 'Pause'"       key:Pause snap:"$out"
+expect 2 "unknown key '256'"         key:256 snap:"$out"
+expect 2 "repeat count"              key:Up*0 snap:"$out"
+expect 2 "position"                  move:1 snap:"$out"
+expect 2 "position"                  move:1,y snap:"$out"
+expect 2 "unknown held button 'middle'" move:1,2:middle snap:"$out"
+expect 2 "number of frames"          frames:x snap:"$out"
+expect 2 "needs a file name"         snap:
+expect 2 "unknown step 'jump:'"      jump:3 snap:"$out"
+expect 2 "not a step"                picture.png
+expect 2 "has closed"                key:Escape snap:"$out"
+[ -e "$out" ] && fail "a refused command wrote $out"
+
+# Files it cannot write: status 1 and the reason.
+expect 1 "cannot write $tmp/no/such/dir/a.png" snap:"$tmp/no/such/dir/a.png"
+mkdir "$tmp/adir"
+expect 1 "cannot write $tmp/adir"    snap:"$tmp/adir"
+# The first picture is written before the failing second one.
+expect 1 "cannot write"              snap:"$tmp/first.png" snap:"$tmp/no/second.png"
+[ -s "$tmp/first.png" ] || fail "the snap before the failing one was not written"
+
+# Real pictures: the right size, black corners, the figure lit near the
+# centre; another figure gives another picture; a run is repeatable.
+"$snap" --size 320x200 snap:"$tmp/still.png" move:170,110 frames:20 snap:"$tmp/turned.png" \
+  key:5 snap:"$tmp/600.png" key:Escape 2>"$tmp/err" || fail "real snap: status $?: $(cat "$tmp/err")"
+for f in still turned 600; do
+  stats "$tmp/$f.png" || { fail "$f.png is not a readable PNG"; continue; }
+  [ "$width" -eq 320 ] && [ "$height" -eq 200 ] || fail "$f.png is ${width}x$height, expected 320x200"
+  [ "$lit" -gt 500 ] || fail "$f.png has $lit lit pixels"
+  [ "$centre_lit" -gt 0 ] || fail "$f.png has nothing lit near the centre"
+done
+stats "$tmp/still.png"
+[ "$corners_lit" -eq 0 ] || fail "the still 16-cell lights the corners ($corners_lit pixels)"
+diff_pictures "$tmp/still.png" "$tmp/turned.png"
+[ "$differ" -gt 0 ] || fail "moving the pointer did not turn the figure"
+diff_pictures "$tmp/turned.png" "$tmp/600.png"
+[ "$differ" -gt 1000 ] || fail "key 5 did not change the figure ($differ pixels differ)"
+
+"$snap" --size 320x200 --frames 0 move:170,110 frames:21 snap:"$tmp/again.png" || fail "repeat run: status $?"
+diff_pictures "$tmp/turned.png" "$tmp/again.png" && [ "$differ" -eq 0 ] || fail "the same script gave another picture ($differ pixels differ)"
+
+if [ "$failures" -eq 0 ]; then echo "snap_cli: all checks passed"; else echo "snap_cli: $failures failed"; exit 1; fi
