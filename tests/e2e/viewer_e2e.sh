@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The real viewer on a real (virtual) X display: it covers the screen with
+# the 16-cell on black, turns when the pointer moves, shows another figure
+# on key 5, comes back to the starting picture on Space, quits with status 0
+# on Escape, and without any display refuses to start with a clear message.
+# Its first picture is the one vexlor-snap draws, to the pixel.
+#   usage: viewer_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE
+# Needs Xvfb, xdotool and xwd (./test.sh installs them). Waits are loops
+# with generous limits, so a busy machine only makes the test slower.
+set -u
+vexlor=$1
+snap=$2
+probe=$3
+screen_w=1024
+screen_h=768
+
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; ./test.sh installs it"; exit 1; }
+done
+
+tmp=$(mktemp -d)
+xvfb_pid=""
+viewer_pid=""
+cleanup() {
+  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+die() { echo "FAIL: $*"; exit 1; }
+
+# until_true SECONDS COMMAND...: retries the command every 0.1 s until it
+# succeeds (status 0) or the time is up (status 1).
+until_true() {
+  local limit=$(( $1 * 10 )); shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+shot_count=0
+# shoot: takes a screenshot and reads it; sets $shot (its file) and
+# width height lit corners_lit centre_lit.
+shoot() {
+  shot_count=$((shot_count + 1))
+  shot="$tmp/shot$shot_count.xwd"
+  xwd -root -silent >"$shot" || return 1
+  local facts; facts=$("$probe" stats "$shot") || return 1
+  eval "$facts"
+}
+
+# ---- No display at all: a clear refusal, status 1. ----
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$vexlor" >"$tmp/out" 2>"$tmp/err"
+status=$?
+[ "$status" -eq 1 ] || die "without a display vexlor exited $status, expected 1"
+grep -q "cannot open a display" "$tmp/err" || die "without a display vexlor said: $(cat "$tmp/err")"
+echo "ok: without a display: $(grep -m1 "cannot open a display" "$tmp/err")"
+
+# ---- A virtual screen. Xvfb picks a free display number itself and
+# writes it to the pipe once it accepts clients. ----
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+until_true 30 test -s "$tmp/display" || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=":$(head -1 "$tmp/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+echo "ok: Xvfb on $DISPLAY"
+
+# The pointer rests at the centre, where it asks for no turning at all.
+xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) || die "xdotool cannot move the pointer"
+
+"$vexlor" >"$tmp/viewer.out" 2>"$tmp/viewer.err" &
+viewer_pid=$!
+
+window_shown() { xdotool search --onlyvisible --name '^Vexlor$' >"$tmp/window" 2>/dev/null; }
+until_true 60 window_shown || die "no window named Vexlor appeared: $(cat "$tmp/viewer.err")"
+window=$(head -1 "$tmp/window")
+geometry=$(xdotool getwindowgeometry "$window")
+echo "$geometry" | grep -q "Position: 0,0" || die "the window is not at the top-left corner: $geometry"
+echo "$geometry" | grep -q "Geometry: ${screen_w}x${screen_h}" || die "the window does not cover the screen: $geometry"
+echo "ok: window $window covers the ${screen_w}x${screen_h} screen"
+
+# ---- The first picture: the 16-cell, standing still, on black. ----
+figure_drawn() { shoot && [ "$centre_lit" -gt 0 ]; }
+until_true 60 figure_drawn || die "no figure appeared near the centre of the screen"
+[ "$width" -eq "$screen_w" ] && [ "$height" -eq "$screen_h" ] || die "screenshot is ${width}x$height"
+[ "$corners_lit" -eq 0 ] || die "the corners are not black ($corners_lit lit pixels)"
+start="$tmp/start.xwd"; cp "$shot" "$start"; start_lit=$lit
+shoot; cp "$shot" "$tmp/start2.xwd"
+diff_facts=$("$probe" diff "$start" "$tmp/start2.xwd") && eval "$diff_facts"
+[ "$differ" -eq 0 ] || die "the figure moved before the pointer did ($differ pixels changed)"
+echo "ok: 16-cell drawn on black and standing still ($start_lit lit pixels)"
+"$snap" --size "${screen_w}x${screen_h}" snap:"$tmp/snap.png" || die "vexlor-snap failed"
+diff_facts=$("$probe" diff "$start" "$tmp/snap.png") && eval "$diff_facts"
+[ "$differ" -eq 0 ] || die "the desktop's first picture and vexlor-snap's differ in $differ pixels"
+echo "ok: the desktop's first picture is vexlor-snap's to the pixel"
+
+# changed_from FILE: a new screenshot differs from FILE.
+changed_from() { shoot && diff_facts=$("$probe" diff "$1" "$shot") && eval "$diff_facts" && [ "$differ" -gt 0 ]; }
+# settled: two screenshots in a row are equal (the figure stopped turning).
+settled() {
+  shoot || return 1; local before=$shot
+  sleep 0.2
+  ! changed_from "$before"
+}
+
+# ---- Moving the pointer turns the figure. ----
+xdotool mousemove 700 500
+until_true 30 changed_from "$start" || die "the picture did not change after the pointer moved"
+turned=$shot
+until_true 30 changed_from "$turned" || die "the figure does not keep turning while the pointer rests"
+echo "ok: the pointer off the centre turns the figure"
+
+# ---- Back to the centre and Space: the starting picture again. ----
+xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
+until_true 30 settled || die "the figure kept turning with the pointer at the centre"
+xdotool key space
+same_as_start() { shoot && diff_facts=$("$probe" diff "$start" "$shot") && eval "$diff_facts" && [ "$differ" -eq 0 ]; }
+until_true 30 same_as_start || die "Space did not bring back the starting picture ($differ pixels differ)"
+echo "ok: Space brings back the starting orientation"
+
+# ---- Key 5: the 600-cell, far more lines than the 16-cell. ----
+xdotool key 5
+many_lit() { shoot && [ "$lit" -gt $((start_lit * 2)) ]; }
+until_true 30 many_lit || die "key 5 did not show the 600-cell ($lit lit pixels against $start_lit)"
+echo "ok: key 5 shows another figure ($lit lit pixels against $start_lit)"
+
+# ---- Escape: the program ends with status 0 within 2 seconds. ----
+xdotool key Escape
+gone() { ! kill -0 "$viewer_pid" 2>/dev/null; }
+until_true 2 gone || die "vexlor still runs 2 seconds after Escape"
+wait "$viewer_pid"
+status=$?
+viewer_pid=""
+[ "$status" -eq 0 ] || die "vexlor exited $status after Escape: $(cat "$tmp/viewer.err")"
+echo "ok: Escape ends vexlor with status 0"
+echo "viewer_e2e: all checks passed"
