@@ -36,7 +36,7 @@ const char kSnapUsage[] =
     "  move:..:right      aperture (row)\n"
     "  move:..:shift      4-D eye (row)\n"
     "  key:1 .. key:9, key:0, key:E, key:R   choose one of the twelve figures\n"
-    "  key:Up, key:Down   slower or faster turning in the (z, w) plane\n"
+    "  key:Up, key:Down   a step of turning in the (z, w) plane, one way or the other\n"
     "  key:Space          back to the starting orientation, (z, w) turning stops\n"
     "  key:Insert         switch the pointer's two rotations between z and w\n"
     "  key:Escape         quit (no snap may follow)\n"
