@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <set>
 #include <utility>
 
-#include "alloc_probe.h"
 #include "figure_fixture.h"
 #include "float_bits.h"
 #include "figures/point_sets.h"
@@ -32,12 +29,6 @@ const float a0 = 0.963525534f, b0 = 0.154508501f, g0 = 0.154508501f;
 const float a1 = 0.559017003f, b1 = 0.559017003f, g1 = 0.25f;
 const float a2 = 0.713525534f, b2 = 0.404508501f, g2 = 0.404508501f;
 } // namespace fc
-
-std::pair<int, int> BaseEdgeEnds(const CFigure& f, int k)
-{
-    const CEdge& first = f.m_pEdges[f.m_nBaseEdges + (f.m_nSegments - 1) * k];
-    return {IndexOf(f, first.m_pFrom), IndexOf(f, f.m_pEdges[k].m_pTo)};
-}
 
 TEST(C120Cell, CountsAndFamilyLookups)
 {
@@ -82,9 +73,7 @@ TEST(C120Cell, NamedVerticesToTheBit)
     };
     const C120Cell cell;
     for (const auto& n : named)
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(Bits(cell.m_pVertices[n.nIndex].m_fModel[k]), Bits(n.p[k]))
-                << "vertex " << n.nIndex << " coordinate " << k;
+        ExpectModelBits(cell.m_pVertices[n.nIndex], n.p, n.nIndex);
 }
 
 TEST(C120Cell, NamedBaseEdges)
@@ -141,44 +130,14 @@ TEST(C120Cell, SegmentPointsAreNormalisedMidpointsOnTheSphere)
         mid.Lerp(*cell.m_pEdges[1200 + k].m_pFrom, *cell.m_pEdges[k].m_pTo, 0.5f);
         mid.Normalize();
         const CVertex& got = cell.m_pVertices[600 + k];
-        for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(Bits(got.m_fModel[c]), Bits(mid.m_fModel[c])) << k;
+        ExpectModelBits(got, mid.m_fModel, 600 + k);
     }
-
-    int nLinks = 0;
-    for (int i = 0; i < cell.m_nVertices; ++i) {
-        const CVertex& v = cell.m_pVertices[i];
-        EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
-        int nDegree = 0;
-        for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext) {
-            EXPECT_TRUE(p->m_pEdge->m_pFrom == &v || p->m_pEdge->m_pTo == &v);
-            ++nDegree;
-        }
-        EXPECT_EQ(nDegree, i < 600 ? 4 : 2) << i;
-        nLinks += nDegree;
-    }
-    EXPECT_EQ(nLinks, 2 * cell.m_nEdges);
+    ExpectWellBuilt(cell, 4);
 }
 
-// Makes every allocation of the construction fail in turn: the object,
-// the two blocks and each link node. Each time std::bad_alloc must leave
-// the constructor with everything it had obtained given back.
 TEST(C120Cell, AllocationFailureLeaksNothing)
 {
-    long nAllocations = 0;
-    {
-        CAllocProbe probe;
-        auto cell = std::make_unique<C120Cell>();
-        nAllocations = probe.Allocations();
-    }
-    ASSERT_EQ(nAllocations, 1 + 2 + 2 * 2400);
-
-    for (long k = 1; k <= nAllocations; ++k) {
-        CAllocProbe probe(k);
-        EXPECT_THROW(std::make_unique<C120Cell>(), std::bad_alloc) << k;
-        EXPECT_TRUE(probe.Failed());
-        EXPECT_EQ(probe.LiveBlocks(), 0) << "allocation " << k << " failed and left blocks behind";
-    }
+    ExpectConstructionLeaksNothing<C120Cell>();
 }
 
 } // namespace

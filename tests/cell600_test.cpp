@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <set>
 #include <utility>
 
-#include "alloc_probe.h"
 #include "figure_fixture.h"
 #include "float_bits.h"
 #include "figures/point_sets.h"
@@ -19,20 +16,6 @@ const float A = 0.809017002582550048828125f;
 const float B = 0.5f;
 const float C = 0.309017002582550048828125f;
 const float H = 0.707106769084930419921875f;
-
-void ExpectModel(const CVertex& v, const float (&p)[4], int nIndex)
-{
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(Bits(v.m_fModel[k]), Bits(p[k])) << "vertex " << nIndex << " coordinate " << k;
-}
-
-// The ends of base edge k as it was created: subdivision moved its from end
-// to the first piece of its chain.
-std::pair<int, int> BaseEdgeEnds(const CFigure& f, int k)
-{
-    const CEdge& first = f.m_pEdges[f.m_nBaseEdges + (f.m_nSegments - 1) * k];
-    return {IndexOf(f, first.m_pFrom), IndexOf(f, f.m_pEdges[k].m_pTo)};
-}
 
 TEST(SnubPoints, GoldenValuesAndGroupCentresToTheBit)
 {
@@ -68,7 +51,7 @@ TEST(SnubPoints, PlacementOrderAndLookup)
         {95, {-B, A, -C, 0}},  // row 5, pair 3, k 3
     };
     for (const auto& n : named)
-        ExpectModel(fig.m_pVertices[n.nIndex], n.p, n.nIndex);
+        ExpectModelBits(fig.m_pVertices[n.nIndex], n.p, n.nIndex);
 
     for (int r = 0; r < kGroupRows; ++r)
         for (int p = 0; p < kSignPairs; ++p)
@@ -91,8 +74,8 @@ TEST(C600Cell, CountsNamedVerticesAndLookups)
     EXPECT_EQ(IndexOf(cell, cell.m_pAxisPoints), 16);
     EXPECT_EQ(IndexOf(cell, cell.SnubPoint(0, 0, 0)), 24);
     EXPECT_EQ(IndexOf(cell, cell.SnubPoint(5, 3, 3)), 119);
-    ExpectModel(cell.m_pVertices[24], {-A, 0, C, -B}, 24);
-    ExpectModel(cell.m_pVertices[119], {-B, A, -C, 0}, 119);
+    ExpectModelBits(cell.m_pVertices[24], {-A, 0, C, -B}, 24);
+    ExpectModelBits(cell.m_pVertices[119], {-B, A, -C, 0}, 119);
     for (int i = 0; i < cell.m_nEdges; ++i)
         EXPECT_EQ(cell.m_pEdges[i].m_nColor, 0) << i;
 }
@@ -137,41 +120,12 @@ TEST(C600Cell, BaseEdgesAreExactlyTheClosePairs)
 
 TEST(C600Cell, EveryVertexOnTheSphereAndEveryEdgeInTwoLists)
 {
-    const C600Cell cell;
-    int nLinks = 0;
-    for (int i = 0; i < cell.m_nVertices; ++i) {
-        const CVertex& v = cell.m_pVertices[i];
-        EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
-        int nDegree = 0;
-        for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext) {
-            EXPECT_TRUE(p->m_pEdge->m_pFrom == &v || p->m_pEdge->m_pTo == &v);
-            ++nDegree;
-        }
-        EXPECT_EQ(nDegree, i < 120 ? 12 : 2) << i;
-        nLinks += nDegree;
-    }
-    EXPECT_EQ(nLinks, 2 * cell.m_nEdges);
+    ExpectWellBuilt(C600Cell(), 12);
 }
 
-// Makes every allocation of the construction fail in turn: the object,
-// the two blocks and each link node. Each time std::bad_alloc must leave
-// the constructor with everything it had obtained given back.
 TEST(C600Cell, AllocationFailureLeaksNothing)
 {
-    long nAllocations = 0;
-    {
-        CAllocProbe probe;
-        auto cell = std::make_unique<C600Cell>();
-        nAllocations = probe.Allocations();
-    }
-    ASSERT_EQ(nAllocations, 1 + 2 + 2 * 2160);
-
-    for (long k = 1; k <= nAllocations; ++k) {
-        CAllocProbe probe(k);
-        EXPECT_THROW(std::make_unique<C600Cell>(), std::bad_alloc) << k;
-        EXPECT_TRUE(probe.Failed());
-        EXPECT_EQ(probe.LiveBlocks(), 0) << "allocation " << k << " failed and left blocks behind";
-    }
+    ExpectConstructionLeaksNothing<C600Cell>();
 }
 
 } // namespace

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
-#include <new>
 
-#include "alloc_probe.h"
 #include "figure_fixture.h"
 #include "float_bits.h"
 #include "figures/great_circles.h"
@@ -15,59 +12,11 @@
 
 namespace {
 
-// The ends a base edge was created with. Subdivision moves its from end to
-// the last new point of its chain; the chain's first piece keeps the old one.
-int BaseFrom(const CFigure& f, int k)
-{
-    if (f.m_nSegments == 1)
-        return IndexOf(f, f.m_pEdges[k].m_pFrom);
-    return IndexOf(f, f.m_pEdges[f.m_nBaseEdges + (f.m_nSegments - 1) * k].m_pFrom);
-}
-
-int BaseTo(const CFigure& f, int k)
-{
-    return IndexOf(f, f.m_pEdges[k].m_pTo);
-}
-
 // The base edge whose chain holds edge e.
 int BaseOf(const CFigure& f, const CEdge* e)
 {
     const int k = IndexOf(f, e);
     return k < f.m_nBaseEdges ? k : (k - f.m_nBaseEdges) / (f.m_nSegments - 1);
-}
-
-int Degree(const CVertex& v)
-{
-    int n = 0;
-    for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext)
-        ++n;
-    return n;
-}
-
-void ExpectModel(const CVertex& v, double x, double y, double z, double w)
-{
-    EXPECT_NEAR(v.m_fModel[0], x, 1e-7);
-    EXPECT_NEAR(v.m_fModel[1], y, 1e-7);
-    EXPECT_NEAR(v.m_fModel[2], z, 1e-7);
-    EXPECT_NEAR(v.m_fModel[3], w, 1e-7);
-}
-
-// Every vertex on the unit 3-sphere, every edge in its two ends' lists and
-// nowhere else; a point added by subdivision has exactly two edges.
-void ExpectWellBuilt(const CFigure& f)
-{
-    int nLinks = 0;
-    for (int i = 0; i < f.m_nVertices; ++i) {
-        const CVertex& v = f.m_pVertices[i];
-        EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
-        for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext)
-            EXPECT_TRUE(p->m_pEdge->m_pFrom == &v || p->m_pEdge->m_pTo == &v) << i;
-        if (i >= f.m_nBaseVertices) {
-            EXPECT_EQ(Degree(v), 2) << i;
-        }
-        nLinks += Degree(v);
-    }
-    EXPECT_EQ(nLinks, 2 * f.m_nEdges);
 }
 
 TEST(ClassicPolytopes, CountsAndColours)
@@ -89,16 +38,10 @@ TEST(ClassicPolytopes, CountsAndColours)
     };
     for (const auto& c : cases) {
         const CFigure& f = c.f;
-        EXPECT_EQ(f.m_nBaseVertices, c.nBaseVertices);
-        EXPECT_EQ(f.m_nBaseEdges, c.nBaseEdges);
-        EXPECT_EQ(f.m_nSegments, c.nSegments);
-        EXPECT_EQ(f.m_nVertices, c.nVertices);
-        EXPECT_EQ(f.m_nEdges, c.nEdges);
+        ExpectCounts(f, c.nBaseVertices, c.nBaseEdges, c.nSegments, c.nVertices, c.nEdges);
         for (int k = 0; k < f.m_nEdges; ++k)
             EXPECT_EQ(f.m_pEdges[k].m_nColor, BaseOf(f, &f.m_pEdges[k]) < c.nColour1Edges ? 1 : 0) << k;
-        ExpectWellBuilt(f);
-        for (int i = 0; c.nBaseDegree && i < f.m_nBaseVertices; ++i)
-            EXPECT_EQ(Degree(f.m_pVertices[i]), c.nBaseDegree) << i;
+        ExpectWellBuilt(f, c.nBaseDegree);
     }
     // The compound's corners meet 4 tesseract edges, its axis points 6
     // edges of the 16-cell.
@@ -114,8 +57,7 @@ TEST(FiveCell, SimplexPointsAndEdgeOrder)
     const float points[5][4] = {
         {0, -a, b, 0.25f}, {0, a, b, 0.25f}, {a, 0, -b, 0.25f}, {-a, 0, -b, 0.25f}, {0, 0, 0, -1}};
     for (int i = 0; i < 5; ++i)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(Bits(f.m_pVertices[i].m_fModel[c]), Bits(points[i][c])) << i << "," << c;
+        ExpectModelBits(f.m_pVertices[i], points[i], i);
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < i; ++j) {
             double dot = 0;
@@ -137,12 +79,11 @@ TEST(FiveCell, FirstNewVertexIsAThirtiethFromVertexOne)
     CVertex expected{};
     expected.Lerp(f.m_pVertices[1], f.m_pVertices[0], static_cast<float>(1.0 / 30));
     expected.Normalize();
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(Bits(f.m_pVertices[5].m_fModel[c]), Bits(expected.m_fModel[c])) << c;
+    ExpectModelBits(f.m_pVertices[5], expected.m_fModel, 5);
     // The blend (0, a (1 - 2/30), b, 1/4) has length sqrt(1 - a^2 (1 - (28/30)^2)).
     const double a = std::sqrt(10.0) / 4, b = std::sqrt(5.0) / 4;
     const double len = std::sqrt(1 - a * a * (1 - (28.0 / 30) * (28.0 / 30)));
-    ExpectModel(f.m_pVertices[5], 0, a * 28 / 30 / len, b / len, 0.25 / len);
+    ExpectModelNear(f.m_pVertices[5], 0, a * 28 / 30 / len, b / len, 0.25 / len);
 
     EXPECT_EQ(IndexOf(f, f.m_pEdges[10].m_pFrom), 1);
     EXPECT_EQ(IndexOf(f, f.m_pEdges[10].m_pTo), 5);
@@ -190,8 +131,8 @@ TEST(Compound, TesseractEdgesThenSixteenCellEdges)
     EXPECT_EQ(BaseFrom(f, 0), 8);
     EXPECT_EQ(BaseTo(f, 0), 0);
     EXPECT_EQ(f.m_pEdges[0].m_nColor, 1);
-    ExpectModel(f.m_pVertices[BaseFrom(f, 32)], -1, 0, 0, 0);
-    ExpectModel(f.m_pVertices[BaseTo(f, 32)], 0, -1, 0, 0);
+    ExpectModelNear(f.m_pVertices[BaseFrom(f, 32)], -1, 0, 0, 0);
+    ExpectModelNear(f.m_pVertices[BaseTo(f, 32)], 0, -1, 0, 0);
     EXPECT_EQ(f.m_pEdges[32].m_nColor, 0);
 }
 
@@ -242,50 +183,28 @@ TEST(TwentyFourCell, BaseEdgesAsChainsOfThree)
         EXPECT_EQ(nToAxis, 4) << i;
     }
 
-    ExpectModel(f.m_pVertices[BaseFrom(f, 0)], 0, 0, 0, -1);
-    ExpectModel(f.m_pVertices[BaseTo(f, 0)], -0.5, -0.5, -0.5, -0.5);
-    ExpectModel(f.m_pVertices[BaseTo(f, 1)], -0.5, -0.5, -0.5, 0.5);
-    ExpectModel(f.m_pVertices[BaseTo(f, 2)], 0, 0, 0, 1);
-}
-
-// Builds each figure with every allocation failing in turn: the figure
-// object, the two blocks and each link node. std::bad_alloc must leave the
-// constructor with everything obtained so far given back.
-template <class TFigure>
-std::unique_ptr<CFigure> Make()
-{
-    return std::make_unique<TFigure>();
+    ExpectModelNear(f.m_pVertices[BaseFrom(f, 0)], 0, 0, 0, -1);
+    ExpectModelNear(f.m_pVertices[BaseTo(f, 0)], -0.5, -0.5, -0.5, -0.5);
+    ExpectModelNear(f.m_pVertices[BaseTo(f, 1)], -0.5, -0.5, -0.5, 0.5);
+    ExpectModelNear(f.m_pVertices[BaseTo(f, 2)], 0, 0, 0, 1);
 }
 
 TEST(FigureConstruction, AllocationFailureAnywhereLeaksNothing)
 {
-    struct { const char* pName; std::unique_ptr<CFigure> (*pMake)(); } cases[] = {
-        {"5-cell", Make<C5Cell>},
-        {"16-cell", Make<C16Cell>},
-        {"compound", Make<CTesseractCompound>},
-        {"24-cell", Make<C24Cell>},
-        {"linked circles", Make<CLinkedCircles>},
-        {"great hexagons", Make<CGreatHexagons>},
-        {"torus grid", Make<CTorusGrid>},
-        {"icosa meridians", Make<CIcosaMeridians>},
-        {"icosa layers", Make<CIcosaLayers>},
+    struct { const char* pName; void (*pCheck)(); } cases[] = {
+        {"5-cell", ExpectConstructionLeaksNothing<C5Cell>},
+        {"16-cell", ExpectConstructionLeaksNothing<C16Cell>},
+        {"compound", ExpectConstructionLeaksNothing<CTesseractCompound>},
+        {"24-cell", ExpectConstructionLeaksNothing<C24Cell>},
+        {"linked circles", ExpectConstructionLeaksNothing<CLinkedCircles>},
+        {"great hexagons", ExpectConstructionLeaksNothing<CGreatHexagons>},
+        {"torus grid", ExpectConstructionLeaksNothing<CTorusGrid>},
+        {"icosa meridians", ExpectConstructionLeaksNothing<CIcosaMeridians>},
+        {"icosa layers", ExpectConstructionLeaksNothing<CIcosaLayers>},
     };
     for (const auto& c : cases) {
-        long nAllocations = 0;
-        long nEdges = 0;
-        {
-            CAllocProbe probe;
-            auto f = c.pMake();
-            nAllocations = probe.Allocations();
-            nEdges = f->m_nEdges;
-        }
-        ASSERT_EQ(nAllocations, 1 + 2 + 2 * nEdges) << c.pName;
-        for (long k = 1; k <= nAllocations; ++k) {
-            CAllocProbe probe(k);
-            EXPECT_THROW(c.pMake(), std::bad_alloc) << c.pName << " " << k;
-            EXPECT_TRUE(probe.Failed());
-            ASSERT_EQ(probe.LiveBlocks(), 0) << c.pName << ": allocation " << k << " failed and left blocks behind";
-        }
+        SCOPED_TRACE(c.pName);
+        c.pCheck();
     }
 }
 

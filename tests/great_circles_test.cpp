@@ -10,40 +10,6 @@
 
 namespace {
 
-// The ends a base edge was created with. Subdivision moves its from end to
-// the last new point of its chain; the chain's first piece keeps the old one.
-int BaseFrom(const CFigure& f, int k)
-{
-    return IndexOf(f, f.m_pEdges[f.m_nBaseEdges + (f.m_nSegments - 1) * k].m_pFrom);
-}
-
-int BaseTo(const CFigure& f, int k)
-{
-    return IndexOf(f, f.m_pEdges[k].m_pTo);
-}
-
-int Degree(const CVertex& v)
-{
-    int n = 0;
-    for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext)
-        ++n;
-    return n;
-}
-
-void ExpectModel(const CVertex& v, double x, double y, double z, double w)
-{
-    EXPECT_NEAR(v.m_fModel[0], x, 1e-7);
-    EXPECT_NEAR(v.m_fModel[1], y, 1e-7);
-    EXPECT_NEAR(v.m_fModel[2], z, 1e-7);
-    EXPECT_NEAR(v.m_fModel[3], w, 1e-7);
-}
-
-void ExpectModelBits(const CVertex& v, const float p[4])
-{
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(Bits(v.m_fModel[c]), Bits(p[c])) << c;
-}
-
 double Dot(const CVertex& a, const CVertex& b)
 {
     double d = 0;
@@ -64,19 +30,8 @@ TEST(GreatCircles, CountsSphereLinksAndColours)
     };
     for (const auto& c : cases) {
         const CFigure& f = c.f;
-        EXPECT_EQ(f.m_nBaseVertices, c.nBaseVertices);
-        EXPECT_EQ(f.m_nBaseEdges, c.nBaseEdges);
-        EXPECT_EQ(f.m_nSegments, c.nSegments);
-        EXPECT_EQ(f.m_nVertices, c.nVertices);
-        EXPECT_EQ(f.m_nEdges, c.nEdges);
-        int nLinks = 0;
-        for (int i = 0; i < f.m_nVertices; ++i) {
-            const CVertex& v = f.m_pVertices[i];
-            EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
-            EXPECT_EQ(Degree(v), i < f.m_nBaseVertices ? c.nBaseDegree : 2) << i;
-            nLinks += Degree(v);
-        }
-        EXPECT_EQ(nLinks, 2 * f.m_nEdges);
+        ExpectCounts(f, c.nBaseVertices, c.nBaseEdges, c.nSegments, c.nVertices, c.nEdges);
+        ExpectWellBuilt(f, c.nBaseDegree);
         // Every piece of a chain has the colour of its base edge.
         for (int k = f.m_nBaseEdges; k < f.m_nEdges; ++k)
             EXPECT_EQ(f.m_pEdges[k].m_nColor, f.m_pEdges[(k - f.m_nBaseEdges) / (f.m_nSegments - 1)].m_nColor) << k;
@@ -100,9 +55,9 @@ TEST(LinkedCircles, BaseEdgesAndFirstSubdivisionPoint)
     EXPECT_EQ(IndexOf(f, f.m_pEdges[0].m_pFrom), 26);
     EXPECT_EQ(IndexOf(f, f.m_pEdges[0].m_pTo), 2);
 
-    ExpectModel(f.m_pVertices[8], -0.9986178, -0.0525588, 0, 0);
+    ExpectModelNear(f.m_pVertices[8], -0.9986178, -0.0525588, 0, 0);
     const double len = std::sqrt(0.95 * 0.95 + 0.05 * 0.05);
-    ExpectModel(f.m_pVertices[8], -0.95 / len, -0.05 / len, 0, 0);
+    ExpectModelNear(f.m_pVertices[8], -0.95 / len, -0.05 / len, 0, 0);
 
     // Every point of one circle is at a right angle from every point of
     // the other.
@@ -127,7 +82,7 @@ TEST(GreatHexagons, BaseEdgesAndFirstSubdivisionPoint)
         // 60-degree arcs: the ends' dot product is exactly 1/2.
         EXPECT_EQ(Dot(f.m_pVertices[edges[k][0]], f.m_pVertices[edges[k][1]]), 0.5) << k;
     }
-    ExpectModel(f.m_pVertices[24], -0.9990153, 0.0256158, -0.0256158, 0.0256158);
+    ExpectModelNear(f.m_pVertices[24], -0.9990153, 0.0256158, -0.0256158, 0.0256158);
 }
 
 // A grid point (i, j) by the building rule: the fine angle of a short full
@@ -182,7 +137,7 @@ TEST(TorusGrid, GridPointsFollowTheFloatRule)
             // On the torus: (cos a, sin a, cos b, sin b) / sqrt 2.
             const double a = 6.2831852 / 16 * (i % 4) + M_PI / 2 * (i / 4);
             const double b = 6.2831852 / 16 * (j % 4) + M_PI / 2 * (j / 4);
-            ExpectModel(v, std::cos(a) / std::sqrt(2), std::sin(a) / std::sqrt(2),
+            ExpectModelNear(v, std::cos(a) / std::sqrt(2), std::sin(a) / std::sqrt(2),
                         std::cos(b) / std::sqrt(2), std::sin(b) / std::sqrt(2));
         }
     // Rounding every square to float first moves these grid points by a
@@ -201,8 +156,8 @@ TEST(TorusGrid, NamedGridPoints)
     ExpectModelBits(f.m_pVertices[0], v0);
     ExpectModelBits(f.m_pVertices[16], v16);
     ExpectModelBits(f.m_pVertices[64], v64);
-    ExpectModel(f.m_pVertices[1], 0.7071068, 0, 0.6532815, 0.2705981);
-    ExpectModel(f.m_pVertices[255], 0.6532815, -0.2705981, 0.6532815, -0.2705981);
+    ExpectModelNear(f.m_pVertices[1], 0.7071068, 0, 0.6532815, 0.2705981);
+    ExpectModelNear(f.m_pVertices[255], 0.6532815, -0.2705981, 0.6532815, -0.2705981);
 
     // Vertex [1] is one of the points where float squares matter: its z
     // is one float step below what double squares give.

@@ -13,34 +13,6 @@ namespace {
 const float kA = 0.52573108673095703125f;
 const float kB = 0.850650787353515625f;
 
-// The ends a base edge was created with. Subdivision moves its from end to
-// the last new point of its chain; the chain's first piece keeps the old one.
-int BaseFrom(const CFigure& f, int k)
-{
-    return IndexOf(f, f.m_pEdges[f.m_nBaseEdges + (f.m_nSegments - 1) * k].m_pFrom);
-}
-
-int BaseTo(const CFigure& f, int k)
-{
-    return IndexOf(f, f.m_pEdges[k].m_pTo);
-}
-
-int Degree(const CVertex& v)
-{
-    int n = 0;
-    for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext)
-        ++n;
-    return n;
-}
-
-void ExpectModel(const CVertex& v, double x, double y, double z, double w)
-{
-    EXPECT_NEAR(v.m_fModel[0], x, 1e-7);
-    EXPECT_NEAR(v.m_fModel[1], y, 1e-7);
-    EXPECT_NEAR(v.m_fModel[2], z, 1e-7);
-    EXPECT_NEAR(v.m_fModel[3], w, 1e-7);
-}
-
 double XyzLength(const CVertex& v)
 {
     const float* p = v.m_fModel;
@@ -72,29 +44,16 @@ TEST(Icosahedral, CountsSphereAndLinks)
     };
     for (const auto& c : cases) {
         const CFigure& f = c.f;
-        EXPECT_EQ(f.m_nBaseVertices, c.nBaseVertices);
-        EXPECT_EQ(f.m_nBaseEdges, c.nBaseEdges);
-        EXPECT_EQ(f.m_nSegments, c.nSegments);
-        EXPECT_EQ(f.m_nVertices, c.nVertices);
-        EXPECT_EQ(f.m_nEdges, c.nEdges);
-        int nLinks = 0;
-        for (int i = 0; i < f.m_nVertices; ++i) {
-            const CVertex& v = f.m_pVertices[i];
-            EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
-            if (i >= f.m_nBaseVertices) {
-                EXPECT_EQ(Degree(v), 2) << i;
-            }
-            nLinks += Degree(v);
-        }
-        EXPECT_EQ(nLinks, 2 * f.m_nEdges);
+        ExpectCounts(f, c.nBaseVertices, c.nBaseEdges, c.nSegments, c.nVertices, c.nEdges);
+        ExpectWellBuilt(f);
     }
 }
 
 TEST(IcosaMeridians, PolesPointsAndMeridians)
 {
     const CIcosaMeridians f;
-    ExpectModel(f.m_pVertices[0], 0, 0, 0, -1);
-    ExpectModel(f.m_pVertices[1], 0, 0, 0, 1);
+    ExpectModelNear(f.m_pVertices[0], 0, 0, 0, -1);
+    ExpectModelNear(f.m_pVertices[1], 0, 0, 0, 1);
     ExpectIcosahedronPoints(f, 2);
     // The stored values are exact: 1/sqrt(1 + phi^2) and phi/sqrt(1 + phi^2)
     // rounded to float.
@@ -123,7 +82,7 @@ TEST(IcosaMeridians, PolesPointsAndMeridians)
     EXPECT_EQ(IndexOf(f, f.m_pEdges[0].m_pTo), 2);
     EXPECT_EQ(IndexOf(f, f.m_pEdges[24].m_pFrom), 0);
     EXPECT_EQ(IndexOf(f, f.m_pEdges[24].m_pTo), 14);
-    ExpectModel(f.m_pVertices[14], -0.0327942, -0.0530621, 0, -0.9980526);
+    ExpectModelNear(f.m_pVertices[14], -0.0327942, -0.0530621, 0, -0.9980526);
 }
 
 // The icosahedron's edges in creation order (i > j).
@@ -136,9 +95,9 @@ TEST(IcosaLayers, LayersAndTheirPoints)
 {
     const CIcosaLayers f;
     ExpectIcosahedronPoints(f, 0);
-    ExpectModel(f.m_pVertices[12], -0.4374347, -0.7077842, 0, -0.5547002);
-    ExpectModel(f.m_pVertices[36], -0.3154387, -0.5103905, 0, -0.8000001);
-    ExpectModel(f.m_pVertices[59], 0.5103905, 0, 0.3154387, 0.8000001);
+    ExpectModelNear(f.m_pVertices[12], -0.4374347, -0.7077842, 0, -0.5547002);
+    ExpectModelNear(f.m_pVertices[36], -0.3154387, -0.5103905, 0, -0.8000001);
+    ExpectModelNear(f.m_pVertices[59], 0.5103905, 0, 0.3154387, 0.8000001);
 
     // Each layer: the icosahedron lifted to the raw height h (rounded to
     // float) and normalised, all twelve points on one level.
@@ -151,8 +110,7 @@ TEST(IcosaLayers, LayersAndTheirPoints)
             expected.CopyModel(f.m_pVertices[k]);
             expected.m_fModel[3] = heights[L];
             expected.Normalize();
-            for (int c = 0; c < 4; ++c)
-                EXPECT_EQ(Bits(f.m_pVertices[12 * L + k].m_fModel[c]), Bits(expected.m_fModel[c])) << L << " " << k;
+            ExpectModelBits(f.m_pVertices[12 * L + k], expected.m_fModel, 12 * L + k);
             EXPECT_NEAR(f.m_pVertices[12 * L + k].m_fModel[3], levels[L], 1e-7);
             EXPECT_EQ(f.m_pVertices[12 * L + k].m_fModel[3], f.m_pVertices[12 * L + 11].m_fModel[3]);
         }
@@ -176,7 +134,7 @@ TEST(IcosaLayers, BaseEdgesColoursAndDegrees)
 
     EXPECT_EQ(IndexOf(f, f.m_pEdges[150].m_pFrom), 1);
     EXPECT_EQ(IndexOf(f, f.m_pEdges[150].m_pTo), 60);
-    ExpectModel(f.m_pVertices[60], 0.4205438, -0.9072723, 0, 0);
+    ExpectModelNear(f.m_pVertices[60], 0.4205438, -0.9072723, 0, 0);
     EXPECT_EQ(IndexOf(f, f.m_pEdges[0].m_pFrom), 66);
     EXPECT_EQ(IndexOf(f, f.m_pEdges[0].m_pTo), 0);
 }
@@ -231,7 +189,7 @@ TEST(EdgeSubdivideAtLevel, CutsAlongTheLayersCircle)
         EXPECT_EQ(f.m_pEdges[0].m_pTo, &f.m_pVertices[1]);
         if (n == 2) {
             // The midpoint of the quarter arc of the layer's circle.
-            ExpectModel(f.m_pVertices[2], 0.8 / std::sqrt(2.0), 0.8 / std::sqrt(2.0), 0, 0.6);
+            ExpectModelNear(f.m_pVertices[2], 0.8 / std::sqrt(2.0), 0.8 / std::sqrt(2.0), 0, 0.6);
         }
     }
 }

@@ -10,14 +10,6 @@
 
 namespace {
 
-void ExpectModelBits(const CVertex& v, float x, float y, float z, float w)
-{
-    EXPECT_EQ(Bits(v.m_fModel[0]), Bits(x));
-    EXPECT_EQ(Bits(v.m_fModel[1]), Bits(y));
-    EXPECT_EQ(Bits(v.m_fModel[2]), Bits(z));
-    EXPECT_EQ(Bits(v.m_fModel[3]), Bits(w));
-}
-
 // The smaller and larger coordinate of a point that the subdivision puts
 // on the quarter circle from (1, 0, 0, 0) to (0, 1, 0, 0), by the rules:
 // t rounded to float, u = 1 - t rounded to float, the blend rounded, then
@@ -43,7 +35,7 @@ TEST(MeshVertex, NormalizeTable)
         CVertex v{};
         v.SetModel(c.in);
         v.Normalize();
-        ExpectModelBits(v, c.out[0], c.out[1], c.out[2], c.out[3]);
+        ExpectModelBits(v, c.out);
     }
 }
 
@@ -65,12 +57,12 @@ TEST(MeshVertex, ScaleDivideAndLength)
     v.SetModel(3, 0, 4, 0);
     EXPECT_EQ(v.Length(), 5.0f);
     v.Scale(2.0f);
-    ExpectModelBits(v, 6, 0, 8, 0);
+    ExpectModelBits(v, {6, 0, 8, 0});
     v.Divide(4.0f);
-    ExpectModelBits(v, 1.5f, 0, 2, 0);
+    ExpectModelBits(v, {1.5f, 0, 2, 0});
     CVertex copy{};
     copy.CopyModel(v);
-    ExpectModelBits(copy, 1.5f, 0, 2, 0);
+    ExpectModelBits(copy, {1.5f, 0, 2, 0});
 }
 
 class QuarterCircle : public ::testing::TestWithParam<int>
@@ -100,7 +92,7 @@ TEST_P(QuarterCircle, SubdividePlacesPointsByTheRoundingRules)
         const CVertex& v = fig.m_pVertices[1 + i];
         float fX, fY;
         RuleForQuarterCircle(i, n, fX, fY);
-        ExpectModelBits(v, fX, fY, 0, 0);
+        ExpectModelBits(v, {fX, fY, 0, 0});
         const CEdge& e = fig.m_pEdges[i];
         EXPECT_EQ(e.m_pFrom, pPrev);
         EXPECT_EQ(e.m_pTo, &v);
@@ -138,8 +130,8 @@ TEST(MeshEdge, OppositePointsGetTheXAxisAtTheMiddle)
     (pVertex++)->SetModel(0, 0, -1, 0);
     (pEdge++)->Set(&fig.m_pVertices[0], &fig.m_pVertices[1], 0);
     fig.SubdivideBaseEdges(pVertex, pEdge);
-    ExpectModelBits(fig.m_pVertices[3], 1, 0, 0, 0);
-    ExpectModelBits(fig.m_pVertices[2], 0, 0, 1, 0);
+    ExpectModelBits(fig.m_pVertices[3], {1, 0, 0, 0});
+    ExpectModelBits(fig.m_pVertices[2], {0, 0, 1, 0});
 }
 
 TEST(MeshEdge, OtherEnd)

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
-#include <new>
+#include <utility>
 
-#include "alloc_probe.h"
 #include "figure_fixture.h"
 #include "float_bits.h"
 #include "figures/point_sets.h"
@@ -29,8 +27,7 @@ TEST(PointSets, CornersAndAxisPointsInPlacementOrder)
     const float axes[8][4] = {{0, 0, 0, -1}, {0, 0, -1, 0}, {0, -1, 0, 0}, {-1, 0, 0, 0},
                               {0, 0, 0, 1},  {0, 0, 1, 0},  {0, 1, 0, 0},  {1, 0, 0, 0}};
     for (int n = 0; n < 8; ++n)
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(Bits(fig.m_pVertices[16 + n].m_fModel[k]), Bits(axes[n][k])) << n;
+        ExpectModelBits(fig.m_pVertices[16 + n], axes[n], 16 + n);
     for (int n = 0; n < 24; ++n)
         EXPECT_EQ(Length4(fig.m_pVertices[n].m_fModel), 1.0);
 }
@@ -67,15 +64,13 @@ TEST(Tesseract, CountsColoursAndBaseEdges)
 
     // The base-edge table, from corner -> to corner. After subdivision the
     // base edge keeps its to end; its chain's first piece keeps the from end.
-    const int table[32][2] = {
+    const std::pair<int, int> table[32] = {
         {8, 0},  {4, 0},  {2, 0},  {1, 0},  {12, 4}, {12, 8},  {10, 8},  {9, 8},
         {10, 2}, {6, 2},  {6, 4},  {5, 4},  {14, 6}, {14, 10}, {14, 12}, {13, 12},
         {9, 1},  {5, 1},  {3, 1},  {3, 2},  {13, 5}, {13, 9},  {11, 9},  {11, 10},
         {11, 3}, {7, 3},  {7, 5},  {7, 6},  {15, 7}, {15, 11}, {15, 13}, {15, 14}};
     for (int k = 0; k < 32; ++k) {
-        const CEdge& first = t.m_pEdges[32 + 14 * k];
-        EXPECT_EQ(IndexOf(t, first.m_pFrom), table[k][0]) << k;
-        EXPECT_EQ(IndexOf(t, t.m_pEdges[k].m_pTo), table[k][1]) << k;
+        EXPECT_EQ(BaseEdgeEnds(t, k), table[k]) << k;
         EXPECT_EQ(IndexOf(t, t.m_pEdges[k].m_pFrom), 16 + 14 * k + 13) << k;
     }
 }
@@ -88,8 +83,7 @@ TEST(Tesseract, VertexSixteenAndBaseEdgeZero)
     CVertex expected{};
     expected.Lerp(t.m_pVertices[8], t.m_pVertices[0], static_cast<float>(1.0 / 15));
     expected.Normalize();
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(Bits(t.m_pVertices[16].m_fModel[k]), Bits(expected.m_fModel[k]));
+    ExpectModelBits(t.m_pVertices[16], expected.m_fModel, 16);
     const double scale = std::sqrt(0.75 + (13.0 / 30) * (13.0 / 30));
     EXPECT_NEAR(t.m_pVertices[16].m_fModel[0], -0.5 / scale, 1e-7);
     EXPECT_NEAR(t.m_pVertices[16].m_fModel[3], 13.0 / 30 / scale, 1e-7);
@@ -102,41 +96,13 @@ TEST(Tesseract, VertexSixteenAndBaseEdgeZero)
 
 TEST(Tesseract, EveryVertexOnTheSphereAndEveryEdgeInTwoLists)
 {
-    const CTesseract t;
-    int nLinks = 0;
-    for (int i = 0; i < t.m_nVertices; ++i) {
-        const CVertex& v = t.m_pVertices[i];
-        EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
-        int nDegree = 0;
-        for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext) {
-            EXPECT_TRUE(p->m_pEdge->m_pFrom == &v || p->m_pEdge->m_pTo == &v);
-            ++nDegree;
-        }
-        EXPECT_EQ(nDegree, i < 16 ? 4 : 2) << i;
-        nLinks += nDegree;
-    }
-    EXPECT_EQ(nLinks, 2 * t.m_nEdges);
+    ExpectWellBuilt(CTesseract(), 4);
 }
 
-// Makes every allocation of the construction fail in turn: the two blocks
-// and each of the 960 link nodes. Each time std::bad_alloc must leave the
-// constructor with everything it had obtained given back.
+// The two blocks and each of the 960 link nodes.
 TEST(Tesseract, AllocationFailureAtEveryPointLeaksNothing)
 {
-    long nAllocations = 0;
-    {
-        CAllocProbe probe;
-        auto t = std::make_unique<CTesseract>();
-        nAllocations = probe.Allocations();
-    }
-    ASSERT_EQ(nAllocations, 1 + 2 + 2 * 480);  // the object, two blocks, the links
-
-    for (long k = 1; k <= nAllocations; ++k) {
-        CAllocProbe probe(k);
-        EXPECT_THROW(std::make_unique<CTesseract>(), std::bad_alloc) << k;
-        EXPECT_TRUE(probe.Failed());
-        EXPECT_EQ(probe.LiveBlocks(), 0) << "allocation " << k << " failed and left blocks behind";
-    }
+    ExpectConstructionLeaksNothing<CTesseract>();
 }
 
 } // namespace

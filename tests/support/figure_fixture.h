@@ -1,6 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "alloc_probe.h"
 #include "figures/mesh.h"
+#include "float_bits.h"
 
 // A figure whose counts and base points a test sets by hand, built through
 // the same protocol as the figure classes.
@@ -24,4 +32,105 @@ inline int IndexOf(const CFigure& figure, const CVertex* v)
 inline int IndexOf(const CFigure& figure, const CEdge* e)
 {
     return static_cast<int>(e - figure.m_pEdges);
+}
+
+// The ends a base edge was created with. Subdivision moves its from end to
+// the last new point of its chain; the chain's first piece keeps the old one.
+inline int BaseFrom(const CFigure& f, int k)
+{
+    if (f.m_nSegments == 1)
+        return IndexOf(f, f.m_pEdges[k].m_pFrom);
+    return IndexOf(f, f.m_pEdges[f.m_nBaseEdges + (f.m_nSegments - 1) * k].m_pFrom);
+}
+
+inline int BaseTo(const CFigure& f, int k)
+{
+    return IndexOf(f, f.m_pEdges[k].m_pTo);
+}
+
+// Both ends as one value, so that tables of pairs compare in one go.
+inline std::pair<int, int> BaseEdgeEnds(const CFigure& f, int k)
+{
+    return {BaseFrom(f, k), BaseTo(f, k)};
+}
+
+inline int Degree(const CVertex& v)
+{
+    int n = 0;
+    for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext)
+        ++n;
+    return n;
+}
+
+inline void ExpectCounts(const CFigure& f, int nBaseVertices, int nBaseEdges, int nSegments, int nVertices,
+                         int nEdges)
+{
+    EXPECT_EQ(f.m_nBaseVertices, nBaseVertices);
+    EXPECT_EQ(f.m_nBaseEdges, nBaseEdges);
+    EXPECT_EQ(f.m_nSegments, nSegments);
+    EXPECT_EQ(f.m_nVertices, nVertices);
+    EXPECT_EQ(f.m_nEdges, nEdges);
+}
+
+// For points known only up to the float rounding of a closed form.
+inline void ExpectModelNear(const CVertex& v, double x, double y, double z, double w)
+{
+    EXPECT_NEAR(v.m_fModel[0], x, 1e-7);
+    EXPECT_NEAR(v.m_fModel[1], y, 1e-7);
+    EXPECT_NEAR(v.m_fModel[2], z, 1e-7);
+    EXPECT_NEAR(v.m_fModel[3], w, 1e-7);
+}
+
+// For points whose rounding is fixed: compares bit patterns, so the sign of
+// zero counts. nIndex only labels a failure.
+inline void ExpectModelBits(const CVertex& v, const float (&p)[4], int nIndex = -1)
+{
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(Bits(v.m_fModel[c]), Bits(p[c])) << "vertex " << nIndex << " coordinate " << c;
+}
+
+// Every vertex on the unit 3-sphere, every edge in its two ends' lists and
+// nowhere else; a point added by subdivision has exactly two edges.
+// nBaseDegree, when not 0, is the degree every base vertex must have.
+inline void ExpectWellBuilt(const CFigure& f, int nBaseDegree = 0)
+{
+    int nLinks = 0;
+    for (int i = 0; i < f.m_nVertices; ++i) {
+        const CVertex& v = f.m_pVertices[i];
+        EXPECT_NEAR(Length4(v.m_fModel), 1.0, 2e-7) << i;
+        for (const CEdgeLink* p = v.m_pLinks; p; p = p->m_pNext)
+            EXPECT_TRUE(p->m_pEdge->m_pFrom == &v || p->m_pEdge->m_pTo == &v) << i;
+        if (i >= f.m_nBaseVertices) {
+            EXPECT_EQ(Degree(v), 2) << i;
+        } else if (nBaseDegree != 0) {
+            EXPECT_EQ(Degree(v), nBaseDegree) << i;
+        }
+        nLinks += Degree(v);
+    }
+    EXPECT_EQ(nLinks, 2 * f.m_nEdges);
+}
+
+// Builds the figure with every allocation failing in turn: the object, the
+// two blocks and each link node. std::bad_alloc must leave the constructor
+// with everything obtained so far given back.
+template <class TFigure>
+void ExpectConstructionLeaksNothing()
+{
+    long nAllocations = 0;
+    long nEdges = 0;
+    {
+        CAllocProbe probe;
+        auto f = std::make_unique<TFigure>();
+        nAllocations = probe.Allocations();
+        nEdges = f->m_nEdges;
+    }
+    ASSERT_EQ(nAllocations, 1 + 2 + 2 * nEdges);  // the object, two blocks, the links
+
+    for (long k = 1; k <= nAllocations; ++k) {
+        CAllocProbe probe(k);
+        EXPECT_THROW(std::make_unique<TFigure>(), std::bad_alloc) << k;
+        EXPECT_TRUE(probe.Failed()) << k;
+        // One leak is enough to know; stop before it floods the log.
+        ASSERT_EQ(probe.LiveBlocks(), 0) << "allocation " << k << " failed and left blocks behind";
+    }
 }
