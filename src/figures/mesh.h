@@ -150,6 +150,13 @@ public:
     void AddSnubPoints(CVertex*& pVertex);
     CVertex* SnubPoint(int nRow, int nPair, int k) const;
 
-    // Draws one frame of this figure, far to near; defined with the drawing.
+    // Draws one frame of this figure, far to near: BuildDrawList, then
+    // DrawList. Defined with the drawing.
     void Render(CDC& dc);
+    // The frame's geometry alone: one orientation step, every vertex
+    // projected, the drawable edges queued in draw order.
+    void BuildDrawList();
+    // The frame's drawing alone: the draw list as it stands, each edge with
+    // the pen of its depth step, starting with no table pen selected.
+    void DrawList(CDC& dc);
 };

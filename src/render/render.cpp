@@ -8,8 +8,12 @@
 
 void CFigure::Render(CDC& dc)
 {
-    // A new frame's device context holds no table pen yet.
-    theLastPenKey = -1;
+    BuildDrawList();
+    DrawList(dc);
+}
+
+void CFigure::BuildDrawList()
+{
     theCamera.Accumulate();
 
     for (int i = 0; i < m_nVertices; ++i)
@@ -20,7 +24,12 @@ void CFigure::Render(CDC& dc)
     for (int i = 0; i < m_nVertices; ++i)
         m_pVertices[i].QueueEdges(m_pDrawList);
     SortDrawList(m_pDrawList);
+}
 
+void CFigure::DrawList(CDC& dc)
+{
+    // A new frame's device context holds no table pen yet.
+    theLastPenKey = -1;
     for (CEdge* e = m_pDrawList; e; e = e->m_pNext) {
         const int nKey = PenKey(e->m_fDepth, e->m_nColor);
         if (nKey != theLastPenKey) {
