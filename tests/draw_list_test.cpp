@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -72,6 +74,22 @@ TEST(DrawList, SortMatchesInsertionWithSignedZerosInfinitiesAndNaN)
         std::vector<float> depths(rng() % 60);
         for (float& d : depths)
             d = pool[rng() % (sizeof pool / sizeof pool[0])];
+        const auto orders = BothOrders(depths);
+        ASSERT_EQ(orders.second, orders.first) << "trial " << trial;
+    }
+}
+
+TEST(DrawList, SortMatchesInsertionOnArbitraryFloatBits)
+{
+    // Any bit pattern: both signs, subnormals, huge values, every byte of
+    // the representation varying, and the odd NaN.
+    std::mt19937 rng(1234);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<float> depths(rng() % 700);
+        for (float& d : depths) {
+            const uint32_t nBits = static_cast<uint32_t>(rng()) & (trial % 2 ? 0xFFFFFFFFu : 0x807FFFFFu);
+            std::memcpy(&d, &nBits, sizeof d);
+        }
         const auto orders = BothOrders(depths);
         ASSERT_EQ(orders.second, orders.first) << "trial " << trial;
     }

@@ -1,6 +1,8 @@
 #include "render/draw_list.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "render/camera.h"
 
@@ -51,46 +53,56 @@ void CVertex::QueueEdges(CEdge*& pHead)
 
 namespace {
 
-// Merges two runs already in draw order. On equal depths the left run,
-// which holds the newer edges, goes first: the merge is stable.
-CEdge* Merge(CEdge* a, CEdge* b)
+// The depth as an unsigned key that orders as the draw order does: the
+// farthest first. Equal depths, +0 and -0 among them, give equal keys.
+uint32_t DrawKey(float fDepth)
 {
-    CEdge* pHead = nullptr;
-    CEdge** ppTail = &pHead;
-    while (a && b) {
-        CEdge*& pTaken = (b->m_fDepth > a->m_fDepth) ? b : a;
-        *ppTail = pTaken;
-        ppTail = &pTaken->m_pNext;
-        pTaken = pTaken->m_pNext;
-    }
-    *ppTail = a ? a : b;
-    return pHead;
+    uint32_t n;
+    std::memcpy(&n, &fDepth, sizeof n);
+    if ((n << 1) == 0)
+        n = 0;
+    // Negative values reversed below the positive ones: ascending as the
+    // float does; then inverted for farthest first.
+    n = (n & 0x80000000u) ? ~n : (n | 0x80000000u);
+    return ~n;
 }
 
-// Bottom-up merge sort of a list with no NaN depth, O(n log n), in place:
-// runs of 1, 2, 4, ... are kept in a small array of partial results.
+// Stable sort of a list with no NaN depth by its draw keys: least
+// significant byte first, each pass dealing the edges out to 256 chains in
+// list order and joining the chains. Stability keeps the newer of two equal
+// edges first. Bytes that every key shares are skipped. Linear in the
+// length, with no comparison whose outcome the processor must guess, and
+// only the chains' ends as storage.
 CEdge* SortRun(CEdge* pList)
 {
-    CEdge* aPartial[64] = {};
-    int nFill = 0;
-    while (pList) {
-        CEdge* pCarry = pList;
-        pList = pList->m_pNext;
-        pCarry->m_pNext = nullptr;
-        int i = 0;
-        for (; i < nFill && aPartial[i]; ++i) {
-            pCarry = Merge(aPartial[i], pCarry);
-            aPartial[i] = nullptr;
-        }
-        if (i == nFill)
-            ++nFill;
-        aPartial[i] = pCarry;
+    uint32_t nAll = ~0u, nAny = 0;
+    for (const CEdge* e = pList; e; e = e->m_pNext) {
+        const uint32_t nKey = DrawKey(e->m_fDepth);
+        nAll &= nKey;
+        nAny |= nKey;
     }
-    CEdge* pResult = nullptr;
-    for (int i = 0; i < nFill; ++i)
-        if (aPartial[i])
-            pResult = pResult ? Merge(aPartial[i], pResult) : aPartial[i];
-    return pResult;
+    const uint32_t nVarying = nAll ^ nAny;
+    for (int nShift = 0; nShift < 32; nShift += 8) {
+        if (((nVarying >> nShift) & 0xFF) == 0)
+            continue;
+        CEdge* apHead[256];
+        CEdge** appTail[256];
+        for (int b = 0; b < 256; ++b)
+            appTail[b] = &apHead[b];
+        for (CEdge* e = pList; e; e = e->m_pNext) {
+            const uint32_t b = (DrawKey(e->m_fDepth) >> nShift) & 0xFF;
+            *appTail[b] = e;
+            appTail[b] = &e->m_pNext;
+        }
+        CEdge** ppTail = &pList;
+        for (int b = 0; b < 256; ++b)
+            if (appTail[b] != &apHead[b]) {
+                *ppTail = apHead[b];
+                ppTail = appTail[b];
+            }
+        *ppTail = nullptr;
+    }
+    return pList;
 }
 
 } // namespace

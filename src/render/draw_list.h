@@ -8,6 +8,6 @@ constexpr uint8_t EF_QUEUED = 1;
 // Puts a list of queued edges, given newest first, into draw order: depth
 // non-increasing (farthest first), and among equal depths newest first.
 // This is the very order that inserting each edge in turn with
-// CEdge::InsertSorted builds, NaN depths included, in O(n log n) and with
-// no storage of its own.
+// CEdge::InsertSorted builds, NaN depths included, in time linear in the
+// list's length and with no storage but a fixed table on the stack.
 void SortDrawList(CEdge*& pHead);
