@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +18,15 @@ template <typename T>
 T Abs(T n)
 {
     return n < 0 ? -n : n;
+}
+
+// The largest value of a signed integer type, 128-bit ones included (the
+// standard limits do not cover those in strict mode).
+template <typename T>
+constexpr T LargestOf()
+{
+    constexpr T nHalf = T(1) << (sizeof(T) * 8 - 2);
+    return nHalf - 1 + nHalf;
 }
 
 template <typename T>
@@ -89,15 +99,39 @@ struct CFloorSequence
         m_qStep = FloorDiv(s, d);
         m_rStep = s - m_qStep * d;
     }
+    // The carry is taken without a branch: its pattern follows the slope
+    // and defeats prediction.
     void Next()
     {
         m_q += m_qStep;
         m_r += m_rStep;
-        if (m_r >= m_d) {
-            m_r -= m_d;
-            ++m_q;
-        }
+        const T nCarry = T(m_r >= m_d);
+        m_r -= m_d & -nCarry;
+        m_q += nCarry;
     }
+};
+
+// The bounds ceil((n - kLo) / d) and floor((n + kHi) / d) for
+// n = n0 + j * s at j = 0, 1, 2, ...; kLo, kHi >= 0 and d > 0. With
+// n = q d + r and k = kq d + kr (0 <= r, kr < d), each bound is q plus kq
+// and a carry: one floor sequence serves both.
+template <typename T>
+struct CBoundPair
+{
+    CFloorSequence<T> m_n;
+    T m_loQ = 0, m_loR = 0, m_hiQ = 0, m_hiR = 0;
+
+    void Start(T n0, T s, T kLo, T kHi, T d)
+    {
+        m_n.Start(n0, s, d);
+        m_loQ = kLo / d;
+        m_loR = kLo - m_loQ * d;
+        m_hiQ = kHi / d;
+        m_hiR = kHi - m_hiQ * d;
+    }
+    T Low() const { return m_n.m_q - m_loQ + T(m_n.m_r - m_loR > 0); }
+    T High() const { return m_n.m_q + m_hiQ + T(m_n.m_r + m_hiR >= m_n.m_d); }
+    void Next() { m_n.Next(); }
 };
 
 // Half the span of a disc of diameter w in the row |v| <= w/2 from its
@@ -122,10 +156,21 @@ private:
     int64_t m_aHalf[kCached + 1];
 };
 
-void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int64_t xLast, uint32_t nPixel)
+// Spans are the bulk of every wide line, so they are written four pixels
+// a store.
+inline void FillPixels(uint32_t* p, size_t n, uint32_t nPixel)
+{
+    const uint32_t aQuad[4] = {nPixel, nPixel, nPixel, nPixel};
+    for (; n >= 4; n -= 4, p += 4)
+        std::memcpy(p, aQuad, sizeof aQuad);
+    for (; n > 0; --n)
+        *p++ = nPixel;
+}
+
+inline void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int64_t xLast, uint32_t nPixel)
 {
     uint32_t* pRow = target.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(target.m_nWidth);
-    std::fill(pRow + xFirst, pRow + xLast + 1, nPixel);
+    FillPixels(pRow + xFirst, static_cast<size_t>(xLast - xFirst + 1), nPixel);
 }
 
 // The capsule's rows rowFirst..rowLast (inside the target), each as one
@@ -153,30 +198,21 @@ void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_
     const T hi0 = dx < 0 ? T(0) : L;
 
     const T v0 = T(rowFirst - ay);
-    CFloorSequence<T> acrossLo, acrossHi, alongLo, alongHi;  // ceilings kept as negated floors
-    if (bBand && g != 0) {
-        acrossLo.Start(-(v0 * e - C), -e, g);
-        acrossHi.Start(v0 * e + C, e, g);
-    }
-    if (bBand && h != 0) {
-        alongLo.Start(-(lo0 - v0 * f), f, h);
-        alongHi.Start(hi0 - v0 * f, -f, h);
-    }
+    CBoundPair<T> across, along;
+    if (bBand && g != 0)
+        across.Start(v0 * e, e, C, C, g);
+    if (bBand && h != 0)
+        along.Start(lo0 - v0 * f, -f, T(0), hi0 - lo0, h);
 
     const int64_t nRight = target.m_nWidth - 1;
     int64_t v = rowFirst - ay;
     for (int64_t y = rowFirst; y <= rowLast; ++y, ++v) {
-        bool bAny = false;
-        T lo = 0, hi = 0;
+        // The hull of the pieces' intervals; it stays empty (lo > hi) while
+        // no piece reaches this row. Every piece has l <= r.
+        T lo = LargestOf<T>(), hi = -LargestOf<T>();
         auto merge = [&](T l, T r) {
-            if (!bAny) {
-                lo = l;
-                hi = r;
-                bAny = true;
-            } else {
-                lo = std::min(lo, l);
-                hi = std::max(hi, r);
-            }
+            lo = std::min(lo, l);
+            hi = std::max(hi, r);
         };
         if (Abs(v) <= R) {
             const T s = disc.HalfAt(Abs(v));
@@ -192,20 +228,18 @@ void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_
             bool bBounded = false;
             T bl = 0, bh = 0;
             if (g != 0) {
-                bl = -acrossLo.m_q;
-                bh = acrossHi.m_q;
+                bl = across.Low();
+                bh = across.High();
                 bBounded = true;
-                acrossLo.Next();
-                acrossHi.Next();
+                across.Next();
             } else {
                 bOpen = Abs(T(v) * dx) <= C;
             }
             if (h != 0) {
-                const T l = -alongLo.m_q, r = alongHi.m_q;
+                const T l = along.Low(), r = along.High();
                 bl = bBounded ? std::max(bl, l) : l;
                 bh = bBounded ? std::min(bh, r) : r;
-                alongLo.Next();
-                alongHi.Next();
+                along.Next();
             } else {
                 const T t = T(v) * dy;
                 bOpen = bOpen && t >= 0 && t <= L;
@@ -213,7 +247,7 @@ void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_
             if (bOpen && bl <= bh)
                 merge(bl, bh);
         }
-        if (!bAny)
+        if (lo > hi)
             continue;
         const T xFirst = std::max(T(ax) + lo, T(0));
         const T xLast = std::min(T(ax) + hi, T(nRight));
@@ -328,6 +362,13 @@ void RasterFillRect(const CRasterTarget& target, int left, int top, int right, i
     const int64_t yLast = std::min<int64_t>(bottom, target.m_nHeight) - 1;
     if (xFirst > xLast)
         return;
-    for (int64_t y = yFirst; y <= yLast; ++y)
-        FillSpan(target, y, xFirst, xLast, nPixel);
+    // The clear is black: memset's wide stores.
+    for (int64_t y = yFirst; y <= yLast; ++y) {
+        if (nPixel == 0) {
+            uint32_t* pRow = target.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(target.m_nWidth);
+            std::memset(pRow + xFirst, 0, static_cast<size_t>(xLast - xFirst + 1) * sizeof *pRow);
+        } else {
+            FillSpan(target, y, xFirst, xLast, nPixel);
+        }
+    }
 }
