@@ -6,9 +6,14 @@ cd "$(dirname "$0")"
 
 scripts/ensure_packages.sh \
   cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libpng-dev \
-  xvfb xdotool x11-apps
+  xvfb xdotool x11-apps libbenchmark-dev
 
 build=build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2
 ctest --test-dir "$build" --output-on-failure -j2
+
+# The benchmarks are not part of the tests; one tiny case proves the
+# benchmark program starts and runs (bench/run.sh measures for real).
+smoke=$("$build"/bench/vexlor_bench --benchmark_filter='^pipeline/1024x768/5-cell$' --benchmark_min_time=0.01 2>&1)
+grep -q '^pipeline/1024x768/5-cell ' <<<"$smoke" || { echo "error: the benchmark smoke run failed:" >&2; echo "$smoke" >&2; exit 1; }

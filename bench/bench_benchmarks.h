@@ -1,0 +1,6 @@
+#pragma once
+
+// Each benchmark file registers its cases; the order of the calls is the
+// order in which they run and are reported.
+void RegisterStartupBenchmarks();
+void RegisterFrameBenchmarks();

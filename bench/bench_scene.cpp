@@ -1,0 +1,84 @@
+#include "bench_scene.h"
+
+#include <memory>
+
+#include "geometry/matrix5.h"
+#include "render/camera.h"
+
+const CScreenSize kScreenSize[kScreenSizes] = {
+    {1920, 1080, "1920x1080"},
+    {1024, 768, "1024x768"},
+};
+
+const char* const kFigureName[CFigureList::kSlots] = {
+    "16-cell",  "tesseract",      "compound",     "24-cell",    "600-cell",        "120-cell",
+    "5-cell",   "linked-circles", "great-hexagons", "torus-grid", "icosa-meridians", "icosa-layers",
+};
+
+namespace {
+
+std::unique_ptr<CFigureList> thePointerToShared;
+
+} // namespace
+
+CFigureList& SharedCatalogue()
+{
+    if (!thePointerToShared)
+        thePointerToShared.reset(new CFigureList);
+    return *thePointerToShared;
+}
+
+void DropSharedCatalogue()
+{
+    thePointerToShared.reset();
+}
+
+void StartTurning(int nWidth, int nHeight)
+{
+    theCamera = CCamera();
+    theCamera.SetCenter(nWidth, nHeight);
+
+    // The mouse handler's rates, in its integer-then-double order.
+    const double dRateScale = 0.2;
+    const int x = nWidth / 2 + nWidth / 6;
+    const int y = nHeight / 2 + nHeight / 6;
+    const double dRateX = (2 * x - nWidth) * dRateScale / nWidth;
+    const double dRateY = (2 * y - nHeight) * dRateScale / nWidth;
+    const double dRateZW = 0.02 * dRateScale * (40 - 39) + 0.0;
+
+    // The frame's rebuild of the rotations, plane pair (., 2).
+    CMatrix5 mRotX, mRotY, mRotZW;
+    mRotX.SetPlaneRotation(0, 2, dRateX);
+    mRotY.SetPlaneRotation(1, 2, dRateY);
+    mRotY.Multiply(mRotX);
+    mRotZW.SetPlaneRotation(2, 3, dRateZW);
+    theCamera.SetStep(mRotY, mRotZW);
+    theCamera.Recompute();
+}
+
+CFrameTarget::CFrameTarget(int nWidth, int nHeight) : m_rcClient(0, 0, nWidth, nHeight)
+{
+    m_bitmap.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+    m_windowBitmap.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+    m_windowDC.CreateCompatibleDC(nullptr);
+    m_windowDC.SelectObject(&m_windowBitmap);
+}
+
+CFrameTarget::~CFrameTarget()
+{
+    m_windowDC.DeleteDC();
+}
+
+void CFrameTarget::Compose(CFigureList* pFigures)
+{
+    CDC memDC;
+    memDC.CreateCompatibleDC(&m_windowDC);
+    CBitmap* pOld = memDC.SelectObject(&m_bitmap);
+    memDC.FillSolidRect(m_rcClient, RGB(0, 0, 0));
+    if (pFigures)
+        pFigures->DrawCurrent(memDC);
+    m_windowDC.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &memDC, 0, 0, SRCCOPY);
+    if (pOld)
+        memDC.SelectObject(pOld);
+    memDC.DeleteDC();
+}

@@ -1,0 +1,145 @@
+"""Writes BENCHMARKS.md from the JSON of a bench/run.sh run: the medians per
+screen size and figure, each frame against the floor, the targets, and the
+machine the numbers come from."""
+
+import json
+import re
+import subprocess
+import sys
+
+FIGURES = ["16-cell", "tesseract", "compound", "24-cell", "600-cell", "120-cell",
+           "5-cell", "linked-circles", "great-hexagons", "torus-grid",
+           "icosa-meridians", "icosa-layers"]
+SIZES = ["1920x1080", "1024x768"]
+TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+
+
+def medians(path):
+    with open(path) as f:
+        data = json.load(f)
+    result = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        scale = TO_US[b["time_unit"]]
+        result[b["run_name"]] = (b["real_time"] * scale, b["cpu_time"] * scale)
+    return data["context"], result
+
+
+def machine():
+    model, cpus = "?", "?"
+    try:
+        text = subprocess.run(["lscpu"], capture_output=True, text=True).stdout
+        for line in text.splitlines():
+            key, _, value = line.partition(":")
+            if key.strip() == "Model name":
+                model = value.strip()
+            elif key.strip() == "CPU(s)":
+                cpus = value.strip()
+    except OSError:
+        pass
+    return model, cpus
+
+
+def us(value):
+    return f"{value:,.0f}" if value >= 100 else f"{value:.1f}"
+
+
+def main():
+    path, load, command = sys.argv[1], sys.argv[2], sys.argv[3]
+    context, m = medians(path)
+    model, cpus = machine()
+    reps = re.search(r"--benchmark_repetitions=(\d+)", command)
+    out = []
+    w = out.append
+    w("# Benchmarks")
+    w("")
+    w("Medians of repeated runs of `vexlor_bench` (Google Benchmark), built")
+    w("Release with -O2 and -ffp-contract=off, never -ffast-math or -march=native.")
+    w("Every figure turns as in the viewer with the pointer resting a third of")
+    w("the way from the centre to a corner and one press of Down: rateX =")
+    w("(2x - W) 0.2 / W, rateY = (2y - H) 0.2 / W with x = W/2 + W/6, y = H/2 + H/6,")
+    w("rate (z, w) 0.004, the step built as the window's frame builds it.")
+    w("")
+    w("- **pipeline**: `BuildDrawList`: one orientation step, every vertex")
+    w("  projected, the drawable edges queued and put in draw order.")
+    w("- **draw**: `DrawList`: the pen selections and the lines into the")
+    w("  off-screen bitmap (the list is built outside the timed part).")
+    w("- **frame**: what the viewer's timer does: a memory DC on the off-screen")
+    w("  bitmap, clear to black, `DrawCurrent`, `BitBlt` into a second bitmap")
+    w("  standing for the window, the DC deleted.")
+    w("- **floor**: the same clear and copy with nothing drawn.")
+    w("")
+    w("Times are CPU time in microseconds (the machine is shared, and CPU time")
+    w("leaves out the time the process waited for a core); the wall-clock")
+    w("frame is given too. Ratios are frame / floor, both CPU medians.")
+    w("")
+    w("## Machine")
+    w("")
+    w(f"- CPU: {model}, {cpus} CPUs ({context.get('num_cpus', '?')} seen by the")
+    w(f"  benchmark library at {context.get('mhz_per_cpu', '?')} MHz)")
+    w(f"- load average when the run started: {load} (other work shares the machine)")
+    w(f"- run on {context.get('date', '?')}")
+    w("")
+    w("Reproduce: `" + command.strip() + "` (`REPETITIONS` and `MIN_TIME` in the")
+    w("environment change the repetitions, default 5, and the minimum time per")
+    w("repetition, default 0.2 s).")
+    w("")
+    startup = m.get("startup/catalogue-and-pens")
+    w("## Start-up")
+    w("")
+    if startup:
+        w(f"Building the twelve figures and the 80 pens and freeing them again")
+        w(f"(`CFigureList` constructor and destructor): **{startup[1] / 1000:.2f} ms** CPU,")
+        w(f"{startup[0] / 1000:.2f} ms wall.")
+    w("")
+    targets = []
+    for size in SIZES:
+        floor = m.get(f"floor/{size}")
+        if not floor:
+            continue
+        w(f"## {size}")
+        w("")
+        w(f"Floor (clear + copy): **{us(floor[1])} us** CPU, {us(floor[0])} us wall.")
+        w("")
+        w("| figure | pipeline us | draw us | frame us | frame / floor | frame wall us |")
+        w("|---|---:|---:|---:|---:|---:|")
+        for fig in FIGURES:
+            p = m.get(f"pipeline/{size}/{fig}")
+            d = m.get(f"draw/{size}/{fig}")
+            f = m.get(f"frame/{size}/{fig}")
+            if not (p and d and f):
+                continue
+            ratio = f[1] / floor[1]
+            w(f"| {fig} | {us(p[1])} | {us(d[1])} | {us(f[1])} | {ratio:.2f} | {us(f[0])} |")
+            if size == "1920x1080":
+                targets.append((fig, ratio))
+        w("")
+    w("## Targets")
+    w("")
+    if targets:
+        worst = max(targets, key=lambda t: t[1])
+        missed = [t for t in targets if t[1] > 3.0]
+        w(f"- Every frame at 1920x1080 within 3x the floor: "
+          + ("met" if not missed else
+             f"**missed** by {len(missed)} of 12 figures, worst {worst[0]} at {worst[1]:.2f}x: "
+             + ", ".join(f"{n} {r:.2f}x" for n, r in sorted(missed, key=lambda t: -t[1]))))
+    p120 = m.get("pipeline/1920x1080/120-cell")
+    if p120:
+        w(f"- The 120-cell's pipeline within 100 us: {us(p120[1])} us CPU, "
+          f"{us(p120[0])} us wall at 1920x1080: " + ("met" if p120[1] <= 100 else "**missed**"))
+    if startup:
+        w(f"- Catalogue and pens in under 5 ms: {startup[1] / 1000:.2f} ms: "
+          + ("met" if startup[1] <= 5000 else "**missed**"))
+    w("- Nothing allocated per frame: tests/frame_alloc_test.cpp counts the")
+    w("  allocations of five whole frames and of five `Render` calls of every")
+    w("  figure after a first frame: 0.")
+    w("")
+    with open("bench/NOTES.md") as notes:
+        w(notes.read().rstrip("\n"))
+    w("")
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the benchmark program in a Release (-O2) build of its own, runs
+# every case with repetitions and writes BENCHMARKS.md from the medians.
+# Extra arguments go to the benchmark program (e.g. --benchmark_filter=...).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/ensure_packages.sh cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libpng-dev \
+  libbenchmark-dev python3
+
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
+cmake --build "$build" -j2 --target vexlor_bench
+
+repetitions=${REPETITIONS:-5}
+out="$build/benchmarks.json"
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+"$build"/bench/vexlor_bench \
+  --benchmark_repetitions="$repetitions" \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_min_time="${MIN_TIME:-0.2}" \
+  --benchmark_out="$out" --benchmark_out_format=json "$@"
+
+python3 bench/report.py "$out" "$load" "bench/run.sh $*" > BENCHMARKS.md
+echo "wrote BENCHMARKS.md"
