@@ -156,15 +156,42 @@ private:
     int64_t m_aHalf[kCached + 1];
 };
 
-// Spans are the bulk of every wide line, so they are written four pixels
-// a store.
-inline void FillPixels(uint32_t* p, size_t n, uint32_t nPixel)
+// Spans are the bulk of every wide line, mostly a few to a few dozen
+// pixels, of a length that changes from row to row: a loop over them would
+// guess its exit wrong about once a row. Short spans are instead covered by
+// a fixed handful of four-pixel stores that may overlap (writing a pixel
+// twice with the same value changes nothing).
+inline void StoreQuad(uint32_t* p, uint32_t nPixel)
 {
     const uint32_t aQuad[4] = {nPixel, nPixel, nPixel, nPixel};
-    for (; n >= 4; n -= 4, p += 4)
-        std::memcpy(p, aQuad, sizeof aQuad);
-    for (; n > 0; --n)
-        *p++ = nPixel;
+    std::memcpy(p, aQuad, sizeof aQuad);
+}
+
+inline void FillPixels(uint32_t* p, size_t n, uint32_t nPixel)
+{
+    if (n < 4) {
+        // n is 1, 2 or 3: first, middle and last cover it.
+        p[0] = nPixel;
+        p[(n - 1) / 2] = nPixel;
+        p[n - 1] = nPixel;
+        return;
+    }
+    uint32_t* const pEnd = p + n;
+    if (n <= 8) {
+        StoreQuad(p, nPixel);
+        StoreQuad(pEnd - 4, nPixel);
+        return;
+    }
+    if (n <= 16) {
+        StoreQuad(p, nPixel);
+        StoreQuad(p + 4, nPixel);
+        StoreQuad(pEnd - 8, nPixel);
+        StoreQuad(pEnd - 4, nPixel);
+        return;
+    }
+    for (; p + 4 < pEnd; p += 4)
+        StoreQuad(p, nPixel);
+    StoreQuad(pEnd - 4, nPixel);
 }
 
 inline void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int64_t xLast, uint32_t nPixel)
