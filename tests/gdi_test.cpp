@@ -466,6 +466,23 @@ TEST(GdiFill, FillsTheRectangleClippedToTheBitmap)
     }
 }
 
+// Spans are written by overlapping stores chosen by their length: every
+// length from one pixel to several steps of the longest store, at every
+// start, lights exactly its pixels and not one beside them.
+TEST(GdiFill, EverySpanLengthLightsExactlyItsPixels)
+{
+    const int W = 80;
+    std::vector<uint32_t> row(W);
+    const CRasterTarget target = {row.data(), W, 1};
+    for (int nLength = 1; nLength <= 70; ++nLength)
+        for (int left = 0; left + nLength <= W; left += 3) {
+            std::fill(row.begin(), row.end(), 0u);
+            RasterFillRect(target, left, 0, left + nLength, 1, kInk);
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(row[x], x >= left && x < left + nLength ? kInk : 0u) << nLength << " at " << left << ": " << x;
+        }
+}
+
 // A source whose every pixel is distinct, so a copy shows where each came from.
 void PaintDistinct(CBitmap& bitmap)
 {

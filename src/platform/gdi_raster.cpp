@@ -189,8 +189,17 @@ inline void FillPixels(uint32_t* p, size_t n, uint32_t nPixel)
         StoreQuad(pEnd - 4, nPixel);
         return;
     }
-    for (; p + 4 < pEnd; p += 4)
+    // Longer ones, of lines near an axis, in steps of sixteen pixels (the
+    // last step overlapping the one before), so that the loop runs few times.
+    for (; p + 16 < pEnd; p += 16) {
         StoreQuad(p, nPixel);
+        StoreQuad(p + 4, nPixel);
+        StoreQuad(p + 8, nPixel);
+        StoreQuad(p + 12, nPixel);
+    }
+    StoreQuad(pEnd - 16, nPixel);
+    StoreQuad(pEnd - 12, nPixel);
+    StoreQuad(pEnd - 8, nPixel);
     StoreQuad(pEnd - 4, nPixel);
 }
 
