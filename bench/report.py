@@ -1,6 +1,7 @@
 """Writes BENCHMARKS.md from the JSON of a bench/run.sh run: the medians per
 screen size and figure, each frame against the floor, the targets, and the
-machine the numbers come from."""
+machine the numbers come from; then bench/NOTES.md and, when given, the
+section bench/viewer_fps.sh wrote about the real viewer under Xvfb."""
 
 import json
 import re
@@ -47,6 +48,7 @@ def us(value):
 
 def main():
     path, load, command = sys.argv[1], sys.argv[2], sys.argv[3]
+    viewer = sys.argv[4] if len(sys.argv) > 4 else None
     context, m = medians(path)
     model, cpus = machine()
     reps = re.search(r"--benchmark_repetitions=(\d+)", command)
@@ -137,6 +139,16 @@ def main():
     w("")
     with open("bench/NOTES.md") as notes:
         w(notes.read().rstrip("\n"))
+    w("")
+    w("")
+    try:
+        with open(viewer) as section:
+            w(section.read().rstrip("\n"))
+    except (TypeError, OSError):
+        w("## The viewer under Xvfb")
+        w("")
+        w("Not measured in this run: `bench/viewer_fps.sh` measures it (bench/run.sh")
+        w("runs it unless VIEWER_FPS=0).")
     w("")
     print("\n".join(out))
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmark program in a Release (-O2) build of its own, runs
-# every case with repetitions and writes BENCHMARKS.md from the medians.
+# every case with repetitions, measures the real viewer under Xvfb
+# (bench/viewer_fps.sh) and writes BENCHMARKS.md from both.
 # Extra arguments go to the benchmark program (e.g. --benchmark_filter=...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure_packages.sh cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libpng-dev \
-  libbenchmark-dev python3
+  libbenchmark-dev python3 xvfb xdotool
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
@@ -21,5 +22,12 @@ load=$(cut -d' ' -f1-3 /proc/loadavg)
   --benchmark_min_time="${MIN_TIME:-0.2}" \
   --benchmark_out="$out" --benchmark_out_format=json "$@"
 
-python3 bench/report.py "$out" "$load" "bench/run.sh $*" > BENCHMARKS.md
+# The real viewer's frame rate and CPU under Xvfb (VIEWER_FPS=0 leaves it out).
+viewer_md="$build/viewer_fps.md"
+rm -f "$viewer_md"
+if [ "${VIEWER_FPS:-1}" != 0 ]; then
+  bench/viewer_fps.sh "$viewer_md"
+fi
+
+python3 bench/report.py "$out" "$load" "bench/run.sh $*" "$viewer_md" > BENCHMARKS.md
 echo "wrote BENCHMARKS.md"

@@ -1,0 +1,105 @@
+/* Counts the frames a program shows, without touching the program: loaded
+ * with LD_PRELOAD, it stands in for SDL_RenderPresent, counts each call and
+ * hands it on to SDL's own (found with dlsym(RTLD_NEXT)).
+ *
+ * The count goes to the file named by PRESENT_COUNTER_FILE, one line
+ * "<presents> <monotonic ns>" appended each time: on SIGUSR1 (a snapshot, the
+ * program runs on), on SIGTERM (then the program ends as SIGTERM would have
+ * ended it) and at a normal exit. Two snapshots bracket a measuring window.
+ *
+ * The handlers are installed before the program's main runs, so SDL, which
+ * only takes over SIGTERM while it is left at its default, leaves them be.
+ * Built by bench/viewer_fps.sh: cc -shared -fPIC present_counter.c -ldl. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdatomic.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+typedef void (*PresentFn)(void*);
+
+static atomic_ulong g_nPresents;
+static PresentFn g_pfnReal;
+static const char* g_pszFile;
+
+void SDL_RenderPresent(void* pRenderer)
+{
+    if (g_pfnReal == NULL)
+        g_pfnReal = (PresentFn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    atomic_fetch_add_explicit(&g_nPresents, 1, memory_order_relaxed);
+    if (g_pfnReal != NULL)
+        g_pfnReal(pRenderer);
+}
+
+/* Digits by hand: only async-signal-safe calls are allowed in a handler. */
+static char* PutNumber(char* p, uint64_t n)
+{
+    char aDigits[24];
+    int i = 0;
+    do {
+        aDigits[i++] = (char)('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (i > 0)
+        *p++ = aDigits[--i];
+    return p;
+}
+
+static void WriteCount(void)
+{
+    if (g_pszFile == NULL)
+        return;
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    char aLine[64];
+    char* p = PutNumber(aLine, atomic_load(&g_nPresents));
+    *p++ = ' ';
+    p = PutNumber(p, (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec);
+    *p++ = '\n';
+    int fd = open(g_pszFile, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0)
+        return;
+    ssize_t nIgnored = write(fd, aLine, (size_t)(p - aLine));
+    (void)nIgnored;
+    close(fd);
+}
+
+static void OnSnapshot(int nSignal)
+{
+    (void)nSignal;
+    WriteCount();
+}
+
+static void OnTerminate(int nSignal)
+{
+    WriteCount();
+    signal(nSignal, SIG_DFL);
+    raise(nSignal);
+}
+
+static void OnExit(void)
+{
+    WriteCount();
+}
+
+__attribute__((constructor)) static void Install(void)
+{
+    g_pszFile = getenv("PRESENT_COUNTER_FILE");
+    if (g_pszFile == NULL || *g_pszFile == '\0')
+        return;
+    g_pfnReal = (PresentFn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sa.sa_handler = OnSnapshot;
+    sigaction(SIGUSR1, &sa, NULL);
+    sa.sa_handler = OnTerminate;
+    sigaction(SIGTERM, &sa, NULL);
+    atexit(OnExit);
+}
