@@ -1,11 +1,29 @@
 #include "alloc_probe.h"
+#include "asan_detect.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#ifdef VEXLOR_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 // Every block carries a small header naming the probe that watched it being
-// obtained (0 for none), so that a probe counts only its own blocks.
+// obtained (0 for none) and whether it came from the array form, so that a
+// probe counts only its own blocks and a block given back through the other
+// form is caught. Under AddressSanitizer the header stays poisoned while the
+// block is out, so a write just before the block is still reported.
 namespace {
+
+enum class EForm : long { Single = 0x5eed, Array = 0xa55a };
+
+struct SHeader
+{
+    long nWatcher;
+    EForm eForm;
+};
 
 struct SState
 {
@@ -21,9 +39,32 @@ SState g_state;
 long g_nProbes = 0;
 
 constexpr std::size_t kHeader = alignof(std::max_align_t);
+static_assert(sizeof(SHeader) <= kHeader, "the header must fit before the block");
 
-void* Obtain(std::size_t nBytes)
+void Poison(void* p)
 {
+#ifdef VEXLOR_ASAN
+    ASAN_POISON_MEMORY_REGION(p, kHeader);
+#else
+    (void)p;
+#endif
+}
+
+void Unpoison(void* p)
+{
+#ifdef VEXLOR_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, kHeader);
+#else
+    (void)p;
+#endif
+}
+
+void* Obtain(std::size_t nBytes, EForm eForm)
+{
+    // A request this close to the top of the address space cannot be met,
+    // and adding the header to it would wrap round to a tiny block.
+    if (nBytes > SIZE_MAX - kHeader)
+        return nullptr;
     long nWatcher = 0;
     if (g_state.bActive) {
         ++g_state.nAllocations;
@@ -36,25 +77,33 @@ void* Obtain(std::size_t nBytes)
     auto* p = static_cast<unsigned char*>(std::malloc(nBytes + kHeader));
     if (!p)
         return nullptr;
-    *reinterpret_cast<long*>(p) = nWatcher;
+    *reinterpret_cast<SHeader*>(p) = SHeader{nWatcher, eForm};
+    Poison(p);
     if (nWatcher)
         ++g_state.nLive;
     return p + kHeader;
 }
 
-void Give(void* pBlock)
+void Give(void* pBlock, EForm eForm)
 {
     if (!pBlock)
         return;
     auto* p = static_cast<unsigned char*>(pBlock) - kHeader;
-    if (g_state.bActive && *reinterpret_cast<long*>(p) == g_state.nProbe)
+    Unpoison(p);
+    const SHeader header = *reinterpret_cast<SHeader*>(p);
+    if (header.eForm != eForm) {
+        std::fprintf(stderr, "alloc_probe: block %p given back through the %s form of delete\n",
+                     pBlock, eForm == EForm::Array ? "array" : "single");
+        std::abort();
+    }
+    if (g_state.bActive && header.nWatcher == g_state.nProbe)
         --g_state.nLive;
     std::free(p);
 }
 
-void* ObtainOrThrow(std::size_t nBytes)
+void* ObtainOrThrow(std::size_t nBytes, EForm eForm)
 {
-    void* p = Obtain(nBytes);
+    void* p = Obtain(nBytes, eForm);
     if (!p)
         throw std::bad_alloc();
     return p;
@@ -79,13 +128,13 @@ long CAllocProbe::Allocations() const { return g_state.nAllocations; }
 long CAllocProbe::LiveBlocks() const { return g_state.nLive; }
 bool CAllocProbe::Failed() const { return g_state.bFailed; }
 
-void* operator new(std::size_t n) { return ObtainOrThrow(n); }
-void* operator new[](std::size_t n) { return ObtainOrThrow(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Obtain(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Obtain(n); }
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p); }
+void* operator new(std::size_t n) { return ObtainOrThrow(n, EForm::Single); }
+void* operator new[](std::size_t n) { return ObtainOrThrow(n, EForm::Array); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Obtain(n, EForm::Single); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Obtain(n, EForm::Array); }
+void operator delete(void* p) noexcept { Give(p, EForm::Single); }
+void operator delete[](void* p) noexcept { Give(p, EForm::Array); }
+void operator delete(void* p, std::size_t) noexcept { Give(p, EForm::Single); }
+void operator delete[](void* p, std::size_t) noexcept { Give(p, EForm::Array); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p, EForm::Single); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p, EForm::Array); }
