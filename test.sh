@@ -25,6 +25,10 @@ sanitize=build-sanitize
 cmake -S . -B "$sanitize" -DVEXLOR_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
 cmake --build "$sanitize" -j2
+# The end-to-end tests drive the real SDL viewer on a virtual X screen; the
+# first pass runs them. Under the sanitizers the leak checker reports blocks
+# that libdbus, loaded by SDL's video start-up, strands when SDL quits, and
+# the slowed viewer misses the tests' timings, so they are left out here.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$sanitize" --output-on-failure -j2
+  ctest --test-dir "$sanitize" --output-on-failure -j2 -E '_e2e$'
