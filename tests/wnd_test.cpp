@@ -468,3 +468,22 @@ TEST(WndTest, ALateTimerTicksOnceAndStartsItsPeriodAfresh)
 }
 
 } // namespace
+
+// Destroying the main window as the application ends posts a quit; that
+// quit belongs to the loop that ended with the application and must not
+// end the next loop before its first message.
+TEST(WndTest, AQuitPostedAsTheApplicationEndsEndsWithIt)
+{
+    {
+        CHeadlessScreen screen(320, 200);
+        CProbeApp app;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    CHeadlessScreen screen(320, 200);
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.Create());
+    screen.PostKeyDown('E');
+    EXPECT_EQ(screen.RunUntilIdle(), 1);
+    EXPECT_FALSE(screen.HasQuit());
+    EXPECT_EQ(wnd.m_log, CLog({"create 64x48 Vexlor", "key 69 1 0"}));
+}

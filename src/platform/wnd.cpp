@@ -455,8 +455,13 @@ CWinApp::CWinApp() : m_pMainWnd(nullptr)
 
 CWinApp::~CWinApp()
 {
+    // Its main window, destroyed on the way out, posts a quit to a loop that
+    // has ended with it; the next loop must not take that quit for its own.
     if (theRunningApp == this)
+    {
         theRunningApp = nullptr;
+        theQuitPosted = false;
+    }
 }
 
 CWinApp* CWinApp::GetApp()
