@@ -1,6 +1,9 @@
 // The viewer: a full-screen window on the desktop, drawn every 5 ms until
 // Escape or the desktop closes it.
 
+#include <cstdio>
+#include <new>
+
 #include "app/viewer_app.h"
 #include "platform/sdl_backend.h"
 
@@ -8,6 +11,14 @@ CViewerApp theApp;
 
 int main()
 {
-    CSdlDesktop desktop;
-    return RunWinApp();
+    // The application reports its own start-up failures; this catches what
+    // runs out before it (the desktop) or after it (the loop), so that the
+    // program still ends with a message and status 1, not an abort.
+    try {
+        CSdlDesktop desktop;
+        return RunWinApp();
+    } catch (const std::bad_alloc&) {
+        std::fputs("vexlor: out of memory\n", stderr);
+        return 1;
+    }
 }

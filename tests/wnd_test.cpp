@@ -1,6 +1,7 @@
 // The window framework on the headless screen: creation, the routing of
 // messages to handlers, timers, closing and the end of the loop.
 
+#include "alloc_probe.h"
 #include "platform/headless.h"
 #include "platform/wnd.h"
 #include "platform/wnd_backend.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ class CProbeWnd : public CWnd
 public:
     std::vector<std::string> m_log;
     int m_nCreateResult = 0;
+    bool m_bThrowOnCreate = false;  // OnCreate runs out of memory
     int m_nCloseAfterTicks = 0;     // sends itself WM_CLOSE on that tick
     bool m_bDrawOnTick = false;
     int m_nTicks = 0;
@@ -36,6 +39,8 @@ protected:
                         lpcs->lpszName);
         if (CWnd::OnCreate(lpcs) == -1)
             return -1;
+        if (m_bThrowOnCreate)
+            throw std::bad_alloc();
         return m_nCreateResult;
     }
     void OnDestroy() override
@@ -111,6 +116,45 @@ TEST(WndTest, RefusedCreationFailsCreateExAndDestroysTheWindow)
     EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
     EXPECT_EQ(screen.TopWindow(), nullptr);
     EXPECT_STRNE(GetLastWndError(), "");
+}
+
+TEST(WndTest, CreationHandlerThatThrowsLeavesNoWindowBehind)
+{
+    CHeadlessScreen screen(320, 200);
+    CProbeWnd wnd;
+    wnd.m_bThrowOnCreate = true;
+    EXPECT_THROW(wnd.Create(), std::bad_alloc);
+    EXPECT_EQ(wnd.m_log, CLog({"create 64x48 Vexlor", "destroy"}));
+    EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(screen.TopWindow(), nullptr);
+    // The framework forgot it whole: the same object makes a window again.
+    wnd.m_bThrowOnCreate = false;
+    EXPECT_TRUE(wnd.Create());
+    EXPECT_EQ(screen.TopWindow(), wnd.GetSafeHwnd());
+}
+
+TEST(WndTest, ClassesOfAnApplicationEndWithIt)
+{
+    const uint32_t aDisc16[16 * 16] = {0xFFFFFFFFu};
+    LPCTSTR lpszPlain = RegisterWndClass(0, IDC_CROSS, 0, nullptr);
+    std::string strIconClass;
+    {
+        CAllocProbe probe;
+        {
+            CWinApp app;
+            strIconClass = RegisterWndClass(0, IDC_CROSS, 0, app.CreateIcon(nullptr, aDisc16));
+            EXPECT_STRNE(strIconClass.c_str(), lpszPlain);
+        }
+        EXPECT_EQ(probe.LiveBlocks(), 0);
+    }
+    CHeadlessScreen screen(320, 200);
+    CWnd wnd;
+    EXPECT_FALSE(wnd.CreateEx(0, strIconClass.c_str(), "", WS_POPUP, 0, 0, 8, 8));
+    EXPECT_EQ(std::string(GetLastWndError()), "unknown window class: " + strIconClass);
+    EXPECT_TRUE(wnd.CreateEx(0, lpszPlain, "", WS_POPUP, 0, 0, 8, 8));
+    // A name is never given again, though its class has gone.
+    CWinApp app;
+    EXPECT_STRNE(RegisterWndClass(0, IDC_CROSS, 0, app.CreateIcon(nullptr, aDisc16)), strIconClass.c_str());
 }
 
 TEST(WndTest, CreateExFailsWithoutAClassASizeOrABackend)

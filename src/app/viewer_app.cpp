@@ -27,6 +27,17 @@ bool Fail(const char* pszWhat, const char* pszWhy)
 
 bool CViewerApp::InitInstance()
 {
+    // Whatever runs out of memory on the way, the framework's own pieces
+    // included, ends the start-up with a message instead of escaping it.
+    try {
+        return CreateViewerWindow();
+    } catch (const std::bad_alloc&) {
+        return Fail("cannot start", "out of memory");
+    }
+}
+
+bool CViewerApp::CreateViewerWindow()
+{
     CViewerIcon icon;
     const HICON hIcon = CreateIcon(icon.m_aLarge, icon.m_aSmall);
     const HCURSOR hCursor = LoadStandardCursor(IDC_CROSS);

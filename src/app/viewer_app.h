@@ -17,6 +17,10 @@ public:
     // Makes and shows the window; on failure says why on stderr and
     // returns false, so the program ends with status 1.
     bool InitInstance() override;
+
+private:
+    // The steps of the start-up; std::bad_alloc passes out of it.
+    bool CreateViewerWindow();
 };
 
 extern CViewerApp theApp;

@@ -32,29 +32,42 @@ int CViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     }
 
-    GetClientRect(&m_rcClient);
-    m_nWidth = m_rcClient.Width();
-    m_nHeight = m_rcClient.Height();
+    // The frame and the timer need memory too. A refusal here leaves the
+    // catalogue to OnDestroy, which the framework runs on the refused window.
+    try {
+        GetClientRect(&m_rcClient);
+        m_nWidth = m_rcClient.Width();
+        m_nHeight = m_rcClient.Height();
 
-    CDC* pDC = GetWindowDC();
-    const bool bBitmap = m_bitmap.CreateCompatibleBitmap(pDC, m_nWidth, m_nHeight);
-    ReleaseDC(pDC);
-    if (!bBitmap) {
-        m_pszCreateError = "cannot make the off-screen frame";
+        CDC* pDC = GetWindowDC();
+        bool bBitmap = false;
+        try {
+            bBitmap = m_bitmap.CreateCompatibleBitmap(pDC, m_nWidth, m_nHeight);
+        } catch (...) {
+            ReleaseDC(pDC);
+            throw;
+        }
+        ReleaseDC(pDC);
+        if (!bBitmap) {
+            m_pszCreateError = "cannot make the off-screen frame";
+            return -1;
+        }
+
+        m_nPlane = 2;
+        m_dRateScale = 0.2;
+        m_dRateZW = 0.0;
+        m_dRateY = 0.0;
+        m_dRateX = 0.0;
+        m_nDirty = 3;
+
+        theCamera.SetCenter(m_nWidth, m_nHeight);
+        m_bCameraDirty = 1;
+
+        m_nTimerId = SetTimer(0, kFramePeriodMs);
+    } catch (const std::bad_alloc&) {
+        m_pszCreateError = "out of memory while making the off-screen frame and its timer";
         return -1;
     }
-
-    m_nPlane = 2;
-    m_dRateScale = 0.2;
-    m_dRateZW = 0.0;
-    m_dRateY = 0.0;
-    m_dRateX = 0.0;
-    m_nDirty = 3;
-
-    theCamera.SetCenter(m_nWidth, m_nHeight);
-    m_bCameraDirty = 1;
-
-    m_nTimerId = SetTimer(0, kFramePeriodMs);
     return 0;
 }
 

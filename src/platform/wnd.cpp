@@ -3,12 +3,11 @@
 #include "platform/wnd_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <deque>
+#include <list>
 #include <string>
 #include <vector>
-
-namespace {
 
 struct CWndClass
 {
@@ -18,6 +17,8 @@ struct CWndClass
     HBRUSH hbrBackground;
     HICON hIcon;
 };
+
+namespace {
 
 struct CTimer
 {
@@ -29,21 +30,34 @@ struct CTimer
 
 CWndBackend* theBackend = nullptr;
 CWinApp* theRunningApp = nullptr;
-std::string theLastError;
-std::deque<CWndClass> theWndClasses;    // a deque keeps the names where they are
+// A fixed buffer: saying why a window could not be made must not itself
+// need memory, which may be what ran out.
+char theLastError[256];
+std::list<CWndClass> theWndClasses;     // registered with no application running
+int theWndClassSerial = 0;
 std::vector<CTimer> theTimers;
 std::vector<CWnd*> theLiveWindows;
 bool theQuitPosted = false;
 int theExitCode = 0;
 
+// The classes registrations go to now: the running application's own, or
+// the run's when none runs.
+std::list<CWndClass>& CurrentWndClasses();
+
+const CWndClass* FindWndClassIn(const std::list<CWndClass>& classes, LPCTSTR lpszName)
+{
+    for (const CWndClass& wc : classes)
+        if (wc.strName == lpszName)
+            return &wc;
+    return nullptr;
+}
+
 const CWndClass* FindWndClass(LPCTSTR lpszName)
 {
     if (lpszName == nullptr)
         return nullptr;
-    for (const CWndClass& wc : theWndClasses)
-        if (wc.strName == lpszName)
-            return &wc;
-    return nullptr;
+    const CWndClass* pClass = FindWndClassIn(CurrentWndClasses(), lpszName);
+    return pClass != nullptr ? pClass : FindWndClassIn(theWndClasses, lpszName);
 }
 
 bool IsLive(const CWnd* pWnd)
@@ -70,9 +84,14 @@ void KillTimersOf(const CWnd* pWnd)
 
 } // namespace
 
-// The loop's access to what a window keeps private.
+// The loop's access to what a window or the application keeps private.
 struct CWndFramework
 {
+    static std::list<CWndClass>& WndClasses()
+    {
+        return theRunningApp != nullptr ? theRunningApp->m_classes : theWndClasses;
+    }
+
     static void PresentDrawnWindows()
     {
         for (CWnd* pWnd : theLiveWindows)
@@ -94,6 +113,15 @@ struct CWndFramework
         PresentDrawnWindows();
     }
 };
+
+namespace {
+
+std::list<CWndClass>& CurrentWndClasses()
+{
+    return CWndFramework::WndClasses();
+}
+
+} // namespace
 
 LPARAM PointToLParam(CPoint pt)
 {
@@ -125,22 +153,31 @@ int GetSystemMetrics(int nIndex)
 
 LPCTSTR RegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
 {
-    for (const CWndClass& wc : theWndClasses)
+    std::list<CWndClass>& classes = CurrentWndClasses();
+    for (const CWndClass& wc : classes)
         if (wc.nStyle == nClassStyle && wc.hCursor == hCursor && wc.hbrBackground == hbrBackground && wc.hIcon == hIcon)
             return wc.strName.c_str();
-    std::string strName = "wndclass:" + std::to_string(theWndClasses.size() + 1);
-    theWndClasses.push_back(CWndClass{strName, nClassStyle, hCursor, hbrBackground, hIcon});
-    return theWndClasses.back().strName.c_str();
+    // Numbered by a running count: a name once given is never given to
+    // another class, even after classes have gone with their application.
+    std::string strName = "wndclass:" + std::to_string(theWndClassSerial + 1);
+    classes.push_back(CWndClass{strName, nClassStyle, hCursor, hbrBackground, hIcon});
+    ++theWndClassSerial;
+    return classes.back().strName.c_str();
 }
 
 const char* GetLastWndError()
 {
-    return theLastError.c_str();
+    return theLastError;
+}
+
+void SetLastWndError(const char* pszError)
+{
+    std::snprintf(theLastError, sizeof theLastError, "%s", pszError != nullptr ? pszError : "");
 }
 
 void SetLastWndError(const std::string& strError)
 {
-    theLastError = strError;
+    SetLastWndError(strError.c_str());
 }
 
 void PostQuitMessage(int nExitCode)
@@ -213,7 +250,7 @@ CWnd::~CWnd()
 bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                     int x, int y, int nWidth, int nHeight)
 {
-    theLastError.clear();
+    theLastError[0] = '\0';
     if (m_hWnd != nullptr)
     {
         SetLastWndError("the window exists already");
@@ -272,9 +309,29 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (pPixels != nullptr)
         std::fill(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight, nBackground);
 
+    try
+    {
+        theLiveWindows.push_back(this);
+    }
+    catch (...)
+    {
+        theBackend->DestroyNativeWindow(pNative);
+        throw;
+    }
     m_hWnd = pNative;
-    theLiveWindows.push_back(this);
-    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)
+    // A creation handler that throws leaves no half-made window behind:
+    // it is destroyed, OnDestroy included, before the exception goes on.
+    LRESULT nCreated;
+    try
+    {
+        nCreated = SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
+    }
+    catch (...)
+    {
+        DestroyWindow();
+        throw;
+    }
+    if (nCreated == -1)
     {
         DestroyWindow();
         SetLastWndError("the window refused its creation");

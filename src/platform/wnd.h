@@ -12,6 +12,7 @@
 #include "platform/gdi.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -104,8 +105,11 @@ COLORREF GetSysColor(int nIndex);
 // SM_CXSCREEN or SM_CYSCREEN of the desktop; 0 when there is no desktop.
 int GetSystemMetrics(int nIndex);
 
-// Registers a window class and returns its name, which stays valid for the
-// rest of the run. Registering the same values again gives the same name.
+// Registers a window class and returns its name. A class registered while
+// an application runs is that application's and ends with it, as its icons
+// do; one registered with no application running stays for the rest of the
+// run. Registering the same values again gives the same name; a name is
+// never given to two classes.
 LPCTSTR RegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon);
 
 // Why the last window creation failed, in words for the user ("" if none).
@@ -187,6 +191,8 @@ private:
     bool m_bDestroying;
 };
 
+struct CWndClass;
+
 class CWinApp
 {
 public:
@@ -213,7 +219,10 @@ public:
     CWnd* m_pMainWnd;
 
 private:
+    friend struct CWndFramework;
+
     std::vector<std::unique_ptr<CIcon>> m_icons;
+    std::list<CWndClass> m_classes;     // a list keeps the names where they are
 };
 
 // Starts the running application: InitInstance, then Run. Returns the exit

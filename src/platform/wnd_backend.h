@@ -87,6 +87,7 @@ public:
 CWndBackend* SetWndBackend(CWndBackend* pBackend);
 CWndBackend* GetWndBackend();
 
+void SetLastWndError(const char* pszError);
 void SetLastWndError(const std::string& strError);
 
 // One turn of the message loop: handles the next message or timer tick and
