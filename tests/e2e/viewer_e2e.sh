@@ -21,9 +21,23 @@ done
 tmp=$(mktemp -d)
 xvfb_pid=""
 viewer_pid=""
+# stop PID: asks the process to end, gives it 3 seconds, then kills it
+# outright, and reaps it. An SDL viewer whose X server has gone may never
+# act on SIGTERM, and nothing may outlive the test.
+stop() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+  for ((i = 0; i < 30; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
 cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$viewer_pid" ] && stop "$viewer_pid"
+  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
