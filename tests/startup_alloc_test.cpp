@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,7 +125,8 @@ TEST(StartupAllocation, WholeStartupGivesBackEverything)
 
 // Every allocation before the catalogue, each figure's object, blocks and
 // first and last links, a stride through the links, every pen and every
-// allocation after the catalogue.
+// allocation after the catalogue. VEXLOR_EVERY_ALLOCATION=1 in the
+// environment tries every single one instead (some 15 s unsanitized).
 TEST(StartupAllocation, FailureAnywhereIsReportedAndLeaksNothing)
 {
     StartWithFailureAt(0);
@@ -151,7 +153,8 @@ TEST(StartupAllocation, FailureAnywhereIsReportedAndLeaksNothing)
             points.push_back(nStart + j);
         nStart += 3 + 2 * nEdges;
     }
-    for (long j = nCatalogue + 1; j < nStart; j += 53)
+    const bool bEvery = std::getenv("VEXLOR_EVERY_ALLOCATION") != nullptr;
+    for (long j = nCatalogue + 1; j < nStart; j += bEvery ? 1 : 53)
         points.push_back(j);
     for (long j : points) {
         const CStartOutcome outcome = StartWithFailureAt(j);
