@@ -1,6 +1,7 @@
 /* Counts the frames a program shows, without touching the program: loaded
- * with LD_PRELOAD, it stands in for SDL_RenderPresent, counts each call and
- * hands it on to SDL's own (found with dlsym(RTLD_NEXT)).
+ * with LD_PRELOAD, it stands in for SDL_UpdateWindowSurface, the call that
+ * puts a window's surface on the screen, counts each call and hands it on to
+ * SDL's own (found with dlsym(RTLD_NEXT)).
  *
  * The count goes to the file named by PRESENT_COUNTER_FILE, one line
  * "<presents> <monotonic ns>" appended each time: on SIGUSR1 (a snapshot, the
@@ -21,19 +22,18 @@
 #include <time.h>
 #include <unistd.h>
 
-typedef void (*PresentFn)(void*);
+typedef int (*PresentFn)(void*);
 
 static atomic_ulong g_nPresents;
 static PresentFn g_pfnReal;
 static const char* g_pszFile;
 
-void SDL_RenderPresent(void* pRenderer)
+int SDL_UpdateWindowSurface(void* pWindow)
 {
     if (g_pfnReal == NULL)
-        g_pfnReal = (PresentFn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
+        g_pfnReal = (PresentFn)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
     atomic_fetch_add_explicit(&g_nPresents, 1, memory_order_relaxed);
-    if (g_pfnReal != NULL)
-        g_pfnReal(pRenderer);
+    return g_pfnReal != NULL ? g_pfnReal(pWindow) : -1;
 }
 
 /* Digits by hand: only async-signal-safe calls are allowed in a handler. */
@@ -92,7 +92,7 @@ __attribute__((constructor)) static void Install(void)
     g_pszFile = getenv("PRESENT_COUNTER_FILE");
     if (g_pszFile == NULL || *g_pszFile == '\0')
         return;
-    g_pfnReal = (PresentFn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    g_pfnReal = (PresentFn)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
     sigemptyset(&sa.sa_mask);

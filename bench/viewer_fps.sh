@@ -7,7 +7,7 @@
 # /proc/<pid>/stat at both ends of the window), Xvfb's beside it.
 #
 # The frames are counted without touching the program: bench/present_counter.c
-# is built into a shim that LD_PRELOAD puts in front of SDL_RenderPresent.
+# is built into a shim that LD_PRELOAD puts in front of SDL_UpdateWindowSurface.
 #
 #   usage: bench/viewer_fps.sh [MARKDOWN_OUT]
 # Prints the results; with MARKDOWN_OUT also writes them as the section of
@@ -108,7 +108,7 @@ if [ -n "$out_md" ]; then
 The real \`vexlor\` (Release, -O2) on Xvfb at ${screen_w}x${screen_h}x24, the
 120-cell turning (key 6, the pointer a third of the way from the centre to
 a corner, one press of Down), measured for ${wall_s} s after a second of
-turning. Frames are the calls of \`SDL_RenderPresent\`, counted by an
+turning. Frames are the calls of \`SDL_UpdateWindowSurface\`, counted by an
 LD_PRELOAD shim (bench/present_counter.c) so that the program runs as it
 is; CPU is utime + stime from /proc/<pid>/stat over the same window.
 Load average before the run: ${load}.

@@ -1,11 +1,15 @@
 // PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. Each
-//   window is an SDL window with a renderer and a streaming texture; its
-//   pixels are uploaded and presented once after every handler that drew.
-//   Input and timer deadlines share the one SDL event wait.
-// LIMITATIONS: the window keeps the size it was made with; the icon shows
-//   only its largest picture (SDL takes one); cursors are the arrow and the
-//   cross-hair; only the keys and buttons the framework names are passed on
-//   (mouse buttons other than left and right, and other keys, are not).
+//   window shows its pixels through SDL's window surface: they are copied
+//   into it and it is put on the screen once after every handler that drew
+//   (on X11 a shared-memory image the server copies, no OpenGL, so a
+//   machine without a GPU pays a copy, not software 3-D). Input and timer
+//   deadlines share the one SDL event wait.
+// LIMITATIONS: the window keeps the size it was made with (should the
+//   desktop resize it anyway, the pixels that fit are shown, unscaled); the
+//   icon shows only its largest picture (SDL takes one); cursors are the
+//   arrow and the cross-hair; only the keys and buttons the framework names
+//   are passed on (mouse buttons other than left and right, and other keys,
+//   are not).
 // DEPENDENCIES: SDL2 with its video subsystem, and a display to open.
 
 #include "platform/sdl_backend.h"
@@ -30,10 +34,6 @@ public:
 
     ~CSdlWindow() override
     {
-        if (m_pTexture != nullptr)
-            SDL_DestroyTexture(m_pTexture);
-        if (m_pRenderer != nullptr)
-            SDL_DestroyRenderer(m_pRenderer);
         if (m_pWindow != nullptr)
             SDL_DestroyWindow(m_pWindow);
     }
@@ -55,14 +55,27 @@ public:
     {
         if (m_screen.Pixels() == nullptr)
             return;
-        SDL_UpdateTexture(m_pTexture, nullptr, m_screen.Pixels(), m_screen.Width() * 4);
-        SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
-        SDL_RenderPresent(m_pRenderer);
+        // Asked for anew each time: SDL drops the surface when the window's
+        // size changes and makes a new one on the next request.
+        SDL_Surface* pSurface = SDL_GetWindowSurface(m_pWindow);
+        if (pSurface == nullptr)
+            return;
+        if (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) != 0)
+            return;
+        // 0x00RRGGBB is SDL's RGB888; for that surface format this is a copy
+        // row by row at the surface's pitch, for any other a conversion.
+        int nWidth = std::min(m_screen.Width(), pSurface->w);
+        int nHeight = std::min(m_screen.Height(), pSurface->h);
+        int nConverted = SDL_ConvertPixels(nWidth, nHeight, SDL_PIXELFORMAT_RGB888, m_screen.Pixels(),
+                                           m_screen.Width() * 4, pSurface->format->format, pSurface->pixels,
+                                           pSurface->pitch);
+        if (SDL_MUSTLOCK(pSurface))
+            SDL_UnlockSurface(pSurface);
+        if (nConverted == 0)
+            SDL_UpdateWindowSurface(m_pWindow);
     }
 
     SDL_Window* m_pWindow = nullptr;
-    SDL_Renderer* m_pRenderer = nullptr;
-    SDL_Texture* m_pTexture = nullptr;
 };
 
 class CSdlBackend : public CWndBackend
@@ -102,13 +115,8 @@ public:
         pWindow->m_pWindow = SDL_CreateWindow(cs.lpszName ? cs.lpszName : "", cs.x, cs.y, cs.cx, cs.cy, nFlags);
         if (pWindow->m_pWindow == nullptr)
             return Fail("cannot make a window: ");
-        pWindow->m_pRenderer = SDL_CreateRenderer(pWindow->m_pWindow, -1, 0);
-        if (pWindow->m_pRenderer == nullptr)
+        if (SDL_GetWindowSurface(pWindow->m_pWindow) == nullptr)
             return Fail("cannot draw in a window: ");
-        pWindow->m_pTexture = SDL_CreateTexture(pWindow->m_pRenderer, SDL_PIXELFORMAT_RGB888,
-                                                SDL_TEXTUREACCESS_STREAMING, cs.cx, cs.cy);
-        if (pWindow->m_pTexture == nullptr)
-            return Fail("cannot make the window's picture: ");
         SetIcon(pWindow->m_pWindow, hIcon);
         SetCursor(hCursor);
         m_windows.push_back(pWindow.get());
@@ -166,6 +174,7 @@ private:
         if (SDL_getenv("SDL_VIDEODRIVER") != nullptr)
         {
             // The user chose the driver; SDL says why it fails.
+            PreferPlainSurface(SDL_getenv("SDL_VIDEODRIVER"));
             m_bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             strReasons = SDL_GetError();
         }
@@ -181,6 +190,7 @@ private:
                 if (strDriver == "offscreen" || strDriver == "dummy" || strDriver == "evdev")
                     continue;
                 SDL_SetHint(SDL_HINT_VIDEODRIVER, strDriver.c_str());
+                PreferPlainSurface(strDriver.c_str());
                 m_bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
                 strReasons += (strReasons.empty() ? "" : "; ") + std::string(SDL_GetError());
             }
@@ -190,6 +200,17 @@ private:
         if (!m_bVideo)
             SetLastWndError("cannot open a display: " + strReasons);
         return m_bVideo;
+    }
+
+    // On X11 the window surface can be a shared-memory image that the
+    // server copies at memory speed, GPU or not. Left to itself SDL may make
+    // it an OpenGL texture instead, and where there is no GPU that is Mesa's
+    // software 3-D at ten times the cost of the whole frame. Other drivers
+    // (Wayland, consoles) have no such image and keep SDL's own choice; the
+    // environment variable of the same name still overrides both.
+    static void PreferPlainSurface(const char* pszDriver)
+    {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_strcasecmp(pszDriver, "x11") == 0 ? "0" : nullptr);
     }
 
     static CNativeWindow* Fail(const char* pszWhat)
@@ -267,8 +288,9 @@ private:
                 *pMsg = MSG{pWindow->m_pOwner, WM_CLOSE, 0, 0};
                 return true;
             }
-            // The desktop lost the picture: show the last one again.
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            // The desktop lost the picture, or resized the window and with
+            // it the surface: show the last picture again.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 pWindow->Present();
             return false;
         case SDL_QUIT:
