@@ -81,6 +81,9 @@ sleep "$seconds"
 v1=$(cpu_ticks "$viewer_pid"); x1=$(cpu_ticks "$xvfb_pid")
 snapshot 2 || die "the present counter did not answer"
 kill -0 "$viewer_pid" 2>/dev/null || die "vexlor ended during the measurement: $(cat "$tmp/viewer.err")"
+# Whether Mesa's software 3-D (swrast/llvmpipe, the gallium driver) is loaded
+# in the viewer: where it is, the frames pass through software OpenGL.
+if grep -qE 'swrast_dri|libgallium|kms_swrast' "/proc/$viewer_pid/maps"; then soft_gl=yes; else soft_gl=no; fi
 
 read -r n0 t0 < <(sed -n 1p "$counts")
 read -r n1 t1 < <(sed -n 2p "$counts")
@@ -98,6 +101,7 @@ fi
 
 echo "frames presented: $frames in $wall_s s = $fps frames/s (the timer asks for 200/s)"
 echo "vexlor CPU: $viewer_cpu % of one core (${cpu_ms} ms a frame); Xvfb: $xvfb_cpu %"
+echo "Mesa's software OpenGL loaded in vexlor: $soft_gl"
 echo "load average before: $load"
 echo "verdict: $verdict"
 
@@ -111,6 +115,7 @@ a corner, one press of Down), measured for ${wall_s} s after a second of
 turning. Frames are the calls of \`SDL_UpdateWindowSurface\`, counted by an
 LD_PRELOAD shim (bench/present_counter.c) so that the program runs as it
 is; CPU is utime + stime from /proc/<pid>/stat over the same window.
+Mesa's software OpenGL loaded in the viewer: ${soft_gl}.
 Load average before the run: ${load}.
 
 | frames/s (timer asks 200) | vexlor CPU, % of one core | CPU per frame | Xvfb CPU, % of one core |
@@ -118,6 +123,10 @@ Load average before the run: ${load}.
 | **${fps}** | **${viewer_cpu} %** | ${cpu_ms} ms | ${xvfb_cpu} % |
 
 The frame ${verdict}.
+
+Before, when frames went through a renderer's texture instead of SDL's
+window surface (on Xvfb, Mesa's software OpenGL): 66.2 frames/s, 95 % of
+one core, 14.36 ms CPU a frame, Xvfb 4 %.
 
 Reproduce: \`bench/viewer_fps.sh\` (bench/run.sh runs it and puts this
 section here; \`SECONDS_TO_MEASURE\` changes the window).
