@@ -251,4 +251,50 @@ TEST(SdlBackendTest, TimerTicksComeFromTheEventLoopUntilTheWindowCloses)
               std::vector<std::string>({"timer 0", "timer 0", "timer 0", "close", "destroy"}));
 }
 
+// The one SDL window there is (SDL numbers its windows from 1).
+SDL_Window* OnlySdlWindow()
+{
+    for (Uint32 nId = 1; nId < 64; ++nId)
+        if (SDL_Window* pWindow = SDL_GetWindowFromID(nId))
+            return pWindow;
+    return nullptr;
+}
+
+TEST(SdlBackendTest, TheWindowSurfaceShowsExactlyTheWindowDcsPixels)
+{
+    CVideoDriver driver("dummy");
+    CSdlDesktop desktop;
+    CWnd wnd;
+    const int nWidth = 37;   // rows of 148 bytes: the surface may pad them
+    const int nHeight = 5;
+    ASSERT_TRUE(wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, nWidth,
+                             nHeight))
+        << GetLastWndError();
+    CDC* pDC = wnd.GetWindowDC();
+    pDC->FillSolidRect(CRect(0, 0, nWidth, nHeight), RGB(0x12, 0x34, 0x56));
+    pDC->FillSolidRect(CRect(3, 1, 30, 4), RGB(0xFE, 0x01, 0x80));
+    wnd.ReleaseDC(pDC);
+    wnd.UpdateWindow();
+
+    SDL_Window* pWindow = OnlySdlWindow();
+    ASSERT_NE(pWindow, nullptr);
+    SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow);
+    ASSERT_NE(pSurface, nullptr) << SDL_GetError();
+    ASSERT_EQ(pSurface->w, nWidth);
+    ASSERT_EQ(pSurface->h, nHeight);
+    // Read back as 0x00RRGGBB whatever the surface's own format.
+    std::vector<uint32_t> aShown(static_cast<size_t>(nWidth) * nHeight);
+    ASSERT_EQ(SDL_ConvertPixels(nWidth, nHeight, pSurface->format->format, pSurface->pixels, pSurface->pitch,
+                                SDL_PIXELFORMAT_RGB888, aShown.data(), nWidth * 4),
+              0)
+        << SDL_GetError();
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+        {
+            bool bInner = x >= 3 && x < 30 && y >= 1 && y < 4;
+            EXPECT_EQ(aShown[static_cast<size_t>(y) * nWidth + x], bInner ? 0xFE0180u : 0x123456u) << x << "," << y;
+        }
+    wnd.DestroyWindow();
+}
+
 } // namespace
