@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds everything and runs
 # every test, first as shipped and then again under AddressSanitizer (with
-# its leak checker) and UndefinedBehaviorSanitizer. Exits non-zero on the
-# first failure.
+# its leak checker) and UndefinedBehaviorSanitizer, then fuzzes the viewer's
+# input for a minute. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/ensure_packages.sh \
   cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libpng-dev \
-  xvfb xdotool x11-apps libbenchmark-dev
+  xvfb xdotool x11-apps libbenchmark-dev clang libclang-rt-14-dev
 
 build=build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -32,3 +32,21 @@ cmake --build "$sanitize" -j2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$sanitize" --output-on-failure -j2 -E '_e2e$'
+
+# The viewer under arbitrary input: libFuzzer, built with clang and the same
+# sanitizers, plays mouse moves, keys, timer ticks and closes on small
+# headless screens, starting from the committed seeds, and checks the
+# frame's invariants after every frame. New inputs go to the build
+# directory, never into the seeds; a crash leaves its input there too.
+fuzz=build-fuzz
+cmake -S . -B "$fuzz" -DVEXLOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" >/dev/null
+cmake --build "$fuzz" -j2
+rm -rf "$fuzz/corpus" && mkdir -p "$fuzz/corpus"
+if ! "$fuzz"/fuzz/vexlor_viewer_fuzz -max_len=512 -runs=20000 -max_total_time=60 \
+     -print_final_stats=1 -artifact_prefix="$fuzz/" "$fuzz/corpus" fuzz/corpus >"$fuzz/fuzz.log" 2>&1; then
+  echo "error: the viewer fuzz run found a fault (whole log: $fuzz/fuzz.log):" >&2
+  tail -n 60 "$fuzz/fuzz.log" >&2
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units)' "$fuzz/fuzz.log"
