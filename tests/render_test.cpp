@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "figures/figure_list.h"
 #include "figures/tesseract.h"
 #include "platform/gdi.h"
@@ -106,6 +108,30 @@ TEST_F(TesseractFrame, DegenerateCameraDrawsNothingAndSelectsNoPen)
         theCamera = CCamera();
         theCamera.SetCenter(1024, 768);
     }
+}
+
+// A rotation that is no longer finite gives the points NaN coordinates: a
+// NaN w puts a point behind the 4-D eye, a NaN x, y or z outside the view
+// box. The frame is empty, never a heap of points drawn at the centre.
+TEST_F(TesseractFrame, NonFiniteRotationDrawsNothing)
+{
+    const float aValues[] = {INFINITY, -INFINITY, NAN};
+    for (int nMatrix = 0; nMatrix < 2; ++nMatrix)
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                for (float fValue : aValues) {
+                    // Row 4 of the orientation is never read nor written.
+                    if (nMatrix == 0 && r == 4)
+                        continue;
+                    theCamera = CCamera();
+                    theCamera.SetCenter(1024, 768);
+                    CMatrix5& m = nMatrix == 0 ? theCamera.m_mOrientation : theCamera.m_mStep;
+                    m.m_fCell[r][c] = fValue;
+                    Draw();
+                    EXPECT_EQ(m_tesseract.m_pDrawList, nullptr) << nMatrix << " " << r << "," << c << " " << fValue;
+                    EXPECT_EQ(theLastPenKey, -1);
+                }
+    EXPECT_EQ(LitPixels(), 0);
 }
 
 TEST_F(TesseractFrame, EachFrameTakesOneOrientationStep)

@@ -47,9 +47,12 @@ void CVertex::ToScreen()
         SetFlags(VF_TOO_NEAR);
         return;
     }
-    if (z >= cam.m_fFar)
+    // Each test passes only a point that is inside: a coordinate that is NaN,
+    // as a rotation that is no longer finite makes them, lies in no view box
+    // and must not come out as an offset of 0, drawn at the centre.
+    if (!(z < cam.m_fFar))
         return;
-    if (std::fabs(x) >= cam.m_fHalfWidth || std::fabs(y) >= cam.m_fHalfHeight)
+    if (!(std::fabs(x) < cam.m_fHalfWidth) || !(std::fabs(y) < cam.m_fHalfHeight))
         return;
     const float g = static_cast<float>(static_cast<double>(cam.m_fScale)
                                        / (static_cast<double>(z) + cam.m_fEyeDist));
