@@ -101,6 +101,29 @@ TEST(SdlBackendTest, NoDisplayFailsCreationWithAReason)
     EXPECT_GT(strError.size(), std::string("cannot open a display: ").size());
 }
 
+// The height and the width of one screen must come from one attempt: a
+// display that failed once is not tried again while the desktop lives,
+// even when a driver that works has become available since.
+TEST(SdlBackendTest, ADisplayThatFailedStaysFailedForTheDesktop)
+{
+    CSdlDesktop desktop;
+    {
+        CVideoDriver driver("no-such-display");
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 0);
+    }
+    CVideoDriver driver("dummy");
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 0);
+    CWnd wnd;
+    for (int nTry = 0; nTry < 2; ++nTry)
+    {
+        EXPECT_FALSE(wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, 64, 48));
+        std::string strError = GetLastWndError();
+        EXPECT_EQ(strError.rfind("cannot open a display: ", 0), 0u) << strError;
+        EXPECT_NE(strError.find("no-such-display"), std::string::npos) << strError;
+    }
+}
+
 // Hides an environment variable for one test.
 class CUnsetEnv
 {

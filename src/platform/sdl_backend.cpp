@@ -85,7 +85,7 @@ public:
     {
         if (m_pCrossCursor != nullptr)
             SDL_FreeCursor(m_pCrossCursor);
-        if (m_bVideo)
+        if (m_eVideo == EVideo::Open)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
@@ -166,16 +166,29 @@ public:
     }
 
 private:
+    // Tried once for the whole desktop: a display that could not be
+    // opened stays unopened, so every screen size is 0 and every window
+    // fails with the same reason. Trying again on each call would let the
+    // height and the width of one screen come from different attempts (a
+    // screen 0 high but 1920 wide when the first attempt alone failed).
     bool OpenVideo()
     {
-        if (m_bVideo)
-            return true;
+        if (m_eVideo == EVideo::NotTried)
+            m_eVideo = InitVideo() ? EVideo::Open : EVideo::Failed;
+        if (m_eVideo == EVideo::Failed)
+            SetLastWndError(m_strVideoError);
+        return m_eVideo == EVideo::Open;
+    }
+
+    bool InitVideo()
+    {
+        bool bVideo = false;
         std::string strReasons;
         if (SDL_getenv("SDL_VIDEODRIVER") != nullptr)
         {
             // The user chose the driver; SDL says why it fails.
             PreferPlainSurface(SDL_getenv("SDL_VIDEODRIVER"));
-            m_bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             strReasons = SDL_GetError();
         }
         else
@@ -184,22 +197,22 @@ private:
             // ("offscreen", "dummy"), and the viewer would run unseen; only
             // drivers that reach a screen are tried, each on its own so
             // that its reason is kept.
-            for (int i = 0; i < SDL_GetNumVideoDrivers() && !m_bVideo; ++i)
+            for (int i = 0; i < SDL_GetNumVideoDrivers() && !bVideo; ++i)
             {
                 std::string strDriver = SDL_GetVideoDriver(i);
                 if (strDriver == "offscreen" || strDriver == "dummy" || strDriver == "evdev")
                     continue;
                 SDL_SetHint(SDL_HINT_VIDEODRIVER, strDriver.c_str());
                 PreferPlainSurface(strDriver.c_str());
-                m_bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+                bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
                 strReasons += (strReasons.empty() ? "" : "; ") + std::string(SDL_GetError());
             }
             if (strReasons.empty())
                 strReasons = "this SDL has no driver for a screen";
         }
-        if (!m_bVideo)
-            SetLastWndError("cannot open a display: " + strReasons);
-        return m_bVideo;
+        if (!bVideo)
+            m_strVideoError = "cannot open a display: " + strReasons;
+        return bVideo;
     }
 
     // On X11 the window surface can be a shared-memory image that the
@@ -305,7 +318,9 @@ private:
         }
     }
 
-    bool m_bVideo = false;
+    enum class EVideo { NotTried, Open, Failed };
+    EVideo m_eVideo = EVideo::NotTried;
+    std::string m_strVideoError;            // why it failed, once it has
     SDL_Cursor* m_pCrossCursor = nullptr;
     std::vector<CSdlWindow*> m_windows;     // oldest first
 };
