@@ -85,11 +85,36 @@ echo "ok: Xvfb on $DISPLAY"
 # The pointer rests at the centre, where it asks for no turning at all.
 xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) || die "xdotool cannot move the pointer"
 
-"$vexlor" >"$tmp/viewer.out" 2>"$tmp/viewer.err" &
-viewer_pid=$!
-
 window_shown() { xdotool search --onlyvisible --name '^Vexlor$' >"$tmp/window" 2>/dev/null; }
-until_true 60 window_shown || die "no window named Vexlor appeared: $(cat "$tmp/viewer.err")"
+# viewer_settled: the window is shown (viewer_exited=0) or the viewer ended
+# without one (viewer_exited=1).
+viewer_settled() {
+  viewer_exited=0
+  window_shown && return 0
+  kill -0 "$viewer_pid" 2>/dev/null && return 1
+  viewer_exited=1
+}
+# Now and then, on a heavily loaded machine, the X server refuses the
+# viewer's connection although it served xdotool a moment before; the
+# viewer then rightly ends at once with "cannot open a display". That is
+# the server's doing, not the viewer's, and such a start, and only such a
+# start, is tried again, at most 3 times in all.
+for attempt in 1 2 3; do
+  started=$SECONDS
+  "$vexlor" >"$tmp/viewer.out" 2>"$tmp/viewer.err" &
+  viewer_pid=$!
+  until_true 60 viewer_settled || die "no window named Vexlor appeared: $(cat "$tmp/viewer.err")"
+  [ "$viewer_exited" -eq 0 ] && break
+  wait "$viewer_pid"
+  status=$?
+  viewer_pid=""
+  if [ "$status" -eq 1 ] && [ $((SECONDS - started)) -le 10 ] && [ "$attempt" -lt 3 ] &&
+     grep -q "cannot open a display" "$tmp/viewer.err"; then
+    echo "retry: attempt $attempt of 3 could not open $DISPLAY: $(grep -m1 "cannot open a display" "$tmp/viewer.err")"
+    continue
+  fi
+  die "vexlor exited $status without showing a window: $(cat "$tmp/viewer.err")"
+done
 window=$(head -1 "$tmp/window")
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry" | grep -q "Position: 0,0" || die "the window is not at the top-left corner: $geometry"
