@@ -36,14 +36,17 @@ void CVertex::QueueEdges(CEdge*& pHead)
 {
     if (!TestFlags(VF_ON_SCREEN))
         return;
+    // Every edge this vertex queues gets its depth: the distance from the
+    // eye as a fraction of the depth range.
+    const float fDepth = static_cast<float>((static_cast<double>(m_fSpace[2]) + theCamera.m_fEyeDist)
+                                            / theCamera.m_fRange);
     for (CEdgeLink* pLink = m_pLinks; pLink; pLink = pLink->m_pNext) {
         CEdge* e = pLink->m_pEdge;
         if (e->TestFlags(EF_QUEUED))
             continue;
         if (!e->OtherEnd(this)->TestFlags(VF_PROJECTED))
             continue;
-        e->m_fDepth = static_cast<float>((static_cast<double>(m_fSpace[2]) + theCamera.m_fEyeDist)
-                                         / theCamera.m_fRange);
+        e->m_fDepth = fDepth;
         // Newest first; SortDrawList then puts the list into depth order.
         e->m_pNext = pHead;
         pHead = e;
