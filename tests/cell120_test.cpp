@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "figure_fixture.h"
@@ -102,24 +101,8 @@ TEST(C120Cell, NamedBaseEdges)
 TEST(C120Cell, BaseEdgesAreExactlyTheClosePairs)
 {
     const C120Cell cell;
-    std::set<std::pair<int, int>> edges;
-    int nDegree[600] = {};
-    for (int k = 0; k < cell.m_nBaseEdges; ++k) {
-        auto e = BaseEdgeEnds(cell, k);
-        ASSERT_NE(e.first, e.second) << k;
-        ++nDegree[e.first];
-        ++nDegree[e.second];
-        edges.insert({std::min(e.first, e.second), std::max(e.first, e.second)});
-    }
-    EXPECT_EQ(edges.size(), 1200u);
-    for (int i = 0; i < 600; ++i) {
-        EXPECT_EQ(nDegree[i], 4) << i;
-        for (int j = i + 1; j < 600; ++j) {
-            const float d = SquaredDistance(cell.m_pVertices[i].m_fModel, cell.m_pVertices[j].m_fModel);
-            EXPECT_GT(d, 0.07f) << i << ", " << j;  // the 600 points are distinct
-            EXPECT_EQ(d < 0.075f, edges.count({i, j}) == 1) << i << ", " << j << ": " << d;
-        }
-    }
+    // 0.07: the 600 points are distinct.
+    ExpectBaseEdgesAreTheClosePairs(cell, 0.075f, 4, 0.07f);
 }
 
 TEST(C120Cell, SegmentPointsAreNormalisedMidpointsOnTheSphere)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "figure_fixture.h"
@@ -99,23 +98,7 @@ TEST(C600Cell, NamedBaseEdges)
 TEST(C600Cell, BaseEdgesAreExactlyTheClosePairs)
 {
     const C600Cell cell;
-    std::set<std::pair<int, int>> edges;
-    int nDegree[120] = {};
-    for (int k = 0; k < cell.m_nBaseEdges; ++k) {
-        auto e = BaseEdgeEnds(cell, k);
-        ASSERT_NE(e.first, e.second) << k;
-        ++nDegree[e.first];
-        ++nDegree[e.second];
-        edges.insert({std::min(e.first, e.second), std::max(e.first, e.second)});
-    }
-    EXPECT_EQ(edges.size(), 720u);
-    for (int i = 0; i < 120; ++i) {
-        EXPECT_EQ(nDegree[i], 12) << i;
-        for (int j = i + 1; j < 120; ++j) {
-            const float d = SquaredDistance(cell.m_pVertices[i].m_fModel, cell.m_pVertices[j].m_fModel);
-            EXPECT_EQ(d < 0.52f, edges.count({i, j}) == 1) << i << ", " << j << ": " << d;
-        }
-    }
+    ExpectBaseEdgesAreTheClosePairs(cell, 0.52f, 12);
 }
 
 TEST(C600Cell, EveryVertexOnTheSphereAndEveryEdgeInTwoLists)

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "alloc_probe.h"
 #include "figures/mesh.h"
+#include "figures/point_sets.h"
 #include "float_bits.h"
 
 // A figure whose counts and base points a test sets by hand, built through
@@ -113,6 +117,36 @@ inline void ExpectWellBuilt(const CFigure& f, int nBaseDegree = 0)
 // Builds the figure with every allocation failing in turn: the object, the
 // two blocks and each link node. std::bad_alloc must leave the constructor
 // with everything obtained so far given back.
+// The builders of the 600-cell and the 120-cell search only near each group;
+// this compares all pairs of base vertices and expects the same edges: every
+// pair closer than fThreshold (squared) and no other, each once, no edge from
+// a vertex to itself, every base vertex of degree nDegree. A positive
+// fMinDistance also asserts the base vertices lie at least that far apart.
+inline void ExpectBaseEdgesAreTheClosePairs(const CFigure& f, float fThreshold, int nDegree,
+                                            float fMinDistance = 0.0f)
+{
+    std::set<std::pair<int, int>> edges;
+    std::vector<int> degrees(f.m_nBaseVertices);
+    for (int k = 0; k < f.m_nBaseEdges; ++k) {
+        auto e = BaseEdgeEnds(f, k);
+        ASSERT_NE(e.first, e.second) << k;
+        ++degrees[e.first];
+        ++degrees[e.second];
+        edges.insert({std::min(e.first, e.second), std::max(e.first, e.second)});
+    }
+    EXPECT_EQ(edges.size(), static_cast<size_t>(f.m_nBaseEdges));
+    for (int i = 0; i < f.m_nBaseVertices; ++i) {
+        EXPECT_EQ(degrees[i], nDegree) << i;
+        for (int j = i + 1; j < f.m_nBaseVertices; ++j) {
+            const float d = SquaredDistance(f.m_pVertices[i].m_fModel, f.m_pVertices[j].m_fModel);
+            if (fMinDistance > 0.0f) {
+                EXPECT_GT(d, fMinDistance) << i << ", " << j;
+            }
+            EXPECT_EQ(d < fThreshold, edges.count({i, j}) == 1) << i << ", " << j << ": " << d;
+        }
+    }
+}
+
 template <class TFigure>
 void ExpectConstructionLeaksNothing()
 {
