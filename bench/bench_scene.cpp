@@ -11,8 +11,8 @@ const CScreenSize kScreenSize[kScreenSizes] = {
 };
 
 const char* const kFigureName[CFigureList::kSlots] = {
-    "16-cell",  "tesseract",      "compound",     "24-cell",    "600-cell",        "120-cell",
-    "5-cell",   "linked-circles", "great-hexagons", "torus-grid", "icosa-meridians", "icosa-layers",
+    "16-cell", "tesseract",      "compound",       "24-cell",    "600-cell",        "120-cell",
+    "5-cell",  "linked-circles", "great-hexagons", "torus-grid", "icosa-meridians", "icosa-layers",
 };
 
 namespace {

@@ -78,14 +78,12 @@ void RegisterFrameBenchmarks()
 {
     for (int nSize = 0; nSize < kScreenSizes; ++nSize) {
         const std::string sSize = kScreenSize[nSize].m_pszName;
-        benchmark::RegisterBenchmark(("floor/" + sSize).c_str(), Floor, nSize)
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("floor/" + sSize).c_str(), Floor, nSize)->Unit(benchmark::kMicrosecond);
         for (int nSlot = 0; nSlot < CFigureList::kSlots; ++nSlot) {
             const std::string sCase = sSize + "/" + kFigureName[nSlot];
             benchmark::RegisterBenchmark(("pipeline/" + sCase).c_str(), Pipeline, nSize, nSlot)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("draw/" + sCase).c_str(), Draw, nSize, nSlot)
-                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("draw/" + sCase).c_str(), Draw, nSize, nSlot)->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("frame/" + sCase).c_str(), Frame, nSize, nSlot)
                 ->Unit(benchmark::kMicrosecond);
         }

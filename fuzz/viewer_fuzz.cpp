@@ -192,10 +192,7 @@ private:
     }
 
     // Once the window is gone a frame asked for costs nothing (none runs).
-    bool TakeFrame()
-    {
-        return m_bGone || m_nFrames++ < kMaxFramesPerInput;
-    }
+    bool TakeFrame() { return m_bGone || m_nFrames++ < kMaxFramesPerInput; }
 
     void Settle(bool bFrame)
     {
@@ -251,14 +248,14 @@ private:
         if (pScreen == nullptr)
             Broken("a live window has no pixels on the screen");
         if (pScreen->Width() != m_nWidth || pScreen->Height() != m_nHeight)
-            Broken("the window's pixels are %dx%d on a %dx%d screen", pScreen->Width(), pScreen->Height(),
-                   m_nWidth, m_nHeight);
+            Broken("the window's pixels are %dx%d on a %dx%d screen", pScreen->Width(), pScreen->Height(), m_nWidth,
+                   m_nHeight);
         if (m_pWnd->m_bitmap.Width() != m_nWidth || m_pWnd->m_bitmap.Height() != m_nHeight)
             Broken("the off-screen frame is %dx%d on a %dx%d screen", m_pWnd->m_bitmap.Width(),
                    m_pWnd->m_bitmap.Height(), m_nWidth, m_nHeight);
         if (m_pWnd->m_nWidth != m_nWidth || m_pWnd->m_nHeight != m_nHeight)
-            Broken("the window thinks it is %dx%d on a %dx%d screen", m_pWnd->m_nWidth, m_pWnd->m_nHeight,
-                   m_nWidth, m_nHeight);
+            Broken("the window thinks it is %dx%d on a %dx%d screen", m_pWnd->m_nWidth, m_pWnd->m_nHeight, m_nWidth,
+                   m_nHeight);
         if (m_pWnd->m_pFigures == nullptr)
             Broken("a live window has no catalogue");
         const int nCurrent = m_pWnd->m_pFigures->m_nCurrent;

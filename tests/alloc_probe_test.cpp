@@ -74,8 +74,7 @@ TEST(AllocProbe, FailsTheChosenAllocationOnly)
 // space that sum would wrap round to a tiny block handed out as a huge one.
 TEST(AllocProbe, RequestsThatCannotCarryTheHeaderFail)
 {
-    const std::size_t aBytes[] = {
-        SIZE_MAX, SIZE_MAX - 1, SIZE_MAX - (alignof(std::max_align_t) - 1)};
+    const std::size_t aBytes[] = {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX - (alignof(std::max_align_t) - 1)};
     for (std::size_t nBytes : aBytes) {
         SCOPED_TRACE(nBytes);
         EXPECT_TRUE(NewThrowsBadAlloc(nBytes));
@@ -86,20 +85,12 @@ TEST(AllocProbe, RequestsThatCannotCarryTheHeaderFail)
 
 TEST(AllocProbeDeathTest, ArrayBlockGivenToSingleDeleteAborts)
 {
-    EXPECT_DEATH(
-        {
-            ::operator delete(Launder(new int[2]));
-        },
-        "given back through the single form of delete");
+    EXPECT_DEATH({ ::operator delete(Launder(new int[2])); }, "given back through the single form of delete");
 }
 
 TEST(AllocProbeDeathTest, SingleBlockGivenToArrayDeleteAborts)
 {
-    EXPECT_DEATH(
-        {
-            ::operator delete[](Launder(new int(2)));
-        },
-        "given back through the array form of delete");
+    EXPECT_DEATH({ ::operator delete[](Launder(new int(2))); }, "given back through the array form of delete");
 }
 
 #ifdef VEXLOR_ASAN

@@ -70,7 +70,12 @@ TEST_F(CameraTest, SetCenterTruncates)
 TEST_F(CameraTest, ClipLimitsAreExclusive)
 {
     const CCamera& c = theCamera;
-    struct { const char* what; float space[3]; uint8_t flags; } cases[] = {
+    struct
+    {
+        const char* what;
+        float space[3];
+        uint8_t flags;
+    } cases[] = {
         {"z at near", {0, 0, c.m_fNear}, VF_TOO_NEAR},
         {"z below near", {0, 0, -3.0f}, VF_TOO_NEAR},
         {"z at far", {0, 0, c.m_fFar}, 0},
@@ -127,9 +132,18 @@ TEST_F(CameraTest, OffsetsTruncateTowardZero)
 
 TEST(Truncate, SaturatesAndMapsNaNToZero)
 {
-    struct { double in; int out; } cases[] = {
-        {-0.9, 0}, {0.9, 0}, {-1.5, -1}, {2147483647.9, INT_MAX}, {3e9, INT_MAX},
-        {-2147483648.9, INT_MIN}, {-3e9, INT_MIN},
+    struct
+    {
+        double in;
+        int out;
+    } cases[] = {
+        {-0.9, 0},
+        {0.9, 0},
+        {-1.5, -1},
+        {2147483647.9, INT_MAX},
+        {3e9, INT_MAX},
+        {-2147483648.9, INT_MIN},
+        {-3e9, INT_MIN},
         {std::numeric_limits<double>::infinity(), INT_MAX},
         {-std::numeric_limits<double>::infinity(), INT_MIN},
         {std::numeric_limits<double>::quiet_NaN(), 0},

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "figure_fixture.h"
-#include "float_bits.h"
 #include "figures/point_sets.h"
+#include "float_bits.h"
 
 namespace {
 
@@ -34,7 +34,11 @@ TEST(C120Cell, CountsAndFamilyLookups)
     const C120Cell cell;
     EXPECT_EQ(cell.m_nVertices, 1800);
     EXPECT_EQ(cell.m_nEdges, 2400);
-    struct { const CVertex* got; int nIndex; } cases[] = {
+    struct
+    {
+        const CVertex* got;
+        int nIndex;
+    } cases[] = {
         {cell.m_pFamilyA, 24},
         {cell.m_pFamilyB, 216},
         {cell.m_pFamilyC, 504},
@@ -42,7 +46,7 @@ TEST(C120Cell, CountsAndFamilyLookups)
         {cell.FamilyA(1, 2, 3), 24 + 32 + 16 + 3},
         {cell.FamilyA(5, 3, 7), 215},
         {cell.FamilyB(0, 0, 0, 0), 216},
-        {cell.FamilyB(0, 0, 0, 11), 227},  // quartet 0 reaches the whole group
+        {cell.FamilyB(0, 0, 0, 11), 227}, // quartet 0 reaches the whole group
         {cell.FamilyB(2, 1, 1, 2), 216 + 96 + 12 + 4 + 2},
         {cell.FamilyB(5, 3, 2, 3), 503},
         {cell.FamilyC(0, 0, 0, 0), 504},
@@ -58,7 +62,11 @@ TEST(C120Cell, NamedVerticesToTheBit)
 {
     // Group 0 puts its columns R[0..3] on x, w, z, y with signs (-, -) and
     // pair sign +; quartet point 0 of each family shows all nine values.
-    struct { int nIndex; float p[4]; } named[] = {
+    struct
+    {
+        int nIndex;
+        float p[4];
+    } named[] = {
         {24, {-A, 0, C, -B}},
         {215, {-B, A, 0, C}},
         {216, {-fb::a0, fb::g0, fb::g0, -fb::b0}},
@@ -79,18 +87,21 @@ TEST(C120Cell, NamedBaseEdges)
 {
     const C120Cell cell;
     const std::pair<int, int> group0[30] = {
-        {216, 217}, {216, 24}, {216, 25}, {217, 26}, {217, 27}, {218, 219}, {218, 28}, {218, 29},
-        {219, 30},  {219, 31}, {220, 221}, {220, 24}, {220, 28}, {221, 25}, {221, 29}, {222, 223},
-        {222, 26},  {222, 30}, {223, 27},  {223, 31}, {224, 225}, {224, 24}, {224, 26}, {225, 28},
-        {225, 30},  {226, 227}, {226, 25}, {226, 27}, {227, 29},  {227, 31}};
+        {216, 217}, {216, 24}, {216, 25}, {217, 26}, {217, 27}, {218, 219}, {218, 28}, {218, 29}, {219, 30}, {219, 31},
+        {220, 221}, {220, 24}, {220, 28}, {221, 25}, {221, 29}, {222, 223}, {222, 26}, {222, 30}, {223, 27}, {223, 31},
+        {224, 225}, {224, 24}, {224, 26}, {225, 28}, {225, 30}, {226, 227}, {226, 25}, {226, 27}, {227, 29}, {227, 31}};
     for (int k = 0; k < 30; ++k)
         EXPECT_EQ(BaseEdgeEnds(cell, k), group0[k]) << k;
 
-    struct { int nEdge; std::pair<int, int> ends; } named[] = {
-        {720, {504, 19}}, {721, {506, 16}}, {722, {505, 19}}, {723, {507, 16}},  // to axis points
-        {724, {6, 508}},                                                        // from a corner
-        {816, {30, 95}},                                                        // groups 0 and 8
-        {912, {216, 504}}, {913, {397, 504}}, {914, {492, 504}},                // to family B
+    struct
+    {
+        int nEdge;
+        std::pair<int, int> ends;
+    } named[] = {
+        {720, {504, 19}},  {721, {506, 16}},  {722, {505, 19}},  {723, {507, 16}}, // to axis points
+        {724, {6, 508}},                                                           // from a corner
+        {816, {30, 95}},                                                           // groups 0 and 8
+        {912, {216, 504}}, {913, {397, 504}}, {914, {492, 504}},                   // to family B
     };
     for (const auto& n : named)
         EXPECT_EQ(BaseEdgeEnds(cell, n.nEdge), n.ends) << n.nEdge;

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "figure_fixture.h"
-#include "float_bits.h"
 #include "figures/point_sets.h"
+#include "float_bits.h"
 
 namespace {
 
@@ -43,11 +43,15 @@ TEST(SnubPoints, PlacementOrderAndLookup)
     EXPECT_EQ(pVertex, fig.m_pVertices + 96);
     EXPECT_EQ(fig.m_pSnubPoints, fig.m_pVertices);
 
-    struct { int nIndex; float p[4]; } named[] = {
-        {0, {-A, 0, C, -B}},   // row 0, pair 0, k 0
-        {2, {-B, C, 0, -A}},   // k 2 of the same group
-        {4, {A, 0, C, -B}},    // row 0, pair 1, k 0
-        {95, {-B, A, -C, 0}},  // row 5, pair 3, k 3
+    struct
+    {
+        int nIndex;
+        float p[4];
+    } named[] = {
+        {0, {-A, 0, C, -B}},  // row 0, pair 0, k 0
+        {2, {-B, C, 0, -A}},  // k 2 of the same group
+        {4, {A, 0, C, -B}},   // row 0, pair 1, k 0
+        {95, {-B, A, -C, 0}}, // row 5, pair 3, k 3
     };
     for (const auto& n : named)
         ExpectModelBits(fig.m_pVertices[n.nIndex], n.p, n.nIndex);
@@ -83,9 +87,9 @@ TEST(C600Cell, NamedBaseEdges)
 {
     const C600Cell cell;
     // Group 0: inside, to axis point 19 (-x), to corners, to axis point 16 (-w).
-    const std::pair<int, int> group0[18] = {
-        {24, 25}, {24, 26}, {24, 27}, {25, 26}, {25, 27}, {26, 27}, {24, 19}, {25, 19}, {24, 4},
-        {24, 6},  {25, 0},  {25, 2},  {26, 2},  {26, 6},  {27, 0},  {27, 4},  {26, 16}, {27, 16}};
+    const std::pair<int, int> group0[18] = {{24, 25}, {24, 26}, {24, 27}, {25, 26}, {25, 27}, {26, 27},
+                                            {24, 19}, {25, 19}, {24, 4},  {24, 6},  {25, 0},  {25, 2},
+                                            {26, 2},  {26, 6},  {27, 0},  {27, 4},  {26, 16}, {27, 16}};
     for (int k = 0; k < 18; ++k)
         EXPECT_EQ(BaseEdgeEnds(cell, k), group0[k]) << k;
     // The first joins between neighbouring groups 0 and 8.

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "figure_fixture.h"
-#include "float_bits.h"
 #include "figures/great_circles.h"
 #include "figures/icosahedral.h"
 #include "figures/tesseract.h"
+#include "float_bits.h"
 
 namespace {
 
@@ -25,11 +25,12 @@ TEST(ClassicPolytopes, CountsAndColours)
     const C16Cell cross;
     const CTesseractCompound compound;
     const C24Cell cell24;
-    struct {
+    struct
+    {
         const CFigure& f;
         int nBaseVertices, nBaseEdges, nSegments, nVertices, nEdges;
-        int nBaseDegree;    // 0: mixed, checked below
-        int nColour1Edges;  // base edges 0 .. n-1 and their chains have colour 1
+        int nBaseDegree;   // 0: mixed, checked below
+        int nColour1Edges; // base edges 0 .. n-1 and their chains have colour 1
     } cases[] = {
         {simplex, 5, 10, 30, 295, 300, 4, 0},
         {cross, 8, 24, 14, 320, 336, 6, 0},
@@ -92,10 +93,9 @@ TEST(FiveCell, FirstNewVertexIsAThirtiethFromVertexOne)
 }
 
 // The 16-cell's edges as axis-point indices, one row per coordinate plane.
-const int k16CellEdges[24][2] = {
-    {3, 2}, {2, 7}, {7, 6}, {6, 3}, {3, 1}, {1, 7}, {7, 5}, {5, 3},
-    {3, 0}, {0, 7}, {7, 4}, {4, 3}, {2, 1}, {1, 6}, {6, 5}, {5, 2},
-    {2, 0}, {0, 6}, {6, 4}, {4, 2}, {1, 0}, {0, 5}, {5, 4}, {4, 1}};
+const int k16CellEdges[24][2] = {{3, 2}, {2, 7}, {7, 6}, {6, 3}, {3, 1}, {1, 7}, {7, 5}, {5, 3},
+                                 {3, 0}, {0, 7}, {7, 4}, {4, 3}, {2, 1}, {1, 6}, {6, 5}, {5, 2},
+                                 {2, 0}, {0, 6}, {6, 4}, {4, 2}, {1, 0}, {0, 5}, {5, 4}, {4, 1}};
 
 TEST(SixteenCell, BaseEdgesRunAroundTheCoordinatePlanes)
 {
@@ -107,7 +107,8 @@ TEST(SixteenCell, BaseEdgesRunAroundTheCoordinatePlanes)
         // Every edge is a quarter circle: its ends are orthogonal.
         double dot = 0;
         for (int c = 0; c < 4; ++c)
-            dot += double(f.m_pVertices[k16CellEdges[k][0]].m_fModel[c]) * f.m_pVertices[k16CellEdges[k][1]].m_fModel[c];
+            dot +=
+                double(f.m_pVertices[k16CellEdges[k][0]].m_fModel[c]) * f.m_pVertices[k16CellEdges[k][1]].m_fModel[c];
         EXPECT_EQ(dot, 0.0) << k;
     }
     EXPECT_EQ(Bits(f.m_pVertices[7].m_fModel[0]), Bits(1.0f));
@@ -162,13 +163,14 @@ TEST(TwentyFourCell, BaseEdgesAsChainsOfThree)
     for (int k = 0; k < 96; ++k) {
         double d2 = 0;
         for (int c = 0; c < 4; ++c) {
-            const double d = double(f.m_pVertices[BaseFrom(f, k)].m_fModel[c]) - f.m_pVertices[BaseTo(f, k)].m_fModel[c];
+            const double d =
+                double(f.m_pVertices[BaseFrom(f, k)].m_fModel[c]) - f.m_pVertices[BaseTo(f, k)].m_fModel[c];
             d2 += d * d;
         }
         EXPECT_EQ(d2, 1.0) << k;
         for (int m = 0; m < k; ++m) {
-            const bool bSame = (BaseFrom(f, m) == BaseFrom(f, k) && BaseTo(f, m) == BaseTo(f, k))
-                            || (BaseFrom(f, m) == BaseTo(f, k) && BaseTo(f, m) == BaseFrom(f, k));
+            const bool bSame = (BaseFrom(f, m) == BaseFrom(f, k) && BaseTo(f, m) == BaseTo(f, k)) ||
+                               (BaseFrom(f, m) == BaseTo(f, k) && BaseTo(f, m) == BaseFrom(f, k));
             EXPECT_FALSE(bSame) << m << " and " << k;
         }
     }
@@ -191,7 +193,11 @@ TEST(TwentyFourCell, BaseEdgesAsChainsOfThree)
 
 TEST(FigureConstruction, AllocationFailureAnywhereLeaksNothing)
 {
-    struct { const char* pName; void (*pCheck)(); } cases[] = {
+    struct
+    {
+        const char* pName;
+        void (*pCheck)();
+    } cases[] = {
         {"5-cell", ExpectConstructionLeaksNothing<C5Cell>},
         {"16-cell", ExpectConstructionLeaksNothing<C16Cell>},
         {"compound", ExpectConstructionLeaksNothing<CTesseractCompound>},

@@ -17,9 +17,12 @@ TEST(FigureList, SlotsHoldTheTwelveFiguresInOrder)
 {
     const CFigureList list;
     EXPECT_EQ(list.m_nCurrent, 0);
-    const struct { int nVertices, nEdges; } slots[CFigureList::kSlots] = {
-        {320, 336},   {464, 480},   {808, 840}, {696, 768}, {1560, 2160}, {1800, 2400},
-        {295, 300},   {160, 160},   {480, 480}, {768, 1024}, {398, 408},  {1110, 1200},
+    const struct
+    {
+        int nVertices, nEdges;
+    } slots[CFigureList::kSlots] = {
+        {320, 336}, {464, 480}, {808, 840}, {696, 768},  {1560, 2160}, {1800, 2400},
+        {295, 300}, {160, 160}, {480, 480}, {768, 1024}, {398, 408},   {1110, 1200},
     };
     int nVertices = 0, nEdges = 0;
     for (int i = 0; i < CFigureList::kSlots; ++i) {
@@ -56,7 +59,9 @@ TEST(FigureList, PensLiveExactlyAsLongAsTheCatalogue)
 TEST(FigureList, DestructionGivesBackEverything)
 {
     CAllocProbe probe;
-    { const CFigureList list; }
+    {
+        const CFigureList list;
+    }
     EXPECT_GT(probe.Allocations(), 2 * 10556);
     EXPECT_EQ(probe.LiveBlocks(), 0);
 }
@@ -69,7 +74,9 @@ TEST(FigureList, AllocationFailureAnywhereLeaksNothing)
     long nTotal = 0;
     {
         CAllocProbe probe;
-        { const CFigureList list; }
+        {
+            const CFigureList list;
+        }
         nTotal = probe.Allocations();
     }
     // Each figure costs its object, two blocks and two links per edge.
@@ -81,7 +88,7 @@ TEST(FigureList, AllocationFailureAnywhereLeaksNothing)
             points.push_back(nStart + k);
         nStart += 3 + 2 * nEdges;
     }
-    ASSERT_EQ(nStart - 1 + 80, nTotal);  // then the 80 pens
+    ASSERT_EQ(nStart - 1 + 80, nTotal); // then the 80 pens
     for (long k = 1; k <= nTotal; k += 97)
         points.push_back(k);
     for (long k = nTotal - 81; k <= nTotal; ++k)

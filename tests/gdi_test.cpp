@@ -132,8 +132,8 @@ int ExpectMatchesReference(const CCanvas& canvas, const CSegment& s, int w)
         for (int x = 0; x < canvas.m_bitmap.Width(); ++x) {
             const bool bExpected = ReferenceLit(s, w, x, y);
             nLit += bExpected;
-            EXPECT_EQ(canvas.Lit(x, y), bExpected) << "pixel " << x << "," << y << " of " << s.x0 << ","
-                                                   << s.y0 << " -> " << s.x1 << "," << s.y1 << " width " << w;
+            EXPECT_EQ(canvas.Lit(x, y), bExpected) << "pixel " << x << "," << y << " of " << s.x0 << "," << s.y0
+                                                   << " -> " << s.x1 << "," << s.y1 << " width " << w;
         }
     return nLit;
 }
@@ -157,12 +157,13 @@ void ExpectClippedEqualsUnclipped(const CSegment& s, int w, int nSmallW, int nSm
 
 TEST(GdiPen, ColourBecomesItsPixelWhenThePenIsMade)
 {
-    struct { COLORREF color; uint32_t pixel; } cases[] = {
-        {RGB(1, 2, 3), 0x010203},
-        {RGB(255, 0, 0), 0xFF0000},
-        {RGB(0, 255, 0), 0x00FF00},
-        {RGB(0, 0, 255), 0x0000FF},
-        {RGB(167, 123, 123), 0xA77B7B},
+    struct
+    {
+        COLORREF color;
+        uint32_t pixel;
+    } cases[] = {
+        {RGB(1, 2, 3), 0x010203},   {RGB(255, 0, 0), 0xFF0000},     {RGB(0, 255, 0), 0x00FF00},
+        {RGB(0, 0, 255), 0x0000FF}, {RGB(167, 123, 123), 0xA77B7B},
     };
     for (const auto& c : cases) {
         CMadePen pen(1, c.color);
@@ -338,27 +339,32 @@ TEST(GdiDc, DerivedDcDrawsIntoTheTargetItNames)
 
 TEST(GdiThinLine, PixelTable)
 {
-    struct { CSegment s; std::vector<CPoint> pixels; } cases[] = {
+    struct
+    {
+        CSegment s;
+        std::vector<CPoint> pixels;
+    } cases[] = {
         {{0, 0, 4, 0}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
         {{4, 1, 0, 1}, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}},
         {{2, 0, 2, 3}, {{2, 0}, {2, 1}, {2, 2}}},
         {{2, 3, 2, 0}, {{2, 3}, {2, 2}, {2, 1}}},
         {{0, 0, 3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
         {{3, 0, 0, 3}, {{3, 0}, {2, 1}, {1, 2}}},
-        {{0, 0, 4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}},   // halves round away from the start
+        {{0, 0, 4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}}, // halves round away from the start
         {{4, 2, 0, 0}, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},
         {{0, 0, 2, 1}, {{0, 0}, {1, 1}}},
         {{2, 1, 0, 0}, {{2, 1}, {1, 0}}},
-        {{0, 0, 1, 3}, {{0, 0}, {0, 1}, {1, 2}}},           // steep: y is the major axis
+        {{0, 0, 1, 3}, {{0, 0}, {0, 1}, {1, 2}}}, // steep: y is the major axis
         {{0, 0, 5, 1}, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}},
-        {{1, 1, 1, 1}, {}},                                 // its only pixel is its last
+        {{1, 1, 1, 1}, {}}, // its only pixel is its last
         {{0, 0, 1, 0}, {{0, 0}}},
     };
     for (const auto& c : cases) {
         CCanvas canvas(6, 4);
         CMadePen pen(1);
         canvas.Line(pen, c.s.x0, c.s.y0, c.s.x1, c.s.y1);
-        EXPECT_EQ(canvas.LitCount(), int(c.pixels.size())) << c.s.x0 << "," << c.s.y0 << " -> " << c.s.x1 << "," << c.s.y1;
+        EXPECT_EQ(canvas.LitCount(), int(c.pixels.size()))
+            << c.s.x0 << "," << c.s.y0 << " -> " << c.s.x1 << "," << c.s.y1;
         for (const CPoint& pt : c.pixels)
             EXPECT_TRUE(canvas.Lit(pt.x, pt.y)) << pt.x << "," << pt.y;
     }
@@ -396,9 +402,13 @@ TEST(GdiThinLine, WidthZeroDrawsAsWidthOne)
 
 TEST(GdiWideLine, FillsExactlyThePixelsWithinHalfTheWidth)
 {
-    struct { CSegment s; int w; } cases[] = {
-        {{5, 5, 30, 12}, 2},  {{5, 5, 30, 12}, 3},  {{5, 30, 30, 5}, 4},  {{20, 3, 21, 36}, 5},
-        {{3, 20, 36, 20}, 6}, {{20, 3, 20, 36}, 7}, {{4, 4, 35, 35}, 8},  {{35, 4, 4, 35}, 9},
+    struct
+    {
+        CSegment s;
+        int w;
+    } cases[] = {
+        {{5, 5, 30, 12}, 2},    {{5, 5, 30, 12}, 3},    {{5, 30, 30, 5}, 4},    {{20, 3, 21, 36}, 5},
+        {{3, 20, 36, 20}, 6},   {{20, 3, 20, 36}, 7},   {{4, 4, 35, 35}, 8},    {{35, 4, 4, 35}, 9},
         {{-10, 8, 50, 30}, 11}, {{12, -7, 25, 47}, 20}, {{-30, -30, 8, 9}, 16}, {{17, 19, 18, 19}, 10},
     };
     for (const auto& c : cases) {
@@ -412,7 +422,11 @@ TEST(GdiWideLine, FillsExactlyThePixelsWithinHalfTheWidth)
 TEST(GdiWideLine, ZeroLengthDrawsADisc)
 {
     // Lattice points with x*x + y*y <= w*w/4.
-    struct { int w; int nPixels; } cases[] = {{2, 5}, {3, 9}, {4, 13}, {5, 21}, {6, 29}, {20, 317}};
+    struct
+    {
+        int w;
+        int nPixels;
+    } cases[] = {{2, 5}, {3, 9}, {4, 13}, {5, 21}, {6, 29}, {20, 317}};
     for (const auto& c : cases) {
         CCanvas canvas(31, 31);
         CMadePen pen(c.w);
@@ -445,15 +459,15 @@ TEST(GdiWideLine, ConsecutiveSegmentsJoinWithoutAGap)
 
 TEST(GdiFill, FillsTheRectangleClippedToTheBitmap)
 {
-    struct { CRect rc; int left, top, right, bottom; } cases[] = {
-        {{1, 1, 4, 3}, 1, 1, 4, 3},
-        {{-3, -2, 2, 9}, 0, 0, 2, 5},
-        {{4, 3, 30, 30}, 4, 3, 6, 5},
-        {{-2000000000, -2000000000, 2000000000, 2000000000}, 0, 0, 6, 5},
-        {{3, 1, 1, 4}, 0, 0, 0, 0},
-        {{2, 2, 2, 4}, 0, 0, 0, 0},
-        {{7, 0, 9, 5}, 0, 0, 0, 0},
-        {{0, -4, 6, 0}, 0, 0, 0, 0},
+    struct
+    {
+        CRect rc;
+        int left, top, right, bottom;
+    } cases[] = {
+        {{1, 1, 4, 3}, 1, 1, 4, 3},   {{-3, -2, 2, 9}, 0, 0, 2, 5},
+        {{4, 3, 30, 30}, 4, 3, 6, 5}, {{-2000000000, -2000000000, 2000000000, 2000000000}, 0, 0, 6, 5},
+        {{3, 1, 1, 4}, 0, 0, 0, 0},   {{2, 2, 2, 4}, 0, 0, 0, 0},
+        {{7, 0, 9, 5}, 0, 0, 0, 0},   {{0, -4, 6, 0}, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         CCanvas canvas(6, 5);
@@ -479,7 +493,8 @@ TEST(GdiFill, EverySpanLengthLightsExactlyItsPixels)
             std::fill(row.begin(), row.end(), 0u);
             RasterFillRect(target, left, 0, left + nLength, 1, kInk);
             for (int x = 0; x < W; ++x)
-                ASSERT_EQ(row[x], x >= left && x < left + nLength ? kInk : 0u) << nLength << " at " << left << ": " << x;
+                ASSERT_EQ(row[x], x >= left && x < left + nLength ? kInk : 0u)
+                    << nLength << " at " << left << ": " << x;
         }
 }
 
@@ -492,10 +507,21 @@ void PaintDistinct(CBitmap& bitmap)
 
 TEST(GdiBitBlt, CopiesTheBlockClippedToBothBitmaps)
 {
-    struct { int x, y, w, h, xSrc, ySrc; } cases[] = {
-        {0, 0, 7, 5, 0, 0},     {1, 2, 3, 2, 2, 1},     {-2, -1, 5, 4, 0, 0},  {0, 0, 5, 4, -2, -3},
-        {4, 3, 10, 10, 0, 0},   {0, 0, 10, 10, 5, 3},   {-3, 2, 9, 9, 4, -1},  {0, 0, 0, 3, 0, 0},
-        {8, 0, 2, 2, 0, 0},     {0, 0, 3, 3, 9, 9},     {-2000000000, -5, 2000000005, 9, 0, 0},
+    struct
+    {
+        int x, y, w, h, xSrc, ySrc;
+    } cases[] = {
+        {0, 0, 7, 5, 0, 0},
+        {1, 2, 3, 2, 2, 1},
+        {-2, -1, 5, 4, 0, 0},
+        {0, 0, 5, 4, -2, -3},
+        {4, 3, 10, 10, 0, 0},
+        {0, 0, 10, 10, 5, 3},
+        {-3, 2, 9, 9, 4, -1},
+        {0, 0, 0, 3, 0, 0},
+        {8, 0, 2, 2, 0, 0},
+        {0, 0, 3, 3, 9, 9},
+        {-2000000000, -5, 2000000005, 9, 0, 0},
     };
     for (const auto& c : cases) {
         CCanvas src(9, 6), dst(7, 5);
@@ -514,7 +540,10 @@ TEST(GdiBitBlt, CopiesTheBlockClippedToBothBitmaps)
 
 TEST(GdiBitBlt, OverlappingCopyWithinOneBitmapReadsTheOldPixels)
 {
-    struct { int x, y, xSrc, ySrc; } cases[] = {{1, 1, 0, 0}, {0, 0, 1, 1}, {2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 0, 2}};
+    struct
+    {
+        int x, y, xSrc, ySrc;
+    } cases[] = {{1, 1, 0, 0}, {0, 0, 1, 1}, {2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 0, 2}};
     for (const auto& c : cases) {
         CCanvas canvas(6, 5);
         PaintDistinct(canvas.m_bitmap);
@@ -542,11 +571,16 @@ TEST(GdiBitBlt, RefusesWhatItCannotDo)
 TEST(GdiClipping, LinesFarOffOrAcrossMatchTheirDefinition)
 {
     const int64_t G = 2000000000;
-    struct { CSegment s; int w; bool bVisible; } cases[] = {
+    struct
+    {
+        CSegment s;
+        int w;
+        bool bVisible;
+    } cases[] = {
         {{-G, -G, -G + 5, G}, 1, false},
         {{-G, -G, G, -G + 7}, 9, false},
         {{100, -50, 300, 500}, 12, false},
-        {{70, 10, 70, 30}, 12, false},       // its edge ends a column short of the bitmap
+        {{70, 10, 70, 30}, 12, false}, // its edge ends a column short of the bitmap
         {{70, 10, 70, 30}, 14, true},
         {{-1000000, 24 - 375000, 1000063, 24 + 375019}, 1, true},
         {{1000063, 24 + 375019, -1000000, 24 - 375000}, 1, true},
@@ -579,8 +613,12 @@ TEST(GdiClipping, LinesFarOffOrAcrossMatchTheirDefinition)
 
 TEST(GdiClipping, LinesAcrossTheEdgesMatchTheSameLinesDrawnWhole)
 {
-    struct { CSegment s; int w; } cases[] = {
-        {{-40, -13, 90, 61}, 1}, {{90, 61, -40, -13}, 1}, {{-7, 50, 30, -9}, 0}, {{63, -20, 64, 70}, 1},
+    struct
+    {
+        CSegment s;
+        int w;
+    } cases[] = {
+        {{-40, -13, 90, 61}, 1}, {{90, 61, -40, -13}, 1}, {{-7, 50, 30, -9}, 0},  {{63, -20, 64, 70}, 1},
         {{-40, -13, 90, 61}, 5}, {{-7, 50, 30, -9}, 8},   {{-3, 24, 70, 24}, 13}, {{70, 60, 70, 60}, 30},
     };
     for (const auto& c : cases)
@@ -625,8 +663,8 @@ TEST(GdiRaster, WritesNothingOutsideItsBlock)
     std::mt19937 random(99);
     std::uniform_int_distribution<int> coordinate(-200, 200), width(0, 40);
     for (int n = 0; n < 500; ++n) {
-        const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random),
-                  y1 = coordinate(random), w = width(random);
+        const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random),
+                  w = width(random);
         if (w <= 1)
             RasterThinLine(target, x0, y0, x1, y1, kInk);
         else
@@ -655,4 +693,4 @@ TEST(GdiDc, DrawingAllocatesNothing)
     EXPECT_EQ(probe.Allocations(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,11 @@ TEST(GreatCircles, CountsSphereLinksAndColours)
     const CLinkedCircles linked;
     const CGreatHexagons hexagons;
     const CTorusGrid torus;
-    struct { const CFigure& f; int nBaseVertices, nBaseEdges, nSegments, nVertices, nEdges, nBaseDegree; } cases[] = {
+    struct
+    {
+        const CFigure& f;
+        int nBaseVertices, nBaseEdges, nSegments, nVertices, nEdges, nBaseDegree;
+    } cases[] = {
         {linked, 8, 8, 20, 160, 160, 2},
         {hexagons, 24, 24, 20, 480, 480, 2},
         {torus, 256, 512, 2, 768, 1024, 4},
@@ -45,8 +49,7 @@ TEST(GreatCircles, CountsSphereLinksAndColours)
 TEST(LinkedCircles, BaseEdgesAndFirstSubdivisionPoint)
 {
     const CLinkedCircles f;
-    const int edges[8][3] = {{3, 2, 1}, {2, 7, 1}, {7, 6, 1}, {6, 3, 1},
-                             {1, 0, 0}, {0, 5, 0}, {5, 4, 0}, {4, 1, 0}};
+    const int edges[8][3] = {{3, 2, 1}, {2, 7, 1}, {7, 6, 1}, {6, 3, 1}, {1, 0, 0}, {0, 5, 0}, {5, 4, 0}, {4, 1, 0}};
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(BaseFrom(f, k), edges[k][0]) << k;
         EXPECT_EQ(BaseTo(f, k), edges[k][1]) << k;
@@ -71,11 +74,9 @@ TEST(LinkedCircles, BaseEdgesAndFirstSubdivisionPoint)
 TEST(GreatHexagons, BaseEdgesAndFirstSubdivisionPoint)
 {
     const CGreatHexagons f;
-    const int edges[24][2] = {
-        {19, 10}, {10, 11}, {11, 23}, {23, 5},  {5, 4},  {4, 19},
-        {18, 0},  {0, 2},   {2, 22},  {22, 15}, {15, 13}, {13, 18},
-        {17, 3},  {3, 7},   {7, 21},  {21, 12}, {12, 8}, {8, 17},
-        {16, 1},  {1, 9},   {9, 20},  {20, 14}, {14, 6}, {6, 16}};
+    const int edges[24][2] = {{19, 10}, {10, 11}, {11, 23}, {23, 5},  {5, 4},  {4, 19},  {18, 0}, {0, 2},
+                              {2, 22},  {22, 15}, {15, 13}, {13, 18}, {17, 3}, {3, 7},   {7, 21}, {21, 12},
+                              {12, 8},  {8, 17},  {16, 1},  {1, 9},   {9, 20}, {20, 14}, {14, 6}, {6, 16}};
     for (int k = 0; k < 24; ++k) {
         EXPECT_EQ(BaseFrom(f, k), edges[k][0]) << k;
         EXPECT_EQ(BaseTo(f, k), edges[k][1]) << k;
@@ -95,7 +96,7 @@ void GridPointByRule(int i, int j, bool bFloatSquares, float v[4])
         const double theta = 6.2831852 / 4 * (n % 4) / 4;
         double c = std::cos(theta), s = std::sin(theta);
         for (int t = 0; t < n / 4; ++t)
-            c = -std::exchange(s, c);  // (c, s) -> (-s, c)
+            c = -std::exchange(s, c); // (c, s) -> (-s, c)
         // The other plane's zero is added in, which turns -0 into +0.
         v[2 * h] = (0.0f + static_cast<float>(c)) / 2.0f;
         v[2 * h + 1] = (0.0f + static_cast<float>(s)) / 2.0f;
@@ -137,8 +138,8 @@ TEST(TorusGrid, GridPointsFollowTheFloatRule)
             // On the torus: (cos a, sin a, cos b, sin b) / sqrt 2.
             const double a = 6.2831852 / 16 * (i % 4) + M_PI / 2 * (i / 4);
             const double b = 6.2831852 / 16 * (j % 4) + M_PI / 2 * (j / 4);
-            ExpectModelNear(v, std::cos(a) / std::sqrt(2), std::sin(a) / std::sqrt(2),
-                        std::cos(b) / std::sqrt(2), std::sin(b) / std::sqrt(2));
+            ExpectModelNear(v, std::cos(a) / std::sqrt(2), std::sin(a) / std::sqrt(2), std::cos(b) / std::sqrt(2),
+                            std::sin(b) / std::sqrt(2));
         }
     // Rounding every square to float first moves these grid points by a
     // float step; keeping the squares in double would not.
@@ -169,7 +170,10 @@ TEST(TorusGrid, NamedGridPoints)
 TEST(TorusGrid, TorusPointWrapsQuarterTurns)
 {
     const CTorusGrid f;
-    struct { int a, b, c, d, index; } cases[] = {
+    struct
+    {
+        int a, b, c, d, index;
+    } cases[] = {
         {0, 0, 0, 0, 0},
         {0, 0, 4, 0, 64},
         {0, 0, 0, 4, 16},

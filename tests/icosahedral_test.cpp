@@ -20,10 +20,10 @@ double XyzLength(const CVertex& v)
 }
 
 // P0 .. P11 as multiples of a and b on x, y, z.
-const int kIcosahedron[12][3][2] = {
-    {{-1, 0}, {0, -1}, {0, 0}}, {{1, 0}, {0, -1}, {0, 0}}, {{-1, 0}, {0, 1}, {0, 0}}, {{1, 0}, {0, 1}, {0, 0}},
-    {{0, 0}, {-1, 0}, {0, -1}}, {{0, 0}, {1, 0}, {0, -1}}, {{0, 0}, {-1, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}},
-    {{0, -1}, {0, 0}, {-1, 0}}, {{0, -1}, {0, 0}, {1, 0}}, {{0, 1}, {0, 0}, {-1, 0}}, {{0, 1}, {0, 0}, {1, 0}}};
+const int kIcosahedron[12][3][2] = {{{-1, 0}, {0, -1}, {0, 0}}, {{1, 0}, {0, -1}, {0, 0}},  {{-1, 0}, {0, 1}, {0, 0}},
+                                    {{1, 0}, {0, 1}, {0, 0}},   {{0, 0}, {-1, 0}, {0, -1}}, {{0, 0}, {1, 0}, {0, -1}},
+                                    {{0, 0}, {-1, 0}, {0, 1}},  {{0, 0}, {1, 0}, {0, 1}},   {{0, -1}, {0, 0}, {-1, 0}},
+                                    {{0, -1}, {0, 0}, {1, 0}},  {{0, 1}, {0, 0}, {-1, 0}},  {{0, 1}, {0, 0}, {1, 0}}};
 
 void ExpectIcosahedronPoints(const CFigure& f, int nFirst)
 {
@@ -38,7 +38,11 @@ TEST(Icosahedral, CountsSphereAndLinks)
 {
     const CIcosaMeridians meridians;
     const CIcosaLayers layers;
-    struct { const CFigure& f; int nBaseVertices, nBaseEdges, nSegments, nVertices, nEdges; } cases[] = {
+    struct
+    {
+        const CFigure& f;
+        int nBaseVertices, nBaseEdges, nSegments, nVertices, nEdges;
+    } cases[] = {
         {meridians, 14, 24, 17, 398, 408},
         {layers, 60, 150, 8, 1110, 1200},
     };
@@ -86,10 +90,10 @@ TEST(IcosaMeridians, PolesPointsAndMeridians)
 }
 
 // The icosahedron's edges in creation order (i > j).
-const int kIcosaEdges[30][2] = {
-    {1, 0},  {3, 2},  {4, 0},  {4, 1},  {5, 2},  {5, 3},  {5, 4},  {6, 0},  {6, 1},  {7, 2},
-    {7, 3},  {7, 6},  {8, 0},  {8, 2},  {8, 4},  {8, 5},  {9, 0},  {9, 2},  {9, 6},  {9, 7},
-    {9, 8},  {10, 1}, {10, 3}, {10, 4}, {10, 5}, {11, 1}, {11, 3}, {11, 6}, {11, 7}, {11, 10}};
+const int kIcosaEdges[30][2] = {{1, 0},  {3, 2},  {4, 0},  {4, 1},  {5, 2},  {5, 3},  {5, 4},  {6, 0},
+                                {6, 1},  {7, 2},  {7, 3},  {7, 6},  {8, 0},  {8, 2},  {8, 4},  {8, 5},
+                                {9, 0},  {9, 2},  {9, 6},  {9, 7},  {9, 8},  {10, 1}, {10, 3}, {10, 4},
+                                {10, 5}, {11, 1}, {11, 3}, {11, 6}, {11, 7}, {11, 10}};
 
 TEST(IcosaLayers, LayersAndTheirPoints)
 {

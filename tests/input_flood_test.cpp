@@ -20,9 +20,10 @@ constexpr int kMessages = 100000;
 
 // The keys of the flood: everything but Escape that does something, and
 // a few that do nothing.
-constexpr UINT kKeys[] = {VK_UP, VK_DOWN, VK_INSERT, '1', '5', '0', 'E', 'R', 'A', VK_UP, VK_NUMPAD0, VK_SPACE, VK_DOWN};
+constexpr UINT kKeys[] = {VK_UP, VK_DOWN, VK_INSERT, '1',        '5',      '0',    'E',
+                          'R',   'A',     VK_UP,     VK_NUMPAD0, VK_SPACE, VK_DOWN};
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
-constexpr UINT kSlotOfKey[] = {0, 0, 0, 0, 4, 9, 10, 11, 0, 0, 0, 0, 0};   // for the figure keys only
+constexpr UINT kSlotOfKey[] = {0, 0, 0, 0, 4, 9, 10, 11, 0, 0, 0, 0, 0}; // for the figure keys only
 
 class InputFlood : public ::testing::Test
 {

@@ -25,7 +25,11 @@ void RuleForQuarterCircle(int i, int n, float& fX, float& fY)
 
 TEST(MeshVertex, NormalizeTable)
 {
-    struct { float in[4]; float out[4]; } cases[] = {
+    struct
+    {
+        float in[4];
+        float out[4];
+    } cases[] = {
         {{0, 0, 0, 0}, {1, 0, 0, 0}},
         {{0, 0, 0, 2}, {0, 0, 0, 1}},
         {{0, -3, 0, 0}, {0, -1, 0, 0}},
@@ -66,8 +70,7 @@ TEST(MeshVertex, ScaleDivideAndLength)
 }
 
 class QuarterCircle : public ::testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(QuarterCircle, SubdividePlacesPointsByTheRoundingRules)
 {
@@ -170,7 +173,10 @@ TEST(MeshItem, Flags)
 
 TEST(MeshFigure, AllocateSizesAndZeroFillsBothBlocks)
 {
-    struct { int v, e, s, nV, nE; } cases[] = {
+    struct
+    {
+        int v, e, s, nV, nE;
+    } cases[] = {
         {5, 10, 30, 295, 300},
         {16, 32, 15, 464, 480},
         {7, 9, 1, 7, 9},

@@ -48,12 +48,14 @@ TEST_F(PenTable, HalfDepthInSchemeOne)
 
 TEST(PenKey, StepsStayInsideTheTable)
 {
-    struct { float depth; int color; int key; } cases[] = {
-        {0.0f, 0, 0},
-        {0.024f, 1, 256},
-        {0.025f, 0, 1},
-        {0.99999994f, 0, 39},
-        {1.0f, 0, 39},    // a depth rounded up to the far limit
+    struct
+    {
+        float depth;
+        int color;
+        int key;
+    } cases[] = {
+        {0.0f, 0, 0},         {0.024f, 1, 256}, {0.025f, 0, 1},
+        {0.99999994f, 0, 39}, {1.0f, 0, 39}, // a depth rounded up to the far limit
         {1.0f, 1, 256 + 39},
     };
     for (const auto& c : cases)

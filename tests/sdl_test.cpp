@@ -34,12 +34,12 @@ TEST(SdlInputTest, KeysBecomeVirtualKeyCodes)
         {Key(SDL_SCANCODE_1, SDLK_1), '1'},
         {Key(SDL_SCANCODE_9, SDLK_9), '9'},
         {Key(SDL_SCANCODE_0, SDLK_0), '0'},
-        {Key(SDL_SCANCODE_5, SDLK_LEFTPAREN, KMOD_SHIFT), '5'},   // the digit row whatever it types
+        {Key(SDL_SCANCODE_5, SDLK_LEFTPAREN, KMOD_SHIFT), '5'}, // the digit row whatever it types
         {Key(SDL_SCANCODE_E, SDLK_e), 'E'},
         {Key(SDL_SCANCODE_E, SDLK_e, KMOD_LSHIFT), 'E'},
         {Key(SDL_SCANCODE_R, SDLK_r, KMOD_CAPS), 'R'},
-        {Key(SDL_SCANCODE_Q, SDLK_a), 'A'},                        // a layout with A where US has Q
-        {Key(SDL_SCANCODE_T, 0x0435), 'T'},                        // a layout without Latin letters
+        {Key(SDL_SCANCODE_Q, SDLK_a), 'A'}, // a layout with A where US has Q
+        {Key(SDL_SCANCODE_T, 0x0435), 'T'}, // a layout without Latin letters
         {Key(SDL_SCANCODE_A, SDLK_a), 'A'},
         {Key(SDL_SCANCODE_Z, SDLK_z), 'Z'},
         {Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), VK_ESCAPE},
@@ -115,8 +115,7 @@ TEST(SdlBackendTest, ADisplayThatFailedStaysFailedForTheDesktop)
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 0);
     CWnd wnd;
-    for (int nTry = 0; nTry < 2; ++nTry)
-    {
+    for (int nTry = 0; nTry < 2; ++nTry) {
         EXPECT_FALSE(wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, 64, 48));
         std::string strError = GetLastWndError();
         EXPECT_EQ(strError.rfind("cannot open a display: ", 0), 0u) << strError;
@@ -155,15 +154,12 @@ TEST(SdlBackendTest, WithoutADisplayTheViewerNeverRunsUnseen)
     CUnsetEnv driver("SDL_VIDEODRIVER");
     CSdlDesktop desktop;
     CWnd wnd;
-    if (wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, 64, 48))
-    {
+    if (wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, 64, 48)) {
         // A console display (KMS) can still be reached here; never a driver that shows nothing.
         std::string strDriver = SDL_GetCurrentVideoDriver();
         EXPECT_NE(strDriver, "offscreen");
         EXPECT_NE(strDriver, "dummy");
-    }
-    else
-    {
+    } else {
         std::string strError = GetLastWndError();
         EXPECT_EQ(strError.rfind("cannot open a display: ", 0), 0u) << strError;
     }
@@ -191,8 +187,7 @@ protected:
     }
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override
     {
-        m_log.push_back("key " + std::to_string(nChar) + " " + std::to_string(nRepCnt) + " " +
-                        std::to_string(nFlags));
+        m_log.push_back("key " + std::to_string(nChar) + " " + std::to_string(nRepCnt) + " " + std::to_string(nFlags));
     }
     void OnClose() override
     {
@@ -251,7 +246,7 @@ TEST(SdlBackendTest, InputBecomesMessagesAndTheSessionsQuitClosesTheWindow)
     EXPECT_EQ(rc.Width(), GetSystemMetrics(SM_CXSCREEN));
     PushKey(SDL_SCANCODE_E, SDLK_e, false);
     PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
-    PushKey(SDL_SCANCODE_F1, SDLK_F1, false);   // no code: no message
+    PushKey(SDL_SCANCODE_F1, SDLK_F1, false); // no code: no message
     PushMotion(SDL_BUTTON_RMASK, 12, 34);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -270,8 +265,7 @@ TEST(SdlBackendTest, TimerTicksComeFromTheEventLoopUntilTheWindowCloses)
     app.m_wnd.SetTimer(0, 1);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.m_wnd.m_nTicks, 3);
-    EXPECT_EQ(app.m_wnd.m_log,
-              std::vector<std::string>({"timer 0", "timer 0", "timer 0", "close", "destroy"}));
+    EXPECT_EQ(app.m_wnd.m_log, std::vector<std::string>({"timer 0", "timer 0", "timer 0", "close", "destroy"}));
 }
 
 // The one SDL window there is (SDL numbers its windows from 1).
@@ -288,10 +282,9 @@ TEST(SdlBackendTest, TheWindowSurfaceShowsExactlyTheWindowDcsPixels)
     CVideoDriver driver("dummy");
     CSdlDesktop desktop;
     CWnd wnd;
-    const int nWidth = 37;   // rows of 148 bytes: the surface may pad them
+    const int nWidth = 37; // rows of 148 bytes: the surface may pad them
     const int nHeight = 5;
-    ASSERT_TRUE(wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, nWidth,
-                             nHeight))
+    ASSERT_TRUE(wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, nWidth, nHeight))
         << GetLastWndError();
     CDC* pDC = wnd.GetWindowDC();
     pDC->FillSolidRect(CRect(0, 0, nWidth, nHeight), RGB(0x12, 0x34, 0x56));
@@ -312,8 +305,7 @@ TEST(SdlBackendTest, TheWindowSurfaceShowsExactlyTheWindowDcsPixels)
               0)
         << SDL_GetError();
     for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x)
-        {
+        for (int x = 0; x < nWidth; ++x) {
             bool bInner = x >= 3 && x < 30 && y >= 1 && y < 4;
             EXPECT_EQ(aShown[static_cast<size_t>(y) * nWidth + x], bInner ? 0xFE0180u : 0x123456u) << x << "," << y;
         }

@@ -28,12 +28,12 @@ constexpr int H = 48;
 struct CStartOutcome
 {
     bool bStarted = false;
-    bool bThrew = false;        // an exception left InitInstance
-    bool bFailed = false;       // the chosen allocation was reached
-    int nNullPens = 0;          // pen entries left empty by a started viewer
-    int nFrames = 0;            // frames a started viewer drew
+    bool bThrew = false;  // an exception left InitInstance
+    bool bFailed = false; // the chosen allocation was reached
+    int nNullPens = 0;    // pen entries left empty by a started viewer
+    int nFrames = 0;      // frames a started viewer drew
     long nAllocations = 0;
-    long nLive = 0;             // blocks still out after everything is gone
+    long nLive = 0; // blocks still out after everything is gone
     std::string strErr;
 };
 

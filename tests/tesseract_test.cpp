@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "figure_fixture.h"
-#include "float_bits.h"
 #include "figures/point_sets.h"
+#include "float_bits.h"
 
 namespace {
 
@@ -39,16 +39,14 @@ TEST(PointSets, LookupsTakeZeroOrNegativeAsMinus)
     fig.AddCorners(pVertex);
     fig.AddAxisPoints(pVertex);
     const int signs[4] = {1, 0, 0, 1};
-    struct { CVertex* got; int index; } cases[] = {
-        {fig.Corner(0, 0, 0, 0), 0},
-        {fig.Corner(-1, -1, -1, -1), 0},
-        {fig.Corner(1, 1, 1, 1), 15},
-        {fig.Corner(1, -1, 1, -1), 5},
-        {fig.CornerAt(signs), 9},
-        {fig.AxisPoint(3, 0), 16},
-        {fig.AxisPoint(3, -1), 16},
-        {fig.AxisPoint(0, 1), 23},
-        {fig.AxisPoint(1, -1), 18},
+    struct
+    {
+        CVertex* got;
+        int index;
+    } cases[] = {
+        {fig.Corner(0, 0, 0, 0), 0},   {fig.Corner(-1, -1, -1, -1), 0}, {fig.Corner(1, 1, 1, 1), 15},
+        {fig.Corner(1, -1, 1, -1), 5}, {fig.CornerAt(signs), 9},        {fig.AxisPoint(3, 0), 16},
+        {fig.AxisPoint(3, -1), 16},    {fig.AxisPoint(0, 1), 23},       {fig.AxisPoint(1, -1), 18},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IndexOf(fig, c.got), c.index);
@@ -64,11 +62,10 @@ TEST(Tesseract, CountsColoursAndBaseEdges)
 
     // The base-edge table, from corner -> to corner. After subdivision the
     // base edge keeps its to end; its chain's first piece keeps the from end.
-    const std::pair<int, int> table[32] = {
-        {8, 0},  {4, 0},  {2, 0},  {1, 0},  {12, 4}, {12, 8},  {10, 8},  {9, 8},
-        {10, 2}, {6, 2},  {6, 4},  {5, 4},  {14, 6}, {14, 10}, {14, 12}, {13, 12},
-        {9, 1},  {5, 1},  {3, 1},  {3, 2},  {13, 5}, {13, 9},  {11, 9},  {11, 10},
-        {11, 3}, {7, 3},  {7, 5},  {7, 6},  {15, 7}, {15, 11}, {15, 13}, {15, 14}};
+    const std::pair<int, int> table[32] = {{8, 0},  {4, 0}, {2, 0}, {1, 0}, {12, 4}, {12, 8},  {10, 8},  {9, 8},
+                                           {10, 2}, {6, 2}, {6, 4}, {5, 4}, {14, 6}, {14, 10}, {14, 12}, {13, 12},
+                                           {9, 1},  {5, 1}, {3, 1}, {3, 2}, {13, 5}, {13, 9},  {11, 9},  {11, 10},
+                                           {11, 3}, {7, 3}, {7, 5}, {7, 6}, {15, 7}, {15, 11}, {15, 13}, {15, 14}};
     for (int k = 0; k < 32; ++k) {
         EXPECT_EQ(BaseEdgeEnds(t, k), table[k]) << k;
         EXPECT_EQ(IndexOf(t, t.m_pEdges[k].m_pFrom), 16 + 14 * k + 13) << k;

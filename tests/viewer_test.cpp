@@ -21,10 +21,7 @@ constexpr int H = 300;
 class Viewer : public ::testing::Test
 {
 protected:
-    Viewer() : m_screen(W, H)
-    {
-        theCamera = CCamera();
-    }
+    Viewer() : m_screen(W, H) { theCamera = CCamera(); }
     ~Viewer() override { theCamera = CCamera(); }
 
     void SetUp() override
@@ -96,7 +93,11 @@ TEST_F(Viewer, CreationSetsTheRestStateAndTheFirstFrameFillsEverything)
 
 TEST_F(Viewer, PointerPositionSetsBothRatesDividedByTheWidth)
 {
-    const struct { int x, y; double dRateX, dRateY; } cases[] = {
+    const struct
+    {
+        int x, y;
+        double dRateX, dRateY;
+    } cases[] = {
         {W / 2, H / 2, 0.0, 0.0},
         {0, H / 2, -0.2, 0.0},
         {W / 2, 0, 0.0, -0.2 * H / W},
@@ -123,7 +124,12 @@ TEST_F(Viewer, ButtonsAreTestedLeftRightShiftInThatOrder)
     const float fAperture = static_cast<float>(y * static_cast<double>(0.97f) / H);
     const float fEyeW = static_cast<float>(static_cast<double>(y) / H + 1.0);
 
-    const struct { UINT nFlags; float eyeDist, range, aperture, eyeW; bool bCameraDirty; } cases[] = {
+    const struct
+    {
+        UINT nFlags;
+        float eyeDist, range, aperture, eyeW;
+        bool bCameraDirty;
+    } cases[] = {
         {MK_LBUTTON | MK_RBUTTON | MK_SHIFT, fEyeDist, fRange, 0.9f, 1.0f, true},
         {MK_RBUTTON | MK_SHIFT, 2.0f, 6.0f, fAperture, 1.0f, true},
         {MK_SHIFT, 2.0f, 6.0f, 0.9f, fEyeW, false},
@@ -160,7 +166,7 @@ TEST_F(Viewer, LeftButtonAtTheTopLeftEmptiesTheFrames)
     Move(MK_RBUTTON, 200, 0);
     Move(MK_LBUTTON, 200, 30);
     Frames(1);
-    EXPECT_EQ(LitPixels(), 0);  // aperture 0 on the top row
+    EXPECT_EQ(LitPixels(), 0); // aperture 0 on the top row
 }
 
 TEST_F(Viewer, UpAndDownChangeTheThirdRateBySignedSteps)
@@ -195,7 +201,7 @@ TEST_F(Viewer, SpaceResetsTheOrientationAndStopsOnlyTheThirdRotation)
 
 TEST_F(Viewer, InsertSwitchesThePlanesOnlyAtTheNextPlainMove)
 {
-    Move(0, W, H / 2);  // a rotation in (x, z)
+    Move(0, W, H / 2); // a rotation in (x, z)
     Frames(1);
     EXPECT_NE(theCamera.m_mStep.m_fCell[0][2], 0.0f);
     EXPECT_EQ(theCamera.m_mStep.m_fCell[0][3], 0.0f);
@@ -204,9 +210,9 @@ TEST_F(Viewer, InsertSwitchesThePlanesOnlyAtTheNextPlainMove)
     EXPECT_EQ(m_pWnd->m_nPlane, 3);
     EXPECT_EQ(m_pWnd->m_nDirty, 0);
     Frames(1);
-    EXPECT_NE(theCamera.m_mStep.m_fCell[0][2], 0.0f);  // still the old planes
+    EXPECT_NE(theCamera.m_mStep.m_fCell[0][2], 0.0f); // still the old planes
 
-    Move(0, W, H / 2);  // now in (x, w)
+    Move(0, W, H / 2); // now in (x, w)
     Frames(1);
     EXPECT_EQ(theCamera.m_mStep.m_fCell[0][2], 0.0f);
     EXPECT_NE(theCamera.m_mStep.m_fCell[0][3], 0.0f);
@@ -217,9 +223,22 @@ TEST_F(Viewer, InsertSwitchesThePlanesOnlyAtTheNextPlainMove)
 
 TEST_F(Viewer, FigureKeysChooseTheSlot)
 {
-    const struct { UINT nChar; int nSlot; } cases[] = {
-        {'1', 0}, {'5', 4}, {'9', 8}, {'0', 9}, {'E', 10}, {'R', 11}, {'2', 1},
-        {VK_NUMPAD0 + 3, 1}, {'A', 1}, {'e', 1}, {VK_ESCAPE + 1000, 1},
+    const struct
+    {
+        UINT nChar;
+        int nSlot;
+    } cases[] = {
+        {'1', 0},
+        {'5', 4},
+        {'9', 8},
+        {'0', 9},
+        {'E', 10},
+        {'R', 11},
+        {'2', 1},
+        {VK_NUMPAD0 + 3, 1},
+        {'A', 1},
+        {'e', 1},
+        {VK_ESCAPE + 1000, 1},
     };
     for (const auto& c : cases) {
         Key(c.nChar);

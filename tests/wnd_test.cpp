@@ -21,8 +21,8 @@ class CProbeWnd : public CWnd
 public:
     std::vector<std::string> m_log;
     int m_nCreateResult = 0;
-    bool m_bThrowOnCreate = false;  // OnCreate runs out of memory
-    int m_nCloseAfterTicks = 0;     // sends itself WM_CLOSE on that tick
+    bool m_bThrowOnCreate = false; // OnCreate runs out of memory
+    int m_nCloseAfterTicks = 0;    // sends itself WM_CLOSE on that tick
     bool m_bDrawOnTick = false;
     int m_nTicks = 0;
 
@@ -35,8 +35,7 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpcs) override
     {
-        m_log.push_back("create " + std::to_string(lpcs->cx) + "x" + std::to_string(lpcs->cy) + " " +
-                        lpcs->lpszName);
+        m_log.push_back("create " + std::to_string(lpcs->cx) + "x" + std::to_string(lpcs->cy) + " " + lpcs->lpszName);
         if (CWnd::OnCreate(lpcs) == -1)
             return -1;
         if (m_bThrowOnCreate)
@@ -66,8 +65,7 @@ protected:
     }
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override
     {
-        m_log.push_back("key " + std::to_string(nChar) + " " + std::to_string(nRepCnt) + " " +
-                        std::to_string(nFlags));
+        m_log.push_back("key " + std::to_string(nChar) + " " + std::to_string(nRepCnt) + " " + std::to_string(nFlags));
         if (nChar == VK_ESCAPE)
             SendMessage(WM_CLOSE);
         CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -175,8 +173,7 @@ TEST(WndTest, CreateExFailsWithoutAClassASizeOrABackend)
         {"negative height", true, lpszClass, 10, -1},
         {"no backend", false, lpszClass, 10, 10},
     };
-    for (const CCase& c : aCases)
-    {
+    for (const CCase& c : aCases) {
         SCOPED_TRACE(c.pszName);
         std::unique_ptr<CHeadlessScreen> pScreen;
         if (c.bBackend)
@@ -225,10 +222,10 @@ TEST(WndTest, PostedMessagesReachTheirHandlersInOrder)
     screen.PostKeyDown(VK_UP, 1, KF_REPEAT);
     screen.PostTimerTick(42);
     screen.PostMouseMove(MK_RBUTTON, 2147483647, -2147483647 - 1);
-    screen.PostMessage(0x7777, 1, 2);   // no handler: default handling, nothing logged
+    screen.PostMessage(0x7777, 1, 2); // no handler: default handling, nothing logged
     EXPECT_EQ(screen.RunUntilIdle(), 7);
-    EXPECT_EQ(wnd.m_log, CLog({"create 64x48 Vexlor", "move 5 5,7", "key 69 1 0", "move 0 -3,100000",
-                               "key 38 1 16384", "timer 42", "move 2 2147483647,-2147483648"}));
+    EXPECT_EQ(wnd.m_log, CLog({"create 64x48 Vexlor", "move 5 5,7", "key 69 1 0", "move 0 -3,100000", "key 38 1 16384",
+                               "timer 42", "move 2 2147483647,-2147483648"}));
     EXPECT_EQ(screen.RunUntilIdle(), 0);
     EXPECT_FALSE(screen.HasQuit());
 }
@@ -249,7 +246,7 @@ TEST(WndTest, TimersTickWithTheirIdentifiersInDeadlineOrder)
     wnd.m_log.clear();
     EXPECT_EQ(wnd.SetTimer(7, 10), 7u);
     EXPECT_EQ(wnd.SetTimer(9, 25), 9u);
-    EXPECT_EQ(screen.RunUntilIdle(), 0);    // no time passes
+    EXPECT_EQ(screen.RunUntilIdle(), 0); // no time passes
     EXPECT_EQ(screen.RunFrames(7), 7);
     // Deadlines 10, 20, 25, 30, 40, 50 and 50: at a tie the older timer goes first.
     EXPECT_EQ(wnd.m_log, CLog({"timer 7", "timer 7", "timer 9", "timer 7", "timer 7", "timer 7", "timer 9"}));
@@ -294,7 +291,7 @@ TEST(WndTest, KillTimerStopsTheTicks)
     EXPECT_FALSE(wnd.KillTimer(3));
     EXPECT_EQ(screen.RunFrames(5), 0);
     EXPECT_EQ(wnd.m_nTicks, 2);
-    EXPECT_EQ(wnd.SetTimer(3, 5), 3u);    // and it can start again
+    EXPECT_EQ(wnd.SetTimer(3, 5), 3u); // and it can start again
     EXPECT_EQ(screen.RunFrames(1), 1);
 }
 
@@ -317,7 +314,7 @@ TEST(WndTest, CloseDestroysTheMainWindowAndEndsTheLoop)
     app.m_wnd.SetTimer(1, 5);
     screen.PostMouseMove(0, 1, 2);
     screen.PostClose();
-    screen.PostKeyDown('R');     // waits for a window that is gone by then
+    screen.PostKeyDown('R'); // waits for a window that is gone by then
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.m_wnd.m_log, CLog({"create 320x200 Vexlor", "move 0 1,2", "close", "destroy"}));
     EXPECT_EQ(app.m_wnd.GetSafeHwnd(), nullptr);
@@ -337,8 +334,7 @@ TEST(WndTest, EscapeFromAKeyHandlerEndsTheProgramBeforeTheNextTick)
     EXPECT_EQ(screen.RunFrames(10), 0);
     EXPECT_TRUE(screen.HasQuit());
     EXPECT_EQ(screen.ExitCode(), 0);
-    EXPECT_EQ(app.m_wnd.m_log,
-              CLog({"create 320x200 Vexlor", "timer 1", "timer 1", "key 27 1 0", "close", "destroy"}));
+    EXPECT_EQ(app.m_wnd.m_log, CLog({"create 320x200 Vexlor", "timer 1", "timer 1", "key 27 1 0", "close", "destroy"}));
 }
 
 TEST(WndTest, ClosingFromATickStopsTheTicks)
@@ -366,7 +362,7 @@ TEST(WndTest, RunWinAppRunsInitInstanceThenTheLoop)
 
 TEST(WndTest, RunWinAppFailsWhenTheWindowCannotBeMade)
 {
-    CProbeApp app;     // no backend: no window
+    CProbeApp app; // no backend: no window
     EXPECT_EQ(RunWinApp(), 1);
     EXPECT_STREQ(GetLastWndError(), "no window backend is installed");
 }
@@ -393,7 +389,7 @@ TEST(WndTest, EachHandlerThatDrawsIsPresentedOnce)
     EXPECT_EQ(screen.PresentCount(), 1);
     wnd.m_bDrawOnTick = true;
     wnd.SetTimer(1, 5);
-    screen.PostKeyDown('2');     // draws nothing
+    screen.PostKeyDown('2'); // draws nothing
     EXPECT_EQ(screen.RunFrames(3), 3);
     EXPECT_EQ(screen.PresentCount(), 4);
 }
@@ -494,12 +490,11 @@ TEST(WndTest, ALateTimerTicksOnceAndStartsItsPeriodAfresh)
         CProbeWnd wnd;
         ASSERT_TRUE(wnd.Create());
         wnd.m_log.clear();
-        wnd.SetTimer(5, 5);     // due at 5
-        desktop.m_nNow += 23;   // a slow frame: the ticks of 5, 10, 15 and 20 are missed
+        wnd.SetTimer(5, 5);   // due at 5
+        desktop.m_nNow += 23; // a slow frame: the ticks of 5, 10, 15 and 20 are missed
         std::vector<uint64_t> aTickTimes;
         MSG msg;
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             ASSERT_EQ(PumpMessage(&msg), EPumpResult::Handled);
             EXPECT_EQ(msg.message, WM_TIMER);
             EXPECT_EQ(msg.wParam, 5u);

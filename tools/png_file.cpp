@@ -23,8 +23,7 @@ void OnPngError(png_structp pPng, png_const_charp pszMessage)
 }
 
 void OnPngWarning(png_structp, png_const_charp)
-{
-}
+{}
 
 // Encodes the rows into an open file; false with pSink filled on failure.
 bool Encode(std::FILE* pFile, const std::vector<png_bytep>& rows, int nWidth, int nHeight, bool bAlpha,
@@ -58,8 +57,7 @@ bool Encode(std::FILE* pFile, const std::vector<png_bytep>& rows, int nWidth, in
 
 } // namespace
 
-bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
-              std::string* pError)
+bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError)
 {
     // The pixels are turned into bytes in PNG's order, R G B (A), first.
     const int nChannels = bAlpha ? 4 : 3;

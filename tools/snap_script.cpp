@@ -7,44 +7,43 @@
 
 #include "platform/wnd.h"
 
-const char kSnapUsage[] =
-    "usage: vexlor-snap [--size WxH] [--frames N] STEP...\n"
-    "\n"
-    "Runs the Vexlor viewer on a screen in memory, feeds it the steps in order\n"
-    "as a user's input, and writes pictures of the screen as PNG files. The\n"
-    "viewer starts as it always does: the 16-cell, standing still.\n"
-    "\n"
-    "Options:\n"
-    "  --size WxH     screen size in pixels, 1 to 8192 each (default 1024x768)\n"
-    "  --frames N     frames drawn before each snap, 0 to 1000000 (default 1)\n"
-    "  -h, --help     print this help and exit\n"
-    "\n"
-    "Steps:\n"
-    "  key:KEY[*N]      press KEY, N times (default once). KEY is a letter or a\n"
-    "                   digit (5, E, r), a name (Escape, Space, Up, Down, Left,\n"
-    "                   Right, Insert, Delete, Home, End, PageUp, PageDown, Enter,\n"
-    "                   Tab, Backspace, Num0 to Num9), or a key code of two or more\n"
-    "                   digits or in hex (27, 0x2D). Names ignore case.\n"
-    "  move:X,Y[:HELD]  move the pointer to column X, row Y, holding HELD: left,\n"
-    "                   right or shift, or several joined by + (right+shift)\n"
-    "  frames:N         draw N frames (the viewer draws a frame every 5 ms)\n"
-    "  snap:FILE        draw the --frames frames, then write the screen to FILE\n"
-    "\n"
-    "The viewer's controls:\n"
-    "  move, no button    rotation speeds, from the pointer's offset from the centre\n"
-    "  move:..:left       3-D eye distance (row) and depth range (column)\n"
-    "  move:..:right      aperture (row)\n"
-    "  move:..:shift      4-D eye (row)\n"
-    "  key:1 .. key:9, key:0, key:E, key:R   choose one of the twelve figures\n"
-    "  key:Up, key:Down   a step of turning in the (z, w) plane, one way or the other\n"
-    "  key:Space          back to the starting orientation, (z, w) turning stops\n"
-    "  key:Insert         switch the pointer's two rotations between z and w\n"
-    "  key:Escape         quit (no snap may follow)\n"
-    "\n"
-    "Example: the 600-cell, turning for a second:\n"
-    "  vexlor-snap --size 800x600 key:5 move:440,320 frames:200 snap:600-cell.png\n"
-    "\n"
-    "Exit status: 0 done, 1 a file could not be written, 2 a bad argument.\n";
+const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] STEP...\n"
+                          "\n"
+                          "Runs the Vexlor viewer on a screen in memory, feeds it the steps in order\n"
+                          "as a user's input, and writes pictures of the screen as PNG files. The\n"
+                          "viewer starts as it always does: the 16-cell, standing still.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --size WxH     screen size in pixels, 1 to 8192 each (default 1024x768)\n"
+                          "  --frames N     frames drawn before each snap, 0 to 1000000 (default 1)\n"
+                          "  -h, --help     print this help and exit\n"
+                          "\n"
+                          "Steps:\n"
+                          "  key:KEY[*N]      press KEY, N times (default once). KEY is a letter or a\n"
+                          "                   digit (5, E, r), a name (Escape, Space, Up, Down, Left,\n"
+                          "                   Right, Insert, Delete, Home, End, PageUp, PageDown, Enter,\n"
+                          "                   Tab, Backspace, Num0 to Num9), or a key code of two or more\n"
+                          "                   digits or in hex (27, 0x2D). Names ignore case.\n"
+                          "  move:X,Y[:HELD]  move the pointer to column X, row Y, holding HELD: left,\n"
+                          "                   right or shift, or several joined by + (right+shift)\n"
+                          "  frames:N         draw N frames (the viewer draws a frame every 5 ms)\n"
+                          "  snap:FILE        draw the --frames frames, then write the screen to FILE\n"
+                          "\n"
+                          "The viewer's controls:\n"
+                          "  move, no button    rotation speeds, from the pointer's offset from the centre\n"
+                          "  move:..:left       3-D eye distance (row) and depth range (column)\n"
+                          "  move:..:right      aperture (row)\n"
+                          "  move:..:shift      4-D eye (row)\n"
+                          "  key:1 .. key:9, key:0, key:E, key:R   choose one of the twelve figures\n"
+                          "  key:Up, key:Down   a step of turning in the (z, w) plane, one way or the other\n"
+                          "  key:Space          back to the starting orientation, (z, w) turning stops\n"
+                          "  key:Insert         switch the pointer's two rotations between z and w\n"
+                          "  key:Escape         quit (no snap may follow)\n"
+                          "\n"
+                          "Example: the 600-cell, turning for a second:\n"
+                          "  vexlor-snap --size 800x600 key:5 move:440,320 frames:200 snap:600-cell.png\n"
+                          "\n"
+                          "Exit status: 0 done, 1 a file could not be written, 2 a bad argument.\n";
 
 namespace {
 
@@ -56,11 +55,10 @@ struct CKeyName
 
 // The keys a user may want by name: the viewer's own and their neighbours.
 const CKeyName kKeyNames[] = {
-    {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE}, {"space", VK_SPACE},   {"up", VK_UP},
-    {"down", VK_DOWN},     {"left", 37},       {"right", 39},         {"insert", VK_INSERT},
-    {"ins", VK_INSERT},    {"delete", 46},     {"del", 46},           {"home", 36},
-    {"end", 35},           {"pageup", 33},     {"pagedown", 34},      {"enter", 13},
-    {"return", 13},        {"tab", 9},         {"backspace", 8},
+    {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"space", VK_SPACE}, {"up", VK_UP},  {"down", VK_DOWN}, {"left", 37},
+    {"right", 39},         {"insert", VK_INSERT}, {"ins", VK_INSERT},  {"delete", 46}, {"del", 46},       {"home", 36},
+    {"end", 35},           {"pageup", 33},        {"pagedown", 34},    {"enter", 13},  {"return", 13},    {"tab", 9},
+    {"backspace", 8},
 };
 
 bool EqualNoCase(const std::string& a, const char* b)
@@ -143,7 +141,8 @@ bool ParseKeyStep(const std::string& strArg, CSnapStep* pStep, std::string* pErr
         strKey.resize(nStar);
     }
     if (!ParseKeyCode(strKey, &pStep->m_nCode)) {
-        *pError = "unknown key '" + strKey + "' (a letter, a digit, a key name, or a key code up to 255 such as 27 or 0x2D)";
+        *pError =
+            "unknown key '" + strKey + "' (a letter, a digit, a key name, or a key code up to 255 such as 27 or 0x2D)";
         return false;
     }
     pStep->m_eKind = ESnapStep::Key;
@@ -159,8 +158,8 @@ bool ParseMoveStep(const std::string& strArg, CSnapStep* pStep, std::string* pEr
         *pError = "a move needs a position X,Y";
         return false;
     }
-    const std::string strY = strArg.substr(nComma + 1, nColon == std::string::npos ? std::string::npos
-                                                                                     : nColon - nComma - 1);
+    const std::string strY =
+        strArg.substr(nComma + 1, nColon == std::string::npos ? std::string::npos : nColon - nComma - 1);
     long x = 0, y = 0;
     if (!ParseInt(strArg.substr(0, nComma), INT_MIN, INT_MAX, &x, true) ||
         !ParseInt(strY, INT_MIN, INT_MAX, &y, true)) {

@@ -9,10 +9,10 @@
 
 enum class ESnapStep
 {
-    Key,        // press m_nCode, m_nCount times
-    Move,       // move the pointer to (m_nX, m_nY) holding m_nFlags (MK_*)
-    Frames,     // draw m_nCount frames
-    Snap,       // draw the settle frames, then write the screen to m_strPath
+    Key,    // press m_nCode, m_nCount times
+    Move,   // move the pointer to (m_nX, m_nY) holding m_nFlags (MK_*)
+    Frames, // draw m_nCount frames
+    Snap,   // draw the settle frames, then write the screen to m_strPath
 };
 
 struct CSnapStep

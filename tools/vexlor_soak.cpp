@@ -42,8 +42,8 @@ struct CSoakOptions
 
 struct CDrift
 {
-    double dOrtho;      // max |O Oᵀ - I| over the 4x4 linear part
-    double dDet;        // |det - 1| of the 4x4 linear part
+    double dOrtho; // max |O Oᵀ - I| over the 4x4 linear part
+    double dDet;   // |det - 1| of the 4x4 linear part
 };
 
 CDrift MeasureDrift(const CMatrix5& m)

@@ -7,8 +7,7 @@
 #include "app/viewer_wnd.h"
 
 CViewerApp::CViewerApp() : m_pViewerWnd(nullptr)
-{
-}
+{}
 
 CViewerApp::~CViewerApp()
 {

@@ -6,8 +6,8 @@
 #include "render/camera.h"
 
 CViewerWnd::CViewerWnd()
-    : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0),
-      m_nDirty(3), m_bCameraDirty(1), m_nWidth(0), m_nHeight(0), m_nTimerId(0), m_pszCreateError("")
+    : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0), m_nDirty(3),
+      m_bCameraDirty(1), m_nWidth(0), m_nHeight(0), m_nTimerId(0), m_pszCreateError("")
 {
     // The three matrices are left unset: m_nDirty = 3 makes the first frame
     // fill them before anything reads them.

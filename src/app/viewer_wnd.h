@@ -15,15 +15,15 @@ class CViewerWnd : public CWnd
 {
 public:
     CFigureList* m_pFigures;
-    double m_dRateScale;   // scale of the rates the controls set
-    int m_nPlane;          // second axis of the two pointer-driven planes, 2 or 3
-    double m_dRateX;       // radians per frame in the plane (0, m_nPlane)
-    double m_dRateY;       // radians per frame in the plane (1, m_nPlane)
-    double m_dRateZW;      // radians per frame in the plane (2, 3)
+    double m_dRateScale; // scale of the rates the controls set
+    int m_nPlane;        // second axis of the two pointer-driven planes, 2 or 3
+    double m_dRateX;     // radians per frame in the plane (0, m_nPlane)
+    double m_dRateY;     // radians per frame in the plane (1, m_nPlane)
+    double m_dRateZW;    // radians per frame in the plane (2, 3)
     CMatrix5 m_mRotX;
-    CMatrix5 m_mRotY;      // R(1, k, y) x R(0, k, x)
+    CMatrix5 m_mRotY; // R(1, k, y) x R(0, k, x)
     CMatrix5 m_mRotZW;
-    uint8_t m_nDirty;      // 1: rebuild the pointer-driven pair, 2: rebuild (z, w)
+    uint8_t m_nDirty; // 1: rebuild the pointer-driven pair, 2: rebuild (z, w)
     uint8_t m_bCameraDirty;
     CRect m_rcClient;
     int m_nWidth;

@@ -81,12 +81,10 @@ void AddQuartets(const CQuartetValues& v, int nRows, CVertex*& pVertex)
             const float a1 = v.m_fAlpha[1], b1 = v.m_fBeta[1], g1 = v.m_fGamma[1];
             const float a2 = v.m_fAlpha[2], b2 = v.m_fBeta[2], g2 = v.m_fGamma[2];
             const float column[kQuartets * kQuartetPoints][4] = {
-                {s1 * a0, s2 * b0, e * g0, g0},   {s1 * a0, s2 * b0, -e * g0, -g0},
-                {s1 * b0, s2 * a0, e * g0, g0},   {s1 * b0, s2 * a0, -e * g0, -g0},
-                {s1 * a1, s2 * a1, e * b1, g1},   {s1 * a1, s2 * a1, e * g1, b1},
-                {s1 * a1, s2 * a1, -e * g1, -b1}, {s1 * a1, s2 * a1, -e * b1, -g1},
-                {s1 * a2, s2 * b2, e * g2, -g2},  {s1 * b2, s2 * a2, e * g2, -g2},
-                {s1 * a2, s2 * b2, -e * g2, g2},  {s1 * b2, s2 * a2, -e * g2, g2}};
+                {s1 * a0, s2 * b0, e * g0, g0},   {s1 * a0, s2 * b0, -e * g0, -g0}, {s1 * b0, s2 * a0, e * g0, g0},
+                {s1 * b0, s2 * a0, -e * g0, -g0}, {s1 * a1, s2 * a1, e * b1, g1},   {s1 * a1, s2 * a1, e * g1, b1},
+                {s1 * a1, s2 * a1, -e * g1, -b1}, {s1 * a1, s2 * a1, -e * b1, -g1}, {s1 * a2, s2 * b2, e * g2, -g2},
+                {s1 * b2, s2 * a2, e * g2, -g2},  {s1 * a2, s2 * b2, -e * g2, g2},  {s1 * b2, s2 * a2, -e * g2, g2}};
             for (const float* c : column) {
                 float p[4];
                 for (int i = 0; i < 4; ++i)
@@ -184,9 +182,7 @@ void C120Cell::CreatePatternEdges(CEdge*& pEdge)
     // For quartet c and half t: the family-A points (a, b) next to the
     // quartet's point 2t and (a', b') next to its point 2t + 1.
     static const int kNeighbourA[kQuartets][2][4] = {
-        {{0, 1, 2, 3}, {4, 5, 6, 7}},
-        {{0, 4, 1, 5}, {2, 6, 3, 7}},
-        {{0, 2, 4, 6}, {1, 3, 5, 7}}};
+        {{0, 1, 2, 3}, {4, 5, 6, 7}}, {{0, 4, 1, 5}, {2, 6, 3, 7}}, {{0, 2, 4, 6}, {1, 3, 5, 7}}};
     for (int nRow = 0; nRow < kGroupRows; ++nRow)
         for (int nPair = 0; nPair < kSignPairs; ++nPair)
             for (int c = 0; c < kQuartets; ++c)

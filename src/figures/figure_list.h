@@ -14,7 +14,7 @@ public:
     static constexpr int kSlots = 12;
 
     CFigure* m_apFigures[kSlots];
-    int m_nCurrent;   // 0 to 11, written directly by the window's key handler
+    int m_nCurrent; // 0 to 11, written directly by the window's key handler
 
     // Builds the figures in slot order, then the pens. When memory runs out
     // the figures already built are freed and std::bad_alloc passes on.

@@ -75,9 +75,12 @@ CGreatHexagons::CGreatHexagons()
     AddAxisPoints(pVertex);
     for (const SHexagon& h : kHexagons) {
         CVertex* const ring[6] = {
-            AxisPoint(h.nAxis, 0),          CornerAt(h.aFirst),
-            CornerAt(h.aSecond),            AxisPoint(h.nAxis, 1),
-            OppositeCorner(*this, h.aFirst), OppositeCorner(*this, h.aSecond),
+            AxisPoint(h.nAxis, 0),
+            CornerAt(h.aFirst),
+            CornerAt(h.aSecond),
+            AxisPoint(h.nAxis, 1),
+            OppositeCorner(*this, h.aFirst),
+            OppositeCorner(*this, h.aSecond),
         };
         for (int n = 0; n < 6; ++n)
             (pEdge++)->Set(ring[n], ring[(n + 1) % 6], 0);
@@ -91,7 +94,7 @@ CGreatHexagons::CGreatHexagons()
 namespace {
 
 constexpr int kQuarterTurns = 4;
-constexpr int kGridSteps = 4;  // per quarter turn
+constexpr int kGridSteps = 4; // per quarter turn
 
 // 6.2831852 stands for a full turn: a little short of 2 pi, so the fine
 // angles fall short by a few 1e-8 rad. The quarter turns are made exactly
@@ -102,7 +105,7 @@ const double kFullTurn = 6.2831852;
 // coordinates 2h and 2h + 1 (h = 0: x-y, h = 1: z-w), as floats.
 struct SDirectionBanks
 {
-    float aDir[2][kQuarterTurns][kGridSteps][4];  // [h][t][k][coordinate]
+    float aDir[2][kQuarterTurns][kGridSteps][4]; // [h][t][k][coordinate]
 
     SDirectionBanks()
     {

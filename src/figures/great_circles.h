@@ -23,7 +23,7 @@ public:
 class CTorusGrid : public CFigure
 {
 public:
-    int m_nGrid;  // grid steps per quarter turn
+    int m_nGrid; // grid steps per quarter turn
 
     CTorusGrid();
 

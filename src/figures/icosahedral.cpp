@@ -58,7 +58,7 @@ CIcosaMeridians::CIcosaMeridians()
 namespace {
 
 constexpr int kLayers = 5;
-constexpr int kLayerSteps = 2;  // layer pairs on either side of w = 0
+constexpr int kLayerSteps = 2; // layer pairs on either side of w = 0
 
 // Neighbours on the icosahedron are 2 - 2/sqrt 5 = 1.10557 apart in squared
 // distance, the next pairs 2.89443: 1.11 separates them with room to spare.

@@ -28,8 +28,8 @@ void CVertex::Lerp(const CVertex& a, const CVertex& b, float t)
 {
     const float u = static_cast<float>(1.0 - t);
     for (int k = 0; k < 4; ++k)
-        m_fModel[k] = static_cast<float>(static_cast<double>(a.m_fModel[k]) * u
-                                         + static_cast<double>(b.m_fModel[k]) * t);
+        m_fModel[k] =
+            static_cast<float>(static_cast<double>(a.m_fModel[k]) * u + static_cast<double>(b.m_fModel[k]) * t);
 }
 
 float CVertex::Length() const
@@ -133,11 +133,9 @@ void* ObtainZeroedBlock(std::size_t nBytes)
 // The figure classes fill every field, but a failure inside Allocate
 // must find the blocks null so that Release frees only what exists.
 CFigure::CFigure()
-    : m_pVertices(nullptr), m_pEdges(nullptr), m_nVertices(0), m_nEdges(0),
-      m_nBaseVertices(0), m_nBaseEdges(0), m_nSegments(1), m_pDrawList(nullptr),
-      m_pCorners(nullptr), m_pAxisPoints(nullptr), m_pSnubPoints(nullptr)
-{
-}
+    : m_pVertices(nullptr), m_pEdges(nullptr), m_nVertices(0), m_nEdges(0), m_nBaseVertices(0), m_nBaseEdges(0),
+      m_nSegments(1), m_pDrawList(nullptr), m_pCorners(nullptr), m_pAxisPoints(nullptr), m_pSnubPoints(nullptr)
+{}
 
 CFigure::~CFigure()
 {

@@ -44,11 +44,11 @@ public:
 class CVertex : public CMeshItem
 {
 public:
-    float m_fView[4];       // after the orientation, every frame
-    float m_fSpace[3];      // after the 4-D to 3-D projection
-    CScreenPos m_ptScreen;  // offsets from the screen centre
-    CEdgeLink* m_pLinks;    // incidence list, newest link first
-    float m_fModel[4];      // on the unit 3-sphere once built
+    float m_fView[4];      // after the orientation, every frame
+    float m_fSpace[3];     // after the 4-D to 3-D projection
+    CScreenPos m_ptScreen; // offsets from the screen centre
+    CEdgeLink* m_pLinks;   // incidence list, newest link first
+    float m_fModel[4];     // on the unit 3-sphere once built
 
     void SetModel(float x, float y, float z, float w);
     void SetModel(const float p[4]);
@@ -80,9 +80,9 @@ class CEdge : public CMeshItem
 public:
     CVertex* m_pFrom;
     CVertex* m_pTo;
-    CEdge* m_pNext;   // next in this frame's draw list
-    float m_fDepth;   // depth key in this frame
-    int m_nColor;     // colour scheme, 0 or 1
+    CEdge* m_pNext; // next in this frame's draw list
+    float m_fDepth; // depth key in this frame
+    int m_nColor;   // colour scheme, 0 or 1
 
     void Set(CVertex* pFrom, CVertex* pTo, int nColor);
     // Cuts the edge into nCount pieces along the great arc between its ends,

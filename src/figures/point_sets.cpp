@@ -42,13 +42,12 @@ CVertex* CFigure::AxisPoint(int nAxis, int nSign) const
 
 // ---- Golden-ratio groups --------------------------------------------------
 
-const int kGroupRowTable[kGroupRows][4] = {
-    {0, 3, 2, 1}, {1, 2, 3, 0}, {1, 3, 0, 2}, {0, 2, 1, 3}, {2, 3, 1, 0}, {0, 1, 3, 2}};
+const int kGroupRowTable[kGroupRows][4] = {{0, 3, 2, 1}, {1, 2, 3, 0}, {1, 3, 0, 2},
+                                           {0, 2, 1, 3}, {2, 3, 1, 0}, {0, 1, 3, 2}};
 
 const float kSignPairTable[kSignPairs][2] = {{-1, -1}, {+1, -1}, {+1, +1}, {-1, +1}};
 
-const int kSnubColumnOrder[kSnubPointsPerGroup][4] = {
-    {0, 1, 2, 3}, {0, 1, 2, 3}, {1, 0, 3, 2}, {1, 0, 3, 2}};
+const int kSnubColumnOrder[kSnubPointsPerGroup][4] = {{0, 1, 2, 3}, {0, 1, 2, 3}, {1, 0, 3, 2}, {1, 0, 3, 2}};
 
 const float kSnubCSign[kSnubPointsPerGroup] = {+1, -1, +1, -1};
 

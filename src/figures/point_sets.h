@@ -15,7 +15,10 @@ constexpr int kCornerCount = 16;
 constexpr int kAxisPointCount = 8;
 
 // A sign flag of 1 selects +; 0 or any negative value selects -.
-constexpr int SignBit(int nSign) { return nSign < 0 ? 0 : nSign; }
+constexpr int SignBit(int nSign)
+{
+    return nSign < 0 ? 0 : nSign;
+}
 
 // ---- Golden-ratio groups --------------------------------------------------
 //
@@ -38,8 +41,14 @@ constexpr int kSnubPointsPerGroup = 4;
 extern const int kGroupRowTable[kGroupRows][4];
 extern const float kSignPairTable[kSignPairs][2];
 
-constexpr int GroupRow(int nGroup) { return nGroup / kSignPairs; }
-constexpr int GroupPair(int nGroup) { return nGroup % kSignPairs; }
+constexpr int GroupRow(int nGroup)
+{
+    return nGroup / kSignPairs;
+}
+constexpr int GroupPair(int nGroup)
+{
+    return nGroup % kSignPairs;
+}
 
 // Half the golden ratio and half its inverse, from the double square root
 // of 5, rounded to float; B is one half.

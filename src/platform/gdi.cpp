@@ -23,14 +23,14 @@ CRasterTarget RasterOf(CBitmap* pBitmap)
 
 // The offsets [first, last) into a block of nCount that land inside both a
 // target of nDstExtent from nDst and a source of nSrcExtent from nSrc.
-void OverlapOfBlock(int64_t nDst, int64_t nSrc, int64_t nCount, int64_t nDstExtent, int64_t nSrcExtent,
-                    int64_t& nFirst, int64_t& nLast)
+void OverlapOfBlock(int64_t nDst, int64_t nSrc, int64_t nCount, int64_t nDstExtent, int64_t nSrcExtent, int64_t& nFirst,
+                    int64_t& nLast)
 {
     nFirst = std::max<int64_t>({0, -nDst, -nSrc});
     nLast = std::min<int64_t>({nCount, nDstExtent - nDst, nSrcExtent - nSrc});
 }
 
-}  // namespace
+} // namespace
 
 bool CPen::CreatePen(int nStyle, int nWidth, COLORREF color)
 {

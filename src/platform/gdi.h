@@ -165,7 +165,7 @@ protected:
     virtual CBitmap* Target() const { return m_pBitmap; }
 
 private:
-    CPen m_defaultPen;      // black, one pixel: what a new DC holds
+    CPen m_defaultPen; // black, one pixel: what a new DC holds
     CPen* m_pPen;
     CBitmap* m_pBitmap;
     CPoint m_ptCurrent;

@@ -216,11 +216,11 @@ inline void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int
 // (|u*dy - v*dx| <= C with C = floor(sqrt(w*w*L/4))). Being convex, each row
 // of it is one interval, the hull of the pieces' intervals.
 template <typename T>
-void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_t dx, int64_t dy,
-                     int64_t nWidth, T C, int64_t rowFirst, int64_t rowLast, uint32_t nPixel)
+void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_t dx, int64_t dy, int64_t nWidth, T C,
+                     int64_t rowFirst, int64_t rowLast, uint32_t nPixel)
 {
     const CDiscRows disc(nWidth);
-    const int64_t R = nWidth / 2;           // |v| <= R exactly when 4v^2 <= w^2
+    const int64_t R = nWidth / 2; // |v| <= R exactly when 4v^2 <= w^2
     const T L = T(dx) * dx + T(dy) * dy;
     const bool bBand = L != 0;
 
@@ -292,7 +292,7 @@ void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_
     }
 }
 
-}  // namespace
+} // namespace
 
 void RasterThinLine(const CRasterTarget& target, int x0, int y0, int x1, int y1, uint32_t nPixel)
 {
@@ -380,7 +380,7 @@ void RasterWideLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
     const int64_t dx = int64_t(x1) - x0;
     const int64_t dy = int64_t(y1) - y0;
     const UInt128 L = UInt128(Int128(dx) * dx + Int128(dy) * dy);
-    const UInt128 Q = UInt128(w * w) * L / 4;   // w*w*L < 2^127
+    const UInt128 Q = UInt128(w * w) * L / 4; // w*w*L < 2^127
     const uint64_t C = ISqrt128(Q);
     if (Abs(dx) <= kWideFastLimit && Abs(dy) <= kWideFastLimit && w <= kWideFastLimit)
         FillCapsuleRows<int64_t>(target, x0, y0, dx, dy, w, static_cast<int64_t>(C), rowFirst, rowLast, nPixel);

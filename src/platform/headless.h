@@ -60,7 +60,7 @@ private:
     int m_nWidth;
     int m_nHeight;
     CWndBackend* m_pBackendBefore;
-    std::vector<CHeadlessWindow*> m_windows;     // oldest first
+    std::vector<CHeadlessWindow*> m_windows; // oldest first
     std::deque<MSG> m_queue;
     uint64_t m_nNow = 0;
     bool m_bTimePasses = false;

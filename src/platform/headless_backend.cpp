@@ -15,8 +15,7 @@ class CHeadlessScreen::CHeadlessWindow : public CNativeWindow
 public:
     CHeadlessWindow(CHeadlessScreen* pScreen, CWnd* pOwner, const CREATESTRUCT& cs)
         : CNativeWindow(pOwner, cs), m_pScreen(pScreen)
-    {
-    }
+    {}
 
     void Show(bool) override {}
     void Present() override { ++m_pScreen->m_nPresents; }
@@ -27,8 +26,7 @@ private:
 
 CHeadlessScreen::CHeadlessScreen(int nWidth, int nHeight)
     : m_nWidth(nWidth), m_nHeight(nHeight), m_pBackendBefore(SetWndBackend(this))
-{
-}
+{}
 
 CHeadlessScreen::~CHeadlessScreen()
 {
@@ -80,13 +78,11 @@ int CHeadlessScreen::Pump(int nTicks, bool bTimePasses)
     int nHandled = 0;
     int nTicksHandled = 0;
     MSG msg;
-    while (nTicks < 0 || nTicksHandled < nTicks)
-    {
+    while (nTicks < 0 || nTicksHandled < nTicks) {
         EPumpResult result = PumpMessage(&msg);
         if (result == EPumpResult::Idle)
             break;
-        if (result == EPumpResult::Quit)
-        {
+        if (result == EPumpResult::Quit) {
             m_bQuit = true;
             m_nExitCode = static_cast<int>(msg.wParam);
             break;
@@ -112,8 +108,7 @@ const CBitmap* CHeadlessScreen::Screen() const
 
 int CHeadlessScreen::GetSystemMetrics(int nIndex)
 {
-    switch (nIndex)
-    {
+    switch (nIndex) {
     case SM_CXSCREEN:
         return m_nWidth;
     case SM_CYSCREEN:
@@ -133,17 +128,16 @@ CNativeWindow* CHeadlessScreen::CreateNativeWindow(CWnd* pOwner, const CREATESTR
 void CHeadlessScreen::DestroyNativeWindow(CNativeWindow* pWindow)
 {
     CWnd* pOwner = pWindow->m_pOwner;
-    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
-                                 [pOwner](const MSG& msg) { return msg.pWnd == pOwner; }),
-                  m_queue.end());
+    m_queue.erase(
+        std::remove_if(m_queue.begin(), m_queue.end(), [pOwner](const MSG& msg) { return msg.pWnd == pOwner; }),
+        m_queue.end());
     m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), pWindow), m_windows.end());
     delete pWindow;
 }
 
 bool CHeadlessScreen::WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs)
 {
-    if (!m_queue.empty())
-    {
+    if (!m_queue.empty()) {
         *pMsg = m_queue.front();
         m_queue.pop_front();
         return true;

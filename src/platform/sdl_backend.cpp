@@ -40,13 +40,10 @@ public:
 
     void Show(bool bShow) override
     {
-        if (bShow)
-        {
+        if (bShow) {
             SDL_ShowWindow(m_pWindow);
             SDL_RaiseWindow(m_pWindow);
-        }
-        else
-        {
+        } else {
             SDL_HideWindow(m_pWindow);
         }
     }
@@ -66,9 +63,9 @@ public:
         // row by row at the surface's pitch, for any other a conversion.
         int nWidth = std::min(m_screen.Width(), pSurface->w);
         int nHeight = std::min(m_screen.Height(), pSurface->h);
-        int nConverted = SDL_ConvertPixels(nWidth, nHeight, SDL_PIXELFORMAT_RGB888, m_screen.Pixels(),
-                                           m_screen.Width() * 4, pSurface->format->format, pSurface->pixels,
-                                           pSurface->pitch);
+        int nConverted =
+            SDL_ConvertPixels(nWidth, nHeight, SDL_PIXELFORMAT_RGB888, m_screen.Pixels(), m_screen.Width() * 4,
+                              pSurface->format->format, pSurface->pixels, pSurface->pitch);
         if (SDL_MUSTLOCK(pSurface))
             SDL_UnlockSurface(pSurface);
         if (nConverted == 0)
@@ -95,8 +92,7 @@ public:
         SDL_DisplayMode mode;
         if (!OpenVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
             return 0;
-        switch (nIndex)
-        {
+        switch (nIndex) {
         case SM_CXSCREEN:
             return mode.w;
         case SM_CYSCREEN:
@@ -134,23 +130,20 @@ public:
 
     bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) override
     {
-        for (;;)
-        {
+        for (;;) {
             SDL_Event event;
             int nGot;
-            if (!bDeadline)
-            {
+            if (!bDeadline) {
                 nGot = SDL_WaitEvent(&event);
                 if (nGot == 0)
-                    return false;   // SDL cannot wait: no input will come
-            }
-            else
-            {
+                    return false; // SDL cannot wait: no input will come
+            } else {
                 uint64_t nNow = NowMs();
                 if (nNow >= nDeadlineMs)
                     nGot = SDL_PollEvent(&event);
                 else
-                    nGot = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(nDeadlineMs - nNow, INT_MAX)));
+                    nGot =
+                        SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(nDeadlineMs - nNow, INT_MAX)));
                 if (nGot == 0 && NowMs() >= nDeadlineMs)
                     return false;
             }
@@ -184,21 +177,17 @@ private:
     {
         bool bVideo = false;
         std::string strReasons;
-        if (SDL_getenv("SDL_VIDEODRIVER") != nullptr)
-        {
+        if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
             // The user chose the driver; SDL says why it fails.
             PreferPlainSurface(SDL_getenv("SDL_VIDEODRIVER"));
             bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             strReasons = SDL_GetError();
-        }
-        else
-        {
+        } else {
             // Left to itself SDL falls back on drivers that show nothing
             // ("offscreen", "dummy"), and the viewer would run unseen; only
             // drivers that reach a screen are tried, each on its own so
             // that its reason is kept.
-            for (int i = 0; i < SDL_GetNumVideoDrivers() && !bVideo; ++i)
-            {
+            for (int i = 0; i < SDL_GetNumVideoDrivers() && !bVideo; ++i) {
                 std::string strDriver = SDL_GetVideoDriver(i);
                 if (strDriver == "offscreen" || strDriver == "dummy" || strDriver == "evdev")
                     continue;
@@ -238,9 +227,9 @@ private:
         if (pImage == nullptr)
             return;
         // SDL only reads the pixels while it copies them into the window.
-        SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(pImage->argb.data()), pImage->nSize, pImage->nSize, 32, pImage->nSize * 4,
-            SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* pSurface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pImage->argb.data()), pImage->nSize, pImage->nSize,
+                                               32, pImage->nSize * 4, SDL_PIXELFORMAT_ARGB8888);
         if (pSurface == nullptr)
             return;
         SDL_SetWindowIcon(pWindow, pSurface);
@@ -249,8 +238,7 @@ private:
 
     void SetCursor(HCURSOR hCursor)
     {
-        if (hCursor == IDC_CROSS)
-        {
+        if (hCursor == IDC_CROSS) {
             if (m_pCrossCursor == nullptr)
                 m_pCrossCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
             if (m_pCrossCursor != nullptr)
@@ -273,10 +261,8 @@ private:
     bool Translate(const SDL_Event& event, MSG* pMsg)
     {
         CSdlWindow* pWindow = nullptr;
-        switch (event.type)
-        {
-        case SDL_KEYDOWN:
-        {
+        switch (event.type) {
+        case SDL_KEYDOWN: {
             pWindow = FindWindow(event.key.windowID);
             UINT nVirtKey = VirtualKeyFromSdl(event.key.keysym);
             if (pWindow == nullptr || nVirtKey == 0)
@@ -296,8 +282,7 @@ private:
             pWindow = FindWindow(event.window.windowID);
             if (pWindow == nullptr)
                 return false;
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-            {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 *pMsg = MSG{pWindow->m_pOwner, WM_CLOSE, 0, 0};
                 return true;
             }
@@ -318,18 +303,23 @@ private:
         }
     }
 
-    enum class EVideo { NotTried, Open, Failed };
+    enum class EVideo
+    {
+        NotTried,
+        Open,
+        Failed
+    };
     EVideo m_eVideo = EVideo::NotTried;
-    std::string m_strVideoError;            // why it failed, once it has
+    std::string m_strVideoError; // why it failed, once it has
     SDL_Cursor* m_pCrossCursor = nullptr;
-    std::vector<CSdlWindow*> m_windows;     // oldest first
+    std::vector<CSdlWindow*> m_windows; // oldest first
 };
 
 } // namespace
 
-CSdlDesktop::CSdlDesktop() : m_pBackend(std::make_unique<CSdlBackend>()), m_pBackendBefore(SetWndBackend(m_pBackend.get()))
-{
-}
+CSdlDesktop::CSdlDesktop()
+    : m_pBackend(std::make_unique<CSdlBackend>()), m_pBackendBefore(SetWndBackend(m_pBackend.get()))
+{}
 
 CSdlDesktop::~CSdlDesktop()
 {

@@ -14,8 +14,7 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return 'A' + (nKey - SDLK_a);
     if (nScan >= SDL_SCANCODE_A && nScan <= SDL_SCANCODE_Z && (nKey & SDLK_SCANCODE_MASK) == 0 && nKey > 0x7F)
         return 'A' + (nScan - SDL_SCANCODE_A);
-    switch (nKey)
-    {
+    switch (nKey) {
     case SDLK_ESCAPE:
         return VK_ESCAPE;
     case SDLK_SPACE:

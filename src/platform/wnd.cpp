@@ -33,7 +33,7 @@ CWinApp* theRunningApp = nullptr;
 // A fixed buffer: saying why a window could not be made must not itself
 // need memory, which may be what ran out.
 char theLastError[256];
-std::list<CWndClass> theWndClasses;     // registered with no application running
+std::list<CWndClass> theWndClasses; // registered with no application running
 int theWndClassSerial = 0;
 std::vector<CTimer> theTimers;
 std::vector<CWnd*> theLiveWindows;
@@ -77,9 +77,9 @@ CTimer* EarliestTimer()
 
 void KillTimersOf(const CWnd* pWnd)
 {
-    theTimers.erase(std::remove_if(theTimers.begin(), theTimers.end(),
-                                   [pWnd](const CTimer& t) { return t.pWnd == pWnd; }),
-                    theTimers.end());
+    theTimers.erase(
+        std::remove_if(theTimers.begin(), theTimers.end(), [pWnd](const CTimer& t) { return t.pWnd == pWnd; }),
+        theTimers.end());
 }
 
 } // namespace
@@ -94,10 +94,8 @@ struct CWndFramework
 
     static void PresentDrawnWindows()
     {
-        for (CWnd* pWnd : theLiveWindows)
-        {
-            if (pWnd->m_bDrawn)
-            {
+        for (CWnd* pWnd : theLiveWindows) {
+            if (pWnd->m_bDrawn) {
                 pWnd->m_bDrawn = false;
                 pWnd->m_hWnd->Present();
             }
@@ -201,8 +199,7 @@ CWndBackend* GetWndBackend()
 EPumpResult PumpMessage(MSG* pMsg)
 {
     MSG msg;
-    if (theQuitPosted)
-    {
+    if (theQuitPosted) {
         theQuitPosted = false;
         msg.message = WM_QUIT;
         msg.wParam = static_cast<WPARAM>(theExitCode);
@@ -216,8 +213,7 @@ EPumpResult PumpMessage(MSG* pMsg)
     // Input goes before a due tick; the backend waits no longer than the
     // next deadline.
     CTimer* pTimer = EarliestTimer();
-    if (!theBackend->WaitInput(&msg, pTimer != nullptr, pTimer != nullptr ? pTimer->nDue : 0))
-    {
+    if (!theBackend->WaitInput(&msg, pTimer != nullptr, pTimer != nullptr ? pTimer->nDue : 0)) {
         uint64_t nNow = theBackend->NowMs();
         if (pTimer == nullptr || nNow < pTimer->nDue)
             return EPumpResult::Idle;
@@ -237,8 +233,7 @@ EPumpResult PumpMessage(MSG* pMsg)
 // CWnd
 
 CWnd::CWnd() : m_hWnd(nullptr), m_bDrawn(false), m_bDestroying(false)
-{
-}
+{}
 
 CWnd::~CWnd()
 {
@@ -247,23 +242,20 @@ CWnd::~CWnd()
     DestroyWindow();
 }
 
-bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                    int x, int y, int nWidth, int nHeight)
+bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                    int nWidth, int nHeight)
 {
     theLastError[0] = '\0';
-    if (m_hWnd != nullptr)
-    {
+    if (m_hWnd != nullptr) {
         SetLastWndError("the window exists already");
         return false;
     }
     const CWndClass* pClass = FindWndClass(lpszClassName);
-    if (pClass == nullptr)
-    {
+    if (pClass == nullptr) {
         SetLastWndError(std::string("unknown window class: ") + (lpszClassName ? lpszClassName : "(none)"));
         return false;
     }
-    if (theBackend == nullptr)
-    {
+    if (theBackend == nullptr) {
         SetLastWndError("no window backend is installed");
         return false;
     }
@@ -282,8 +274,7 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return false;
     // Checked only now, so that a desktop that cannot be reached (and so
     // reported a screen of size 0) is what the caller hears about.
-    if (nWidth < 1 || nHeight < 1)
-    {
+    if (nWidth < 1 || nHeight < 1) {
         theBackend->DestroyNativeWindow(pNative);
         SetLastWndError("a window needs at least one pixel each way");
         return false;
@@ -293,12 +284,9 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     pNative->m_strText = lpszWindowName ? lpszWindowName : "";
     pNative->m_hCursor = pClass->hCursor;
     pNative->m_hIcon = pClass->hIcon;
-    try
-    {
+    try {
         pNative->m_screen.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
-    }
-    catch (...)
-    {
+    } catch (...) {
         theBackend->DestroyNativeWindow(pNative);
         throw;
     }
@@ -309,12 +297,9 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (pPixels != nullptr)
         std::fill(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight, nBackground);
 
-    try
-    {
+    try {
         theLiveWindows.push_back(this);
-    }
-    catch (...)
-    {
+    } catch (...) {
         theBackend->DestroyNativeWindow(pNative);
         throw;
     }
@@ -322,17 +307,13 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     // A creation handler that throws leaves no half-made window behind:
     // it is destroyed, OnDestroy included, before the exception goes on.
     LRESULT nCreated;
-    try
-    {
+    try {
         nCreated = SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
-    }
-    catch (...)
-    {
+    } catch (...) {
         DestroyWindow();
         throw;
     }
-    if (nCreated == -1)
-    {
+    if (nCreated == -1) {
         DestroyWindow();
         SetLastWndError("the window refused its creation");
         return false;
@@ -406,10 +387,8 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse)
         return 0;
     nElapse = std::max(nElapse, 1u);
     uint64_t nDue = theBackend->NowMs() + nElapse;
-    for (CTimer& t : theTimers)
-    {
-        if (t.pWnd == this && t.nId == nIDEvent)
-        {
+    for (CTimer& t : theTimers) {
+        if (t.pWnd == this && t.nId == nIDEvent) {
             t.nElapse = nElapse;
             t.nDue = nDue;
             return nIDEvent;
@@ -438,8 +417,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message)
-    {
+    switch (message) {
     case WM_CREATE:
         return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
     case WM_DESTROY:
@@ -476,20 +454,16 @@ int CWnd::OnCreate(LPCREATESTRUCT)
 }
 
 void CWnd::OnDestroy()
-{
-}
+{}
 
 void CWnd::OnTimer(UINT_PTR)
-{
-}
+{}
 
 void CWnd::OnMouseMove(UINT, CPoint)
-{
-}
+{}
 
 void CWnd::OnKeyDown(UINT, UINT, UINT)
-{
-}
+{}
 
 void CWnd::OnClose()
 {
@@ -514,8 +488,7 @@ CWinApp::~CWinApp()
 {
     // Its main window, destroyed on the way out, posts a quit to a loop that
     // has ended with it; the next loop must not take that quit for its own.
-    if (theRunningApp == this)
-    {
+    if (theRunningApp == this) {
         theRunningApp = nullptr;
         theQuitPosted = false;
     }
@@ -534,10 +507,8 @@ bool CWinApp::InitInstance()
 int CWinApp::Run()
 {
     MSG msg;
-    for (;;)
-    {
-        switch (PumpMessage(&msg))
-        {
+    for (;;) {
+        switch (PumpMessage(&msg)) {
         case EPumpResult::Quit:
             return static_cast<int>(msg.wParam);
         case EPumpResult::Idle:

@@ -44,7 +44,7 @@ constexpr UINT VK_SPACE = 32;
 constexpr UINT VK_UP = 38;
 constexpr UINT VK_DOWN = 40;
 constexpr UINT VK_INSERT = 45;
-constexpr UINT VK_NUMPAD0 = 96;     // keypad digits are VK_NUMPAD0 + digit
+constexpr UINT VK_NUMPAD0 = 96; // keypad digits are VK_NUMPAD0 + digit
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
 constexpr UINT KF_REPEAT = 0x4000;
@@ -131,8 +131,8 @@ public:
     // class is unknown, the size is below one pixel, the backend cannot
     // make the window, or OnCreate returns -1 (the window is then destroyed
     // again, OnDestroy included).
-    bool CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                  int x, int y, int nWidth, int nHeight);
+    bool CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                  int nWidth, int nHeight);
     // Destroys the window: WM_DESTROY is handled, its timers stop and no
     // message reaches it any more. Destroying the application's main window
     // ends the message loop. Returns false when there is no window.
@@ -187,7 +187,7 @@ private:
     friend struct CWndFramework;
 
     std::unique_ptr<CWindowDC> m_pWindowDC;
-    bool m_bDrawn;          // drawn into since the last present
+    bool m_bDrawn; // drawn into since the last present
     bool m_bDestroying;
 };
 
@@ -222,7 +222,7 @@ private:
     friend struct CWndFramework;
 
     std::vector<std::unique_ptr<CIcon>> m_icons;
-    std::list<CWndClass> m_classes;     // a list keeps the names where they are
+    std::list<CWndClass> m_classes; // a list keeps the names where they are
 };
 
 // Starts the running application: InitInstance, then Run. Returns the exit

@@ -22,7 +22,7 @@ struct CIconImage
 class CIcon
 {
 public:
-    std::vector<CIconImage> m_images;   // largest first
+    std::vector<CIconImage> m_images; // largest first
 
     // The largest picture, or null when there is none.
     const CIconImage* Largest() const { return m_images.empty() ? nullptr : &m_images.front(); }
@@ -52,12 +52,12 @@ public:
     virtual void Present() = 0;
 
     CWnd* m_pOwner;
-    CREATESTRUCT m_cs;              // lpszClass and lpszName are not kept
-    std::string m_strText;          // the window text
+    CREATESTRUCT m_cs;     // lpszClass and lpszName are not kept
+    std::string m_strText; // the window text
     HCURSOR m_hCursor = 0;
     HICON m_hIcon = nullptr;
     bool m_bVisible = false;
-    CBitmap m_screen;               // the window's pixels, cs.cx x cs.cy
+    CBitmap m_screen; // the window's pixels, cs.cx x cs.cy
 };
 
 class CWndBackend
@@ -69,8 +69,7 @@ public:
     virtual int GetSystemMetrics(int nIndex) = 0;
     // A native window for pOwner with the position, size, text, cursor and
     // icon given; null with SetLastWndError called when it cannot be made.
-    virtual CNativeWindow* CreateNativeWindow(CWnd* pOwner, const CREATESTRUCT& cs,
-                                              HCURSOR hCursor, HICON hIcon) = 0;
+    virtual CNativeWindow* CreateNativeWindow(CWnd* pOwner, const CREATESTRUCT& cs, HCURSOR hCursor, HICON hIcon) = 0;
     // Closes the window and forgets every message still waiting for it.
     virtual void DestroyNativeWindow(CNativeWindow* pWindow) = 0;
 
@@ -94,5 +93,10 @@ void SetLastWndError(const std::string& strError);
 // then shows what it drew. Idle when nothing is waiting and time cannot
 // bring a tick; Quit (pMsg holds WM_QUIT and the exit code in wParam) after
 // PostQuitMessage.
-enum class EPumpResult { Handled, Idle, Quit };
+enum class EPumpResult
+{
+    Handled,
+    Idle,
+    Quit
+};
 EPumpResult PumpMessage(MSG* pMsg);

@@ -3,8 +3,8 @@
 CCamera theCamera;
 
 CCamera::CCamera()
-    : m_fEyeW(1.0f), m_fEyeDist(2.0f), m_fRange(6.0f), m_fAperture(0.9f),
-      m_fNear(0), m_fFar(0), m_fHalfWidth(0), m_fHalfHeight(0), m_ptCenter{0, 0}, m_fScale(0)
+    : m_fEyeW(1.0f), m_fEyeDist(2.0f), m_fRange(6.0f), m_fAperture(0.9f), m_fNear(0), m_fFar(0), m_fHalfWidth(0),
+      m_fHalfHeight(0), m_ptCenter{0, 0}, m_fScale(0)
 {
     m_mOrientation.Identity(1.0f);
     m_mStep.Identity(1.0f);
@@ -57,8 +57,8 @@ void CCamera::Accumulate()
 {
     // Rows 0-3 of the orientation become rows of O x S-transposed. The
     // orientation is never re-orthonormalised: drift stays until a reset.
-    float (*o)[5] = m_mOrientation.m_fCell;
-    const float (*s)[5] = m_mStep.m_fCell;
+    float(*o)[5] = m_mOrientation.m_fCell;
+    const float(*s)[5] = m_mStep.m_fCell;
     for (int p = 0; p < 4; ++p) {
         float r[5];
         for (int k = 0; k < 5; ++k)

@@ -4,10 +4,10 @@
 #include "geometry/matrix5.h"
 
 // How far a vertex got through the projection pipeline this frame.
-constexpr uint8_t VF_BEHIND_EYE = 1;  // w at or beyond the 4-D eye: no 3-D image
-constexpr uint8_t VF_TOO_NEAR = 2;    // 3-D z at or before the near limit
-constexpr uint8_t VF_PROJECTED = 4;   // inside the view box; m_ptScreen is valid
-constexpr uint8_t VF_ON_SCREEN = 8;   // projected, and its offsets lie inside the screen
+constexpr uint8_t VF_BEHIND_EYE = 1; // w at or beyond the 4-D eye: no 3-D image
+constexpr uint8_t VF_TOO_NEAR = 2;   // 3-D z at or before the near limit
+constexpr uint8_t VF_PROJECTED = 4;  // inside the view box; m_ptScreen is valid
+constexpr uint8_t VF_ON_SCREEN = 8;  // projected, and its offsets lie inside the screen
 
 // The one camera: the accumulated 4-D orientation and its per-frame step,
 // the 4-D eye on the w axis, the 3-D eye distance, depth range and aperture

@@ -38,8 +38,8 @@ void CVertex::QueueEdges(CEdge*& pHead)
         return;
     // Every edge this vertex queues gets its depth: the distance from the
     // eye as a fraction of the depth range.
-    const float fDepth = static_cast<float>((static_cast<double>(m_fSpace[2]) + theCamera.m_fEyeDist)
-                                            / theCamera.m_fRange);
+    const float fDepth =
+        static_cast<float>((static_cast<double>(m_fSpace[2]) + theCamera.m_fEyeDist) / theCamera.m_fRange);
     for (CEdgeLink* pLink = m_pLinks; pLink; pLink = pLink->m_pNext) {
         CEdge* e = pLink->m_pEdge;
         if (e->TestFlags(EF_QUEUED))

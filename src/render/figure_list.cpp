@@ -20,10 +20,9 @@ CFigure* Build()
 // Slot i shows the figure the key table of the window gives it: keys 1 to 9
 // select slots 0 to 8, key 0 slot 9, E slot 10 and R slot 11.
 CFigure* (*const kSlotBuilders[CFigureList::kSlots])() = {
-    Build<C16Cell>,          Build<CTesseract>,     Build<CTesseractCompound>,
-    Build<C24Cell>,          Build<C600Cell>,       Build<C120Cell>,
-    Build<C5Cell>,           Build<CLinkedCircles>, Build<CGreatHexagons>,
-    Build<CTorusGrid>,       Build<CIcosaMeridians>, Build<CIcosaLayers>,
+    Build<C16Cell>,         Build<CTesseract>,   Build<CTesseractCompound>, Build<C24Cell>,        Build<C600Cell>,
+    Build<C120Cell>,        Build<C5Cell>,       Build<CLinkedCircles>,     Build<CGreatHexagons>, Build<CTorusGrid>,
+    Build<CIcosaMeridians>, Build<CIcosaLayers>,
 };
 
 } // namespace

@@ -19,7 +19,7 @@ void CVertex::Project()
 
 void CVertex::Transform()
 {
-    const float (*o)[5] = theCamera.m_mOrientation.m_fCell;
+    const float(*o)[5] = theCamera.m_mOrientation.m_fCell;
     const double x = m_fModel[0], y = m_fModel[1], z = m_fModel[2], w = m_fModel[3];
     for (int j = 0; j < 4; ++j)
         m_fView[j] = static_cast<float>(((x * o[0][j] + y * o[1][j]) + z * o[2][j]) + w * o[3][j]);
@@ -54,14 +54,12 @@ void CVertex::ToScreen()
         return;
     if (!(std::fabs(x) < cam.m_fHalfWidth) || !(std::fabs(y) < cam.m_fHalfHeight))
         return;
-    const float g = static_cast<float>(static_cast<double>(cam.m_fScale)
-                                       / (static_cast<double>(z) + cam.m_fEyeDist));
+    const float g = static_cast<float>(static_cast<double>(cam.m_fScale) / (static_cast<double>(z) + cam.m_fEyeDist));
     m_ptScreen.x = TruncateToInt(static_cast<double>(x) * g);
     m_ptScreen.y = TruncateToInt(static_cast<double>(y) * g);
     SetFlags(VF_PROJECTED);
     // Compared as 64-bit values: the magnitude of INT_MIN does not fit an int.
-    if (std::llabs(int64_t{m_ptScreen.x}) < cam.m_ptCenter.x
-        && std::llabs(int64_t{m_ptScreen.y}) < cam.m_ptCenter.y)
+    if (std::llabs(int64_t{m_ptScreen.x}) < cam.m_ptCenter.x && std::llabs(int64_t{m_ptScreen.y}) < cam.m_ptCenter.y)
         SetFlags(VF_ON_SCREEN);
 }
 

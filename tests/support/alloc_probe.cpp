@@ -17,7 +17,11 @@
 // block is out, so a write just before the block is still reported.
 namespace {
 
-enum class EForm : long { Single = 0x5eed, Array = 0xa55a };
+enum class EForm : long
+{
+    Single = 0x5eed,
+    Array = 0xa55a
+};
 
 struct SHeader
 {
@@ -27,7 +31,7 @@ struct SHeader
 
 struct SState
 {
-    long nProbe = 0;        // the watching probe, 0 when none is active
+    long nProbe = 0; // the watching probe, 0 when none is active
     bool bActive = false;
     long nFailAt = 0;
     long nAllocations = 0;
@@ -92,8 +96,8 @@ void Give(void* pBlock, EForm eForm)
     Unpoison(p);
     const SHeader header = *reinterpret_cast<SHeader*>(p);
     if (header.eForm != eForm) {
-        std::fprintf(stderr, "alloc_probe: block %p given back through the %s form of delete\n",
-                     pBlock, eForm == EForm::Array ? "array" : "single");
+        std::fprintf(stderr, "alloc_probe: block %p given back through the %s form of delete\n", pBlock,
+                     eForm == EForm::Array ? "array" : "single");
         std::abort();
     }
     if (g_state.bActive && header.nWatcher == g_state.nProbe)
@@ -124,17 +128,56 @@ CAllocProbe::~CAllocProbe()
     g_state.bActive = false;
 }
 
-long CAllocProbe::Allocations() const { return g_state.nAllocations; }
-long CAllocProbe::LiveBlocks() const { return g_state.nLive; }
-bool CAllocProbe::Failed() const { return g_state.bFailed; }
+long CAllocProbe::Allocations() const
+{
+    return g_state.nAllocations;
+}
+long CAllocProbe::LiveBlocks() const
+{
+    return g_state.nLive;
+}
+bool CAllocProbe::Failed() const
+{
+    return g_state.bFailed;
+}
 
-void* operator new(std::size_t n) { return ObtainOrThrow(n, EForm::Single); }
-void* operator new[](std::size_t n) { return ObtainOrThrow(n, EForm::Array); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Obtain(n, EForm::Single); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Obtain(n, EForm::Array); }
-void operator delete(void* p) noexcept { Give(p, EForm::Single); }
-void operator delete[](void* p) noexcept { Give(p, EForm::Array); }
-void operator delete(void* p, std::size_t) noexcept { Give(p, EForm::Single); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p, EForm::Array); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p, EForm::Single); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p, EForm::Array); }
+void* operator new(std::size_t n)
+{
+    return ObtainOrThrow(n, EForm::Single);
+}
+void* operator new[](std::size_t n)
+{
+    return ObtainOrThrow(n, EForm::Array);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    return Obtain(n, EForm::Single);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
+{
+    return Obtain(n, EForm::Array);
+}
+void operator delete(void* p) noexcept
+{
+    Give(p, EForm::Single);
+}
+void operator delete[](void* p) noexcept
+{
+    Give(p, EForm::Array);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Give(p, EForm::Single);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Give(p, EForm::Array);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    Give(p, EForm::Single);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    Give(p, EForm::Array);
+}

@@ -15,7 +15,7 @@ public:
     CAllocProbe(const CAllocProbe&) = delete;
     CAllocProbe& operator=(const CAllocProbe&) = delete;
 
-    long Allocations() const;   // made since the probe started
-    long LiveBlocks() const;    // obtained since the probe started, not yet freed
-    bool Failed() const;        // the chosen allocation was reached and failed
+    long Allocations() const; // made since the probe started
+    long LiveBlocks() const;  // obtained since the probe started, not yet freed
+    bool Failed() const;      // the chosen allocation was reached and failed
 };

@@ -66,8 +66,7 @@ inline int Degree(const CVertex& v)
     return n;
 }
 
-inline void ExpectCounts(const CFigure& f, int nBaseVertices, int nBaseEdges, int nSegments, int nVertices,
-                         int nEdges)
+inline void ExpectCounts(const CFigure& f, int nBaseVertices, int nBaseEdges, int nSegments, int nVertices, int nEdges)
 {
     EXPECT_EQ(f.m_nBaseVertices, nBaseVertices);
     EXPECT_EQ(f.m_nBaseEdges, nBaseEdges);
@@ -122,8 +121,7 @@ inline void ExpectWellBuilt(const CFigure& f, int nBaseDegree = 0)
 // pair closer than fThreshold (squared) and no other, each once, no edge from
 // a vertex to itself, every base vertex of degree nDegree. A positive
 // fMinDistance also asserts the base vertices lie at least that far apart.
-inline void ExpectBaseEdgesAreTheClosePairs(const CFigure& f, float fThreshold, int nDegree,
-                                            float fMinDistance = 0.0f)
+inline void ExpectBaseEdgesAreTheClosePairs(const CFigure& f, float fThreshold, int nDegree, float fMinDistance = 0.0f)
 {
     std::set<std::pair<int, int>> edges;
     std::vector<int> degrees(f.m_nBaseVertices);
@@ -158,7 +156,7 @@ void ExpectConstructionLeaksNothing()
         nAllocations = probe.Allocations();
         nEdges = f->m_nEdges;
     }
-    ASSERT_EQ(nAllocations, 1 + 2 + 2 * nEdges);  // the object, two blocks, the links
+    ASSERT_EQ(nAllocations, 1 + 2 + 2 * nEdges); // the object, two blocks, the links
 
     for (long k = 1; k <= nAllocations; ++k) {
         CAllocProbe probe(k);

@@ -26,7 +26,7 @@ struct CImage
 {
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<uint32_t> m_pixels;     // 0x00RRGGBB
+    std::vector<uint32_t> m_pixels; // 0x00RRGGBB
 
     uint32_t At(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_nWidth + x]; }
 };
@@ -40,7 +40,7 @@ bool ReadPng(const std::string& strPath, CImage* pImage, std::string* pError)
         *pError = image.message;
         return false;
     }
-    image.format = PNG_FORMAT_BGRA;     // little-endian 0xAARRGGBB words
+    image.format = PNG_FORMAT_BGRA; // little-endian 0xAARRGGBB words
     std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         *pError = image.message;
@@ -106,7 +106,7 @@ bool ReadXwd(const std::vector<unsigned char>& bytes, CImage* pImage, std::strin
             const unsigned char* p = &bytes[nData + uint64_t{y} * nBytesPerLine + uint64_t{x} * nBytes];
             uint32_t nPixel = 0;
             for (int b = 0; b < nBytes; ++b) {
-                const int nIndex = nByteOrder == 1 ? b : nBytes - 1 - b;   // 1: most significant first
+                const int nIndex = nByteOrder == 1 ? b : nBytes - 1 - b; // 1: most significant first
                 nPixel = nPixel << 8 | p[nIndex];
             }
             pImage->m_pixels[static_cast<size_t>(y) * nWidth + x] =
