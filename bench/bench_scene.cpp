@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "app/rotation_step.h"
 #include "geometry/matrix5.h"
 #include "render/camera.h"
+#include "render/frame.h"
 
 const CScreenSize kScreenSize[kScreenSizes] = {
     {1920, 1080, "1920x1080"},
@@ -46,13 +48,9 @@ void StartTurning(int nWidth, int nHeight)
     const double dRateY = (2 * y - nHeight) * dRateScale / nWidth;
     const double dRateZW = 0.02 * dRateScale * (40 - 39) + 0.0;
 
-    // The frame's rebuild of the rotations, plane pair (., 2).
+    // The first frame's rebuild of the rotations, plane pair (., 2).
     CMatrix5 mRotX, mRotY, mRotZW;
-    mRotX.SetPlaneRotation(0, 2, dRateX);
-    mRotY.SetPlaneRotation(1, 2, dRateY);
-    mRotY.Multiply(mRotX);
-    mRotZW.SetPlaneRotation(2, 3, dRateZW);
-    theCamera.SetStep(mRotY, mRotZW);
+    RebuildStep(RD_POINTER_PAIR | RD_ZW_PLANE, 2, dRateX, dRateY, dRateZW, mRotX, mRotY, mRotZW);
     theCamera.Recompute();
 }
 
@@ -71,14 +69,5 @@ CFrameTarget::~CFrameTarget()
 
 void CFrameTarget::Compose(CFigureList* pFigures)
 {
-    CDC memDC;
-    memDC.CreateCompatibleDC(&m_windowDC);
-    CBitmap* pOld = memDC.SelectObject(&m_bitmap);
-    memDC.FillSolidRect(m_rcClient, RGB(0, 0, 0));
-    if (pFigures)
-        pFigures->DrawCurrent(memDC);
-    m_windowDC.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &memDC, 0, 0, SRCCOPY);
-    if (pOld)
-        memDC.SelectObject(pOld);
-    memDC.DeleteDC();
+    DrawFrame(&m_windowDC, m_bitmap, m_rcClient, pFigures);
 }

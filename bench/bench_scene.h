@@ -40,10 +40,8 @@ public:
     CFrameTarget(const CFrameTarget&) = delete;
     CFrameTarget& operator=(const CFrameTarget&) = delete;
 
-    // One frame as the viewer's timer composes it: a memory DC around the
-    // off-screen bitmap, cleared to black, the current figure drawn (none
-    // when pFigures is null: the frame's fixed cost), the copy to the
-    // window, the memory DC deleted.
+    // The viewer's frame (DrawFrame) into these bitmaps: nothing drawn when
+    // pFigures is null, the frame's fixed cost.
     void Compose(CFigureList* pFigures);
 
     CBitmap m_bitmap;

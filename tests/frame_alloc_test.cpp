@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "alloc_probe.h"
+#include "app/rotation_step.h"
 #include "figures/figure_list.h"
 #include "figures/mesh.h"
 #include "geometry/matrix5.h"
 #include "platform/gdi.h"
 #include "render/camera.h"
+#include "render/frame.h"
 
 namespace {
 
@@ -21,11 +23,7 @@ void StartTurning()
     theCamera = CCamera();
     theCamera.SetCenter(kWidth, kHeight);
     CMatrix5 mRotX, mRotY, mRotZW;
-    mRotX.SetPlaneRotation(0, 2, 0.0666);
-    mRotY.SetPlaneRotation(1, 2, 0.05);
-    mRotY.Multiply(mRotX);
-    mRotZW.SetPlaneRotation(2, 3, 0.004);
-    theCamera.SetStep(mRotY, mRotZW);
+    RebuildStep(RD_POINTER_PAIR | RD_ZW_PLANE, 2, 0.0666, 0.05, 0.004, mRotX, mRotY, mRotZW);
     theCamera.Recompute();
 }
 
@@ -47,19 +45,8 @@ protected:
         theCamera = CCamera();
     }
 
-    // The viewer's frame: memory DC, clear, the current figure, the copy.
-    void Frame()
-    {
-        CDC memDC;
-        memDC.CreateCompatibleDC(&m_windowDC);
-        CBitmap* pOld = memDC.SelectObject(&m_bitmap);
-        memDC.FillSolidRect(CRect(0, 0, kWidth, kHeight), RGB(0, 0, 0));
-        m_figures.DrawCurrent(memDC);
-        m_windowDC.BitBlt(0, 0, kWidth, kHeight, &memDC, 0, 0, SRCCOPY);
-        if (pOld)
-            memDC.SelectObject(pOld);
-        memDC.DeleteDC();
-    }
+    // The viewer's frame, into a second bitmap standing for the window.
+    void Frame() { DrawFrame(&m_windowDC, m_bitmap, CRect(0, 0, kWidth, kHeight), &m_figures); }
 
     CFigureList m_figures;
     CBitmap m_bitmap;

@@ -30,7 +30,7 @@ void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
         const int64_t nDy = 2 * int64_t{point.y} - m_nHeight;
         m_dRateX = static_cast<double>(nDx) * m_dRateScale / m_nWidth;
         m_dRateY = static_cast<double>(nDy) * m_dRateScale / m_nWidth;
-        m_nDirty |= 1;
+        m_nDirty |= RD_POINTER_PAIR;
     }
     CWnd::OnMouseMove(nFlags, point);
 }
@@ -44,14 +44,14 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_SPACE:
         theCamera.ResetOrientation();
         m_dRateZW = 0.0;
-        m_nDirty |= 2;
+        m_nDirty |= RD_ZW_PLANE;
         break;
     case VK_UP:
     case VK_DOWN:
         // One formula for both keys: Up subtracts 0.004, Down adds it. The
         // key code is taken as a signed value, or Up would wrap around.
         m_dRateZW = 0.02 * m_dRateScale * (static_cast<int>(nChar) - 39) + m_dRateZW;
-        m_nDirty |= 2;
+        m_nDirty |= RD_ZW_PLANE;
         break;
     case VK_INSERT:
         // Takes effect when the pointer-driven pair is next rebuilt.

@@ -4,12 +4,14 @@
 
 #include "figures/figure_list.h"
 #include "render/camera.h"
+#include "render/frame.h"
 
 CViewerWnd::CViewerWnd()
-    : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0), m_nDirty(3),
-      m_bCameraDirty(1), m_nWidth(0), m_nHeight(0), m_nTimerId(0), m_pszCreateError("")
+    : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0),
+      m_nDirty(RD_POINTER_PAIR | RD_ZW_PLANE), m_bCameraDirty(1), m_nWidth(0), m_nHeight(0), m_nTimerId(0),
+      m_pszCreateError("")
 {
-    // The three matrices are left unset: m_nDirty = 3 makes the first frame
+    // The three matrices are left unset: both marks set make the first frame
     // fill them before anything reads them.
 }
 
@@ -58,7 +60,7 @@ int CViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_dRateZW = 0.0;
         m_dRateY = 0.0;
         m_dRateX = 0.0;
-        m_nDirty = 3;
+        m_nDirty = RD_POINTER_PAIR | RD_ZW_PLANE;
 
         theCamera.SetCenter(m_nWidth, m_nHeight);
         m_bCameraDirty = 1;
@@ -82,35 +84,15 @@ void CViewerWnd::OnDestroy()
 
 void CViewerWnd::OnTimer(UINT_PTR nIDEvent)
 {
-    if (m_nDirty & 1) {
-        m_mRotX.SetPlaneRotation(0, m_nPlane, m_dRateX);
-        m_mRotY.SetPlaneRotation(1, m_nPlane, m_dRateY);
-        m_mRotY.Multiply(m_mRotX);
-    }
-    if (m_nDirty & 2)
-        m_mRotZW.SetPlaneRotation(2, 3, m_dRateZW);
-    if (m_nDirty) {
-        theCamera.SetStep(m_mRotY, m_mRotZW);
-        m_nDirty = 0;
-    }
+    RebuildStep(m_nDirty, m_nPlane, m_dRateX, m_dRateY, m_dRateZW, m_mRotX, m_mRotY, m_mRotZW);
+    m_nDirty = 0;
     if (m_bCameraDirty) {
         theCamera.Recompute();
         m_bCameraDirty = 0;
     }
 
-    // The frame is composed off screen and copied in one block, so no
-    // partly drawn frame is ever seen.
     CDC* pWindowDC = GetWindowDC();
-    CDC memDC;
-    memDC.CreateCompatibleDC(pWindowDC);
-    CBitmap* pOldBitmap = memDC.SelectObject(&m_bitmap);
-    memDC.FillSolidRect(m_rcClient, RGB(0, 0, 0));
-    m_pFigures->DrawCurrent(memDC);
-    if (pWindowDC)
-        pWindowDC->BitBlt(0, 0, m_nWidth, m_nHeight, &memDC, 0, 0, SRCCOPY);
-    if (pOldBitmap)
-        memDC.SelectObject(pOldBitmap);
-    memDC.DeleteDC();
+    DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
     ReleaseDC(pWindowDC);
 
     CWnd::OnTimer(nIDEvent);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/rotation_step.h"
 #include "geometry/matrix5.h"
 #include "platform/wnd.h"
 
@@ -23,7 +24,7 @@ public:
     CMatrix5 m_mRotX;
     CMatrix5 m_mRotY; // R(1, k, y) x R(0, k, x)
     CMatrix5 m_mRotZW;
-    uint8_t m_nDirty; // 1: rebuild the pointer-driven pair, 2: rebuild (z, w)
+    uint8_t m_nDirty; // RD_POINTER_PAIR, RD_ZW_PLANE: the rotations the next frame rebuilds
     uint8_t m_bCameraDirty;
     CRect m_rcClient;
     int m_nWidth;
