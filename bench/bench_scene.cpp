@@ -12,11 +12,6 @@ const CScreenSize kScreenSize[kScreenSizes] = {
     {1024, 768, "1024x768"},
 };
 
-const char* const kFigureName[CFigureList::kSlots] = {
-    "16-cell", "tesseract",      "compound",       "24-cell",    "600-cell",        "120-cell",
-    "5-cell",  "linked-circles", "great-hexagons", "torus-grid", "icosa-meridians", "icosa-layers",
-};
-
 namespace {
 
 std::unique_ptr<CFigureList> thePointerToShared;

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the benchmarks share: the screen sizes, the figures' names, one
+// What the benchmarks share: the screen sizes, one
 // catalogue for the whole run, the camera turning as the viewer turns it,
 // and the off-screen and window bitmaps of a frame.
 
@@ -16,7 +16,6 @@ struct CScreenSize
 
 constexpr int kScreenSizes = 2;
 extern const CScreenSize kScreenSize[kScreenSizes];
-extern const char* const kFigureName[CFigureList::kSlots];
 
 // The catalogue the frame benchmarks draw from, built on first use. The pen
 // table is global, so two catalogues cannot live at once: the start-up

@@ -8,6 +8,7 @@
 
 #include "bench_benchmarks.h"
 #include "bench_scene.h"
+#include "figures/figure_table.h"
 #include "figures/mesh.h"
 
 namespace {
@@ -80,7 +81,7 @@ void RegisterFrameBenchmarks()
         const std::string sSize = kScreenSize[nSize].m_pszName;
         benchmark::RegisterBenchmark(("floor/" + sSize).c_str(), Floor, nSize)->Unit(benchmark::kMicrosecond);
         for (int nSlot = 0; nSlot < CFigureList::kSlots; ++nSlot) {
-            const std::string sCase = sSize + "/" + kFigureName[nSlot];
+            const std::string sCase = sSize + "/" + kFigureTable[nSlot].m_pszFileName;
             benchmark::RegisterBenchmark(("pipeline/" + sCase).c_str(), Pipeline, nSize, nSlot)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("draw/" + sCase).c_str(), Draw, nSize, nSlot)->Unit(benchmark::kMicrosecond);

@@ -8,9 +8,6 @@ import re
 import subprocess
 import sys
 
-FIGURES = ["16-cell", "tesseract", "compound", "24-cell", "600-cell", "120-cell",
-           "5-cell", "linked-circles", "great-hexagons", "torus-grid",
-           "icosa-meridians", "icosa-layers"]
 SIZES = ["1920x1080", "1024x768"]
 TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
@@ -25,6 +22,19 @@ def medians(path):
         scale = TO_US[b["time_unit"]]
         result[b["run_name"]] = (b["real_time"] * scale, b["cpu_time"] * scale)
     return data["context"], result
+
+
+def figures(m):
+    """The figures' names in the order the benchmark program ran them, the
+    order of the catalogue's slots: the cases are named frame/SIZE/FIGURE
+    after the figure table."""
+    names = []
+    for run in m:
+        kind, _, rest = run.partition("/")
+        _, _, fig = rest.partition("/")
+        if kind == "frame" and fig and fig not in names:
+            names.append(fig)
+    return names
 
 
 def machine():
@@ -106,7 +116,7 @@ def main():
         w("")
         w("| figure | pipeline us | draw us | frame us | frame / floor | frame wall us |")
         w("|---|---:|---:|---:|---:|---:|")
-        for fig in FIGURES:
+        for fig in figures(m):
             p = m.get(f"pipeline/{size}/{fig}")
             d = m.get(f"draw/{size}/{fig}")
             f = m.get(f"frame/{size}/{fig}")
@@ -124,7 +134,7 @@ def main():
         missed = [t for t in targets if t[1] > 3.0]
         w(f"- Every frame at 1920x1080 within 3x the floor: "
           + ("met" if not missed else
-             f"**missed** by {len(missed)} of 12 figures, worst {worst[0]} at {worst[1]:.2f}x: "
+             f"**missed** by {len(missed)} of {len(targets)} figures, worst {worst[0]} at {worst[1]:.2f}x: "
              + ", ".join(f"{n} {r:.2f}x" for n, r in sorted(missed, key=lambda t: -t[1]))))
     p120 = m.get("pipeline/1920x1080/120-cell")
     if p120:

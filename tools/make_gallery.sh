@@ -11,25 +11,20 @@ out=docs/gallery
 
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" --target vexlor-snap -j2 >/dev/null
+
+# Key and file name of each figure in slot order, from the figure table the
+# viewer chooses its figures by.
+figures=$("$build/tools/vexlor-snap" --list-figures)
 mkdir -p "$out"
 rm -f "$out"/*.png
-
-# key and file name of each figure, in the order of the keys 1-9, 0, E, R.
-figures=(
-  "1 16-cell"            "2 tesseract"          "3 compound"
-  "4 24-cell"            "5 600-cell"           "6 120-cell"
-  "7 5-cell"             "8 linked-circles"     "9 great-hexagons"
-  "0 torus-grid"         "E icosa-meridians"    "R icosa-layers"
-)
 
 # The pointer a little right of and below the centre turns the figure in
 # the (x, z) and (y, z) planes; two presses of Down add a slower (z, w)
 # turn. Space puts each figure back at the start before its turn.
 w=480 h=360
 script=(move:$((w / 2 + 30)),$((h / 2 + 18)))
-for entry in "${figures[@]}"; do
-  read -r key name <<<"$entry"
+while IFS=$'\t' read -r key name _; do
   script+=(key:Space key:Down*2 "key:$key" frames:60 "snap:$out/$key-$name.png")
-done
+done <<<"$figures"
 "$build/tools/vexlor-snap" --size "${w}x$h" --frames 0 "${script[@]}"
 ls -l "$out"

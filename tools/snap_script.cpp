@@ -16,6 +16,9 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] STEP...\
                           "Options:\n"
                           "  --size WxH     screen size in pixels, 1 to 8192 each (default 1024x768)\n"
                           "  --frames N     frames drawn before each snap, 0 to 1000000 (default 1)\n"
+                          "  --list-figures print the twelve figures, one a line in the order of their\n"
+                          "                 slots, as KEY<tab>FILE-NAME<tab>NAME (e.g. 3, compound,\n"
+                          "                 tesseract and 16-cell compound), and exit\n"
                           "  -h, --help     print this help and exit\n"
                           "\n"
                           "Steps:\n"
@@ -35,6 +38,7 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] STEP...\
                           "  move:..:right      aperture (row)\n"
                           "  move:..:shift      4-D eye (row)\n"
                           "  key:1 .. key:9, key:0, key:E, key:R   choose one of the twelve figures\n"
+                          "                     (--list-figures tells which key chooses which)\n"
                           "  key:Up, key:Down   a step of turning in the (z, w) plane, one way or the other\n"
                           "  key:Space          back to the starting orientation, (z, w) turning stops\n"
                           "  key:Insert         switch the pointer's two rotations between z and w\n"
@@ -272,6 +276,10 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         bool bMissing = false;
         if (strArg == "-h" || strArg == "--help") {
             pCommand->m_bHelp = true;
+            return true;
+        }
+        if (strArg == "--list-figures") {
+            pCommand->m_bListFigures = true;
             return true;
         }
         if (TakeOption("--size", strArg, argc, argv, &i, &strValue, &bMissing)) {

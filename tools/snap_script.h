@@ -2,7 +2,8 @@
 
 // The command line of vexlor-snap: the screen size, the frames drawn before
 // each picture, and the script of steps fed to the viewer in order. The
-// grammar is told by kSnapUsage, which --help prints.
+// grammar is told by kSnapUsage, which --help prints; --list-figures prints
+// the figures' keys and names instead of running anything.
 
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct CSnapStep
 struct CSnapCommand
 {
     bool m_bHelp = false;
+    bool m_bListFigures = false;
     int m_nWidth = 1024;
     int m_nHeight = 768;
     int m_nSettleFrames = 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/viewer_app.h"
+#include "figures/figure_table.h"
 #include "platform/headless.h"
 #include "png_file.h"
 #include "snap_script.h"
@@ -29,6 +30,19 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath)
     std::string strError;
     if (!WritePng(strPath.c_str(), pScreen->Pixels(), pScreen->Width(), pScreen->Height(), false, &strError)) {
         std::fprintf(stderr, "vexlor-snap: %s\n", strError.c_str());
+        return kExitWriteFailed;
+    }
+    return 0;
+}
+
+// One line per figure in slot order, for scripts that name files or cases
+// after the figures: key, file name, display name, separated by tabs.
+int ListFigures()
+{
+    for (const CFigureTableRow& row : kFigureTable)
+        std::printf("%c\t%s\t%s\n", row.m_cKey, row.m_pszFileName, row.m_pszName);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "vexlor-snap: cannot write the list of figures to standard output\n");
         return kExitWriteFailed;
     }
     return 0;
@@ -75,6 +89,8 @@ int main(int argc, char** argv)
         std::fputs(kSnapUsage, stdout);
         return 0;
     }
+    if (command.m_bListFigures)
+        return ListFigures();
 
     CHeadlessScreen screen(command.m_nWidth, command.m_nHeight);
     if (!theApp.InitInstance())

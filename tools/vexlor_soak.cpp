@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/viewer_app.h"
+#include "figures/figure_table.h"
 #include "platform/headless.h"
 #include "render/camera.h"
 
@@ -29,9 +30,7 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-// The figure keys in slot order: 1 to 9, 0, E, R.
-constexpr unsigned kFigureKeys[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'E', 'R'};
-constexpr int kFigureCount = sizeof kFigureKeys / sizeof kFigureKeys[0];
+constexpr int kFigureCount = CFigureList::kSlots;
 
 struct CSoakOptions
 {
@@ -200,7 +199,7 @@ int main(int argc, char** argv)
         }
         if (nFrame % options.nSwitchEvery == 0) {
             nFigure = (nFigure + 1) % kFigureCount;
-            screen.PostKeyDown(kFigureKeys[nFigure]);
+            screen.PostKeyDown(static_cast<unsigned char>(kFigureTable[nFigure].m_cKey));
             screen.RunUntilIdle();
         }
         if (screen.HasQuit())

@@ -7,6 +7,7 @@
 
 #include "app/viewer_wnd.h"
 #include "figures/figure_list.h"
+#include "figures/figure_table.h"
 #include "render/camera.h"
 
 void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
@@ -57,19 +58,12 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         // Takes effect when the pointer-driven pair is next rebuilt.
         m_nPlane = 5 - m_nPlane;
         break;
-    case '0':
-        m_pFigures->m_nCurrent = 9;
+    default: {
+        const int nSlot = FigureSlotForKey(nChar);
+        if (nSlot >= 0)
+            m_pFigures->m_nCurrent = nSlot;
         break;
-    case 'E':
-        m_pFigures->m_nCurrent = 10;
-        break;
-    case 'R':
-        m_pFigures->m_nCurrent = 11;
-        break;
-    default:
-        if (nChar >= '1' && nChar <= '9')
-            m_pFigures->m_nCurrent = static_cast<int>(nChar - '1');
-        break;
+    }
     }
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }

@@ -13,8 +13,8 @@ class CFigureList
 public:
     static constexpr int kSlots = 12;
 
-    CFigure* m_apFigures[kSlots];
-    int m_nCurrent; // 0 to 11, written directly by the window's key handler
+    CFigure* m_apFigures[kSlots]; // slot i holds the figure of row i of figures/figure_table.h
+    int m_nCurrent;               // 0 to 11, written directly by the window's key handler
 
     // Builds the figures in slot order, then the pens. When memory runs out
     // the figures already built are freed and std::bad_alloc passes on.

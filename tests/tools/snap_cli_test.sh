@@ -36,9 +36,28 @@ expect() {
 # Help.
 "$snap" --help >"$tmp/out" 2>&1 || fail "--help: status $?"
 grep -q "^usage: vexlor-snap" "$tmp/out" || fail "--help prints no usage"
-for word in key: move: frames: snap: --size --frames "Exit status"; do
+for word in key: move: frames: snap: --size --frames --list-figures "Exit status"; do
   grep -qF -- "$word" "$tmp/out" || fail "--help does not explain $word"
 done
+
+# The list of figures: twelve lines KEY<tab>FILE-NAME<tab>NAME in slot
+# order, keys 1 to 9, 0, E, R, each naming a picture of the README's gallery.
+gallery=$(cd "$(dirname "$0")/../../docs/gallery" && pwd)
+"$snap" --list-figures >"$tmp/list" 2>"$tmp/err" || fail "--list-figures: status $?: $(cat "$tmp/err")"
+[ "$(wc -l <"$tmp/list")" -eq 12 ] || fail "--list-figures printed $(wc -l <"$tmp/list") lines, expected 12"
+keys=$(cut -f1 "$tmp/list" | tr -d '\n')
+[ "$keys" = "1234567890ER" ] || fail "--list-figures gives the keys '$keys', expected 1234567890ER"
+while IFS=$'\t' read -r key file name extra; do
+  [ -n "$name" ] && [ -z "$extra" ] || fail "--list-figures line '$key $file $name $extra' is not KEY, FILE-NAME, NAME"
+  [ -e "$gallery/$key-$file.png" ] || fail "--list-figures names $key-$file, which the gallery lacks"
+done <"$tmp/list"
+grep -qxF "$(printf '3\tcompound\ttesseract and 16-cell compound')" "$tmp/list" || fail "--list-figures lacks the compound's line"
+if [ -w /dev/full ]; then
+  "$snap" --list-figures >/dev/full 2>"$tmp/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "--list-figures into a full device: status $status, expected 1"
+  grep -qF "cannot write the list of figures" "$tmp/err" || fail "--list-figures into a full device: stderr '$(cat "$tmp/err")'"
+fi
 
 # Bad arguments: status 2, a message naming the fault, nothing written.
 out="$tmp/bad.png"
