@@ -18,6 +18,7 @@
 #include "figures/icosahedral.h"
 #include "figures/mesh.h"
 #include "figures/tesseract.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -83,5 +84,24 @@ TEST(FigureTable, NamesAreUniqueAndFileNamesSafe)
         EXPECT_NE(strFile.front(), '-') << strFile;
     }
 }
+
+// Only the table's slots can be drawn; a debug build stops at any other.
+#ifndef NDEBUG
+TEST(FigureTableDeathTest, DrawingASlotOutsideTheTableStops)
+{
+    CFigureList list;
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, 8, 8);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    for (int nSlot : {-1, CFigureList::kSlots}) {
+        list.m_nCurrent = nSlot;
+        EXPECT_DEATH(list.DrawCurrent(dc), "current slot") << nSlot;
+    }
+    list.m_nCurrent = 0;
+    dc.DeleteDC();
+}
+#endif
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "figures/figure_list.h"
 
+#include <cassert>
+
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "platform/gdi.h"
@@ -33,6 +35,7 @@ void CFigureList::DestroyFigures()
 
 void CFigureList::DrawCurrent(CDC& dc)
 {
+    assert(m_nCurrent >= 0 && m_nCurrent < kSlots && "the current slot must name one of the twelve figures");
     CGdiObject* pPen = dc.GetCurrentObject(OBJ_PEN);
     m_apFigures[m_nCurrent]->Render(dc);
     dc.SelectObject(pPen);
