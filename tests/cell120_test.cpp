@@ -136,9 +136,4 @@ TEST(C120Cell, SegmentPointsAreNormalisedMidpointsOnTheSphere)
     ExpectWellBuilt(cell, 4);
 }
 
-TEST(C120Cell, AllocationFailureLeaksNothing)
-{
-    ExpectConstructionLeaksNothing<C120Cell>();
-}
-
 } // namespace

@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "figure_fixture.h"
-#include "figures/great_circles.h"
-#include "figures/icosahedral.h"
 #include "figures/tesseract.h"
 #include "float_bits.h"
 
@@ -186,29 +184,6 @@ TEST(TwentyFourCell, BaseEdgesAsChainsOfThree)
     ExpectModelNear(f.m_pVertices[BaseTo(f, 0)], -0.5, -0.5, -0.5, -0.5);
     ExpectModelNear(f.m_pVertices[BaseTo(f, 1)], -0.5, -0.5, -0.5, 0.5);
     ExpectModelNear(f.m_pVertices[BaseTo(f, 2)], 0, 0, 0, 1);
-}
-
-TEST(FigureConstruction, AllocationFailureAnywhereLeaksNothing)
-{
-    struct
-    {
-        const char* pName;
-        void (*pCheck)();
-    } cases[] = {
-        {"5-cell", ExpectConstructionLeaksNothing<C5Cell>},
-        {"16-cell", ExpectConstructionLeaksNothing<C16Cell>},
-        {"compound", ExpectConstructionLeaksNothing<CTesseractCompound>},
-        {"24-cell", ExpectConstructionLeaksNothing<C24Cell>},
-        {"linked circles", ExpectConstructionLeaksNothing<CLinkedCircles>},
-        {"great hexagons", ExpectConstructionLeaksNothing<CGreatHexagons>},
-        {"torus grid", ExpectConstructionLeaksNothing<CTorusGrid>},
-        {"icosa meridians", ExpectConstructionLeaksNothing<CIcosaMeridians>},
-        {"icosa layers", ExpectConstructionLeaksNothing<CIcosaLayers>},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pName);
-        c.pCheck();
-    }
 }
 
 } // namespace

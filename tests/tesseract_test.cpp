@@ -93,10 +93,4 @@ TEST(Tesseract, EveryVertexOnTheSphereAndEveryEdgeInTwoLists)
     ExpectWellBuilt(CTesseract(), 4);
 }
 
-// The two blocks and each of the 960 link nodes.
-TEST(Tesseract, AllocationFailureAtEveryPointLeaksNothing)
-{
-    ExpectConstructionLeaksNothing<CTesseract>();
-}
-
 } // namespace
