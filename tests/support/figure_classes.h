@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 
 #include "figures/cell120.h"
 #include "figures/cell600.h"
@@ -19,6 +20,12 @@ public:
     const char* m_pName;
     std::unique_ptr<CFigure> (*m_pMake)();
 };
+
+// A parameterised test shows the class by its name.
+inline void PrintTo(const CFigureClass& figure, std::ostream* pOut)
+{
+    *pOut << figure.m_pName;
+}
 
 template <class TFigure>
 std::unique_ptr<CFigure> MakeFigure()
