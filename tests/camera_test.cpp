@@ -36,13 +36,16 @@ TEST_F(CameraTest, WorkedExampleOnA1024By768Client)
     const CCamera& c = theCamera;
     EXPECT_EQ(c.m_ptCenter.x, 512);
     EXPECT_EQ(c.m_ptCenter.y, 384);
-    EXPECT_EQ(c.m_fNear, 0.01f - 2.0f);
+    // The derived values as float bits: 0.01 - 2, 0.9 x 6 and its three
+    // quarters, each rounded to float, and 512 x 6 over that half width.
+    EXPECT_EQ(Bits(c.m_fNear), 0xbffeb852u); // -1.99000001
     EXPECT_NEAR(c.m_fNear, -1.99, 1e-6);
     EXPECT_EQ(c.m_fFar, 4.0f);
-    EXPECT_EQ(c.m_fHalfWidth, 0.9f * 6.0f);
+    EXPECT_EQ(Bits(c.m_fHalfWidth), 0x40acccccu); // 5.39999962
     EXPECT_NEAR(c.m_fHalfWidth, 5.3999996, 1e-7);
+    EXPECT_EQ(Bits(c.m_fHalfHeight), 0x40819999u); // 4.04999971
     EXPECT_NEAR(c.m_fHalfHeight, 4.0499997, 1e-7);
-    EXPECT_EQ(c.m_fScale, static_cast<float>(512.0 * 6.0 / c.m_fHalfWidth));
+    EXPECT_EQ(Bits(c.m_fScale), 0x440e38e4u); // 568.888916
     EXPECT_NEAR(c.m_fScale, 568.88892, 1e-4);
 
     CVertex v = At(0.5f, 0.5f, 0.5f, 0.5f);
@@ -102,15 +105,16 @@ TEST_F(CameraTest, PointAtTheFourDimensionalEyeIsBehindIt)
     CVertex v = At(0, 0, 0.6f, 0.8f);
     v.Project();
     EXPECT_EQ(v.TestFlags(VF_BEHIND_EYE), 0);
-    EXPECT_EQ(v.m_fSpace[2], static_cast<float>(0.6f * static_cast<float>(1.5 / (1.5 - 0.8f))));
+    // z scaled by 1.5 / (1.5 - 0.8): 9 / 7 as a float.
+    EXPECT_EQ(Bits(v.m_fSpace[2]), 0x3fa49249u); // 1.28571427
 }
 
 TEST_F(CameraTest, OffsetEqualToTheCentreIsProjectedButOffScreen)
 {
-    // g = scale / (z + 2) with z = 1; x g lands half a pixel past 512.
+    // At z = 1 the offset is x scale / 3: this x lands half a pixel past
+    // 512.
     CVertex v{};
-    const float g = static_cast<float>(static_cast<double>(theCamera.m_fScale) / 3.0);
-    v.m_fSpace[0] = static_cast<float>(512.5 / g);
+    v.m_fSpace[0] = FromBits(0x402cf7ffu); // 2.70263648
     v.m_fSpace[2] = 1.0f;
     v.ToScreen();
     EXPECT_EQ(v.m_ptScreen.x, 512);
@@ -119,11 +123,10 @@ TEST_F(CameraTest, OffsetEqualToTheCentreIsProjectedButOffScreen)
 
 TEST_F(CameraTest, OffsetsTruncateTowardZero)
 {
-    // -0.9 of a pixel: trunc gives 0, not -1.
+    // -0.9 and 1.9 of a pixel at z = 1: trunc gives 0 and 1, not -1 and 1.
     CVertex v{};
-    const float g = static_cast<float>(static_cast<double>(theCamera.m_fScale) / 3.0);
-    v.m_fSpace[0] = static_cast<float>(-0.9 / g);
-    v.m_fSpace[1] = static_cast<float>(1.9 / g);
+    v.m_fSpace[0] = FromBits(0xbb9b851eu); // -0.00474609388
+    v.m_fSpace[1] = FromBits(0x3c2428f5u); // 0.0100195305
     v.m_fSpace[2] = 1.0f;
     v.ToScreen();
     EXPECT_EQ(v.m_ptScreen.x, 0);
@@ -166,10 +169,10 @@ TEST_F(CameraTest, SettersWaitForRecompute)
     theCamera.SetEye(4.0f, 10.0f);
     theCamera.SetAperture(0.5f);
     EXPECT_EQ(theCamera.m_fFar, 4.0f);
-    EXPECT_EQ(theCamera.m_fHalfWidth, 0.9f * 6.0f);
+    EXPECT_EQ(Bits(theCamera.m_fHalfWidth), 0x40acccccu); // 0.9 x 6 as before
     theCamera.Recompute();
     EXPECT_EQ(theCamera.m_fFar, 6.0f);
-    EXPECT_EQ(theCamera.m_fNear, 0.01f - 4.0f);
+    EXPECT_EQ(Bits(theCamera.m_fNear), 0xc07f5c29u); // 0.01 - 4: -3.99000001
     EXPECT_EQ(theCamera.m_fHalfWidth, 5.0f);
     EXPECT_EQ(theCamera.m_fHalfHeight, 3.75f);
 }
@@ -211,9 +214,12 @@ TEST_F(CameraTest, AccumulateTable)
     EXPECT_EQ(theCamera.m_mOrientation.m_fCell[0][1], step.m_fCell[1][0]);
     EXPECT_EQ(theCamera.m_mOrientation.m_fCell[1][0], step.m_fCell[0][1]);
 
-    // A row whose fifth cell becomes 2 is halved, fifth cell included.
+    // A row whose fifth cell becomes 2 is halved, fifth cell included. The
+    // fifth row is not combined at all: given a cell the step would double
+    // and then halve, it keeps its value rather than becoming 0.25.
     theCamera.ResetOrientation();
     theCamera.m_mOrientation.m_fCell[2][4] = 1.0f;
+    theCamera.m_mOrientation.m_fCell[4][0] = 0.5f;
     CMatrix5 doubling;
     doubling.Identity(1.0f);
     doubling.m_fCell[4][4] = 2.0f;
@@ -222,9 +228,9 @@ TEST_F(CameraTest, AccumulateTable)
     theCamera.Accumulate();
     EXPECT_EQ(theCamera.m_mOrientation.m_fCell[2][2], 1.5f);
     EXPECT_EQ(theCamera.m_mOrientation.m_fCell[2][4], 1.0f);
-    // Rows whose fifth cell is 0 or 1 are never divided.
+    EXPECT_EQ(theCamera.m_mOrientation.m_fCell[4][0], 0.5f);
+    // A row whose fifth cell is 0 is never divided.
     EXPECT_EQ(theCamera.m_mOrientation.m_fCell[0][0], 1.0f);
-    EXPECT_EQ(theCamera.m_mOrientation.m_fCell[4][4], 1.0f);
 }
 
 } // namespace

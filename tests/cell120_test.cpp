@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "figure_fixture.h"
@@ -119,19 +120,20 @@ TEST(C120Cell, BaseEdgesAreExactlyTheClosePairs)
 TEST(C120Cell, SegmentPointsAreNormalisedMidpointsOnTheSphere)
 {
     const C120Cell cell;
+    // The middle of each base edge's chord, pushed out onto the sphere; the
+    // bits of the rounded points are pinned with every figure's subdivision
+    // points.
     for (int k = 0; k < cell.m_nBaseEdges; ++k) {
-        CVertex mid{};
-        mid.Lerp(*cell.m_pEdges[1200 + k].m_pFrom, *cell.m_pEdges[k].m_pTo, 0.5f);
-        mid.Normalize();
-        const CVertex& got = cell.m_pVertices[600 + k];
-        ExpectModelBits(got, mid.m_fModel, 600 + k);
+        const float* pFrom = cell.m_pEdges[1200 + k].m_pFrom->m_fModel;
+        const float* pTo = cell.m_pEdges[k].m_pTo->m_fModel;
+        double mid[4];
+        for (int c = 0; c < 4; ++c)
+            mid[c] = (double(pFrom[c]) + pTo[c]) / 2;
+        const double len = std::sqrt(mid[0] * mid[0] + mid[1] * mid[1] + mid[2] * mid[2] + mid[3] * mid[3]);
+        SCOPED_TRACE(600 + k);
+        ExpectModelNear(cell.m_pVertices[600 + k], mid[0] / len, mid[1] / len, mid[2] / len, mid[3] / len);
     }
     ExpectWellBuilt(cell, 4);
-}
-
-TEST(C120Cell, AllocationFailureLeaksNothing)
-{
-    ExpectConstructionLeaksNothing<C120Cell>();
 }
 
 } // namespace

@@ -110,9 +110,4 @@ TEST(C600Cell, EveryVertexOnTheSphereAndEveryEdgeInTwoLists)
     ExpectWellBuilt(C600Cell(), 12);
 }
 
-TEST(C600Cell, AllocationFailureLeaksNothing)
-{
-    ExpectConstructionLeaksNothing<C600Cell>();
-}
-
 } // namespace

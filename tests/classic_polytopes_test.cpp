@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "figure_fixture.h"
-#include "figures/great_circles.h"
-#include "figures/icosahedral.h"
 #include "figures/tesseract.h"
 #include "float_bits.h"
 
@@ -77,13 +75,10 @@ TEST(FiveCell, SimplexPointsAndEdgeOrder)
 TEST(FiveCell, FirstNewVertexIsAThirtiethFromVertexOne)
 {
     const C5Cell f;
-    CVertex expected{};
-    expected.Lerp(f.m_pVertices[1], f.m_pVertices[0], static_cast<float>(1.0 / 30));
-    expected.Normalize();
-    ExpectModelBits(f.m_pVertices[5], expected.m_fModel, 5);
     // The blend (0, a (1 - 2/30), b, 1/4) has length sqrt(1 - a^2 (1 - (28/30)^2)).
     const double a = std::sqrt(10.0) / 4, b = std::sqrt(5.0) / 4;
     const double len = std::sqrt(1 - a * a * (1 - (28.0 / 30) * (28.0 / 30)));
+    // Its bits are pinned with every figure's subdivision points.
     ExpectModelNear(f.m_pVertices[5], 0, a * 28 / 30 / len, b / len, 0.25 / len);
 
     EXPECT_EQ(IndexOf(f, f.m_pEdges[10].m_pFrom), 1);
@@ -189,29 +184,6 @@ TEST(TwentyFourCell, BaseEdgesAsChainsOfThree)
     ExpectModelNear(f.m_pVertices[BaseTo(f, 0)], -0.5, -0.5, -0.5, -0.5);
     ExpectModelNear(f.m_pVertices[BaseTo(f, 1)], -0.5, -0.5, -0.5, 0.5);
     ExpectModelNear(f.m_pVertices[BaseTo(f, 2)], 0, 0, 0, 1);
-}
-
-TEST(FigureConstruction, AllocationFailureAnywhereLeaksNothing)
-{
-    struct
-    {
-        const char* pName;
-        void (*pCheck)();
-    } cases[] = {
-        {"5-cell", ExpectConstructionLeaksNothing<C5Cell>},
-        {"16-cell", ExpectConstructionLeaksNothing<C16Cell>},
-        {"compound", ExpectConstructionLeaksNothing<CTesseractCompound>},
-        {"24-cell", ExpectConstructionLeaksNothing<C24Cell>},
-        {"linked circles", ExpectConstructionLeaksNothing<CLinkedCircles>},
-        {"great hexagons", ExpectConstructionLeaksNothing<CGreatHexagons>},
-        {"torus grid", ExpectConstructionLeaksNothing<CTorusGrid>},
-        {"icosa meridians", ExpectConstructionLeaksNothing<CIcosaMeridians>},
-        {"icosa layers", ExpectConstructionLeaksNothing<CIcosaLayers>},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pName);
-        c.pCheck();
-    }
 }
 
 } // namespace

@@ -200,11 +200,12 @@ TEST(TorusGrid, BaseEdgesStepAlongAlphaThenBeta)
     const int named[4][2] = {{6, 7}, {7, 16}, {510, 51}, {511, 204}};
     for (const auto& e : named)
         EXPECT_EQ(BaseTo(f, e[0]), e[1]) << e[0];
-    // The midpoint of the first edge, cut in two and put back on the sphere.
-    CVertex expected{};
-    expected.Lerp(f.m_pVertices[0], f.m_pVertices[4], 0.5f);
-    expected.Normalize();
-    ExpectModelBits(f.m_pVertices[256], expected.m_fModel);
+    // The midpoint of the first edge, from (1, 0, 1, 0) / sqrt 2 to
+    // (cos a, sin a, 1, 0) / sqrt 2 with a = 2 pi / 16, put back on the
+    // sphere (its bits are pinned with every figure's subdivision points).
+    const double a = 6.2831852 / 16;
+    const double len = std::sqrt((1 + std::cos(a)) * (1 + std::cos(a)) + std::sin(a) * std::sin(a) + 4);
+    ExpectModelNear(f.m_pVertices[256], (1 + std::cos(a)) / len, std::sin(a) / len, 2 / len, 0);
     EXPECT_EQ(IndexOf(f, f.m_pEdges[0].m_pFrom), 256);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "figure_fixture.h"
 #include "float_bits.h"
@@ -25,11 +26,13 @@ const int kIcosahedron[12][3][2] = {{{-1, 0}, {0, -1}, {0, 0}}, {{1, 0}, {0, -1}
                                     {{0, 0}, {-1, 0}, {0, 1}},  {{0, 0}, {1, 0}, {0, 1}},   {{0, -1}, {0, 0}, {-1, 0}},
                                     {{0, -1}, {0, 0}, {1, 0}},  {{0, 1}, {0, 0}, {-1, 0}},  {{0, 1}, {0, 0}, {1, 0}}};
 
-void ExpectIcosahedronPoints(const CFigure& f, int nFirst)
+// The twelve points from nFirst on are P0 .. P11 made of the values a and b
+// (an unsigned zero where neither appears).
+void ExpectIcosahedronPoints(const CFigure& f, int nFirst, float a = kA, float b = kB)
 {
     for (int k = 0; k < 12; ++k)
         for (int c = 0; c < 3; ++c) {
-            const float expected = kIcosahedron[k][c][0] * kA + kIcosahedron[k][c][1] * kB;
+            const float expected = kIcosahedron[k][c][0] * a + kIcosahedron[k][c][1] * b;
             EXPECT_EQ(Bits(f.m_pVertices[nFirst + k].m_fModel[c]), Bits(expected)) << "P" << k << " " << c;
         }
 }
@@ -103,21 +106,28 @@ TEST(IcosaLayers, LayersAndTheirPoints)
     ExpectModelNear(f.m_pVertices[36], -0.3154387, -0.5103905, 0, -0.8000001);
     ExpectModelNear(f.m_pVertices[59], 0.5103905, 0, 0.3154387, 0.8000001);
 
-    // Each layer: the icosahedron lifted to the raw height h (rounded to
-    // float) and normalised, all twelve points on one level.
-    const float heights[5] = {0.0f, static_cast<float>(-2.0 / 3), static_cast<float>(2.0 / 3),
-                              static_cast<float>(-4.0 / 3), static_cast<float>(4.0 / 3)};
-    const double levels[5] = {0, -2 / std::sqrt(13.0), 2 / std::sqrt(13.0), -0.8, 0.8};
-    for (int L = 1; L < 5; ++L)
-        for (int k = 0; k < 12; ++k) {
-            CVertex expected{};
-            expected.CopyModel(f.m_pVertices[k]);
-            expected.m_fModel[3] = heights[L];
-            expected.Normalize();
-            ExpectModelBits(f.m_pVertices[12 * L + k], expected.m_fModel, 12 * L + k);
-            EXPECT_NEAR(f.m_pVertices[12 * L + k].m_fModel[3], levels[L], 1e-7);
-            EXPECT_EQ(f.m_pVertices[12 * L + k].m_fModel[3], f.m_pVertices[12 * L + 11].m_fModel[3]);
-        }
+    // Each layer: the icosahedron lifted to the raw height -+2/3 or -+4/3
+    // (rounded to float) and normalised. All twelve points have one length,
+    // so the layer is the icosahedron again, made of a smaller a and b, on
+    // one level w. As float bits:
+    const struct
+    {
+        uint32_t a, b, w;
+        double dLevel; // the level before rounding
+    } layers[5] = {
+        {Bits(kA), Bits(kB), 0x00000000u, 0.0},
+        {0x3edff771u, 0x3f353159u, 0xbf0e00d5u, -2 / std::sqrt(13.0)},
+        {0x3edff771u, 0x3f353159u, 0x3f0e00d5u, 2 / std::sqrt(13.0)},
+        {0x3ea1812du, 0x3f02a8f3u, 0xbf4cccceu, -0.8},
+        {0x3ea1812du, 0x3f02a8f3u, 0x3f4cccceu, 0.8},
+    };
+    for (int L = 0; L < 5; ++L) {
+        SCOPED_TRACE(L);
+        ExpectIcosahedronPoints(f, 12 * L, FromBits(layers[L].a), FromBits(layers[L].b));
+        for (int k = 0; k < 12; ++k)
+            EXPECT_EQ(Bits(f.m_pVertices[12 * L + k].m_fModel[3]), layers[L].w) << k;
+        EXPECT_NEAR(FromBits(layers[L].w), layers[L].dLevel, 1e-7);
+    }
 }
 
 TEST(IcosaLayers, BaseEdgesColoursAndDegrees)
@@ -155,6 +165,20 @@ TEST(IcosaLayers, SubdivisionPointsStayOnTheirLayer)
     }
 }
 
+// Point i of n on the hand-made edge below, as float bits of x and y: the
+// blend at t = i / n, scaled in x-y-z by the layer's radius over the
+// blend's length, each rounded to float.
+const struct
+{
+    int n, i;
+    uint32_t x, y;
+} kLevelPoints[] = {
+    {2, 1, 0x3f10d0c2u, 0x3f10d0c2u}, {3, 1, 0x3f372dbeu, 0x3eb72dc0u}, {3, 2, 0x3eb72dbdu, 0x3f372dbeu},
+    {8, 1, 0x3f4abddcu, 0x3de7b46au}, {8, 2, 0x3f424a54u, 0x3e8186e3u}, {8, 3, 0x3f2f9d52u, 0x3ed2bcc9u},
+    {8, 4, 0x3f10d0c2u, 0x3f10d0c2u}, {8, 5, 0x3ed2bcc9u, 0x3f2f9d52u}, {8, 6, 0x3e8186e3u, 0x3f424a54u},
+    {8, 7, 0x3de7b46au, 0x3f4abddcu},
+};
+
 // A hand-made edge on the layer w = 0.6 (radius 0.8), from (0.8, 0, 0) to
 // (0, 0.8, 0) in x-y-z, cut into n pieces.
 TEST(EdgeSubdivideAtLevel, CutsAlongTheLayersCircle)
@@ -170,17 +194,19 @@ TEST(EdgeSubdivideAtLevel, CutsAlongTheLayersCircle)
         EXPECT_EQ(pVertex, f.m_pVertices + f.m_nVertices);
         EXPECT_EQ(pEdge, f.m_pEdges + f.m_nEdges);
 
-        const float r = static_cast<float>(std::sqrt(1.0 - double(0.6f) * 0.6f));
+        int nPinned = 0;
+        for (const auto& p : kLevelPoints)
+            if (p.n == n) {
+                const CVertex& v = f.m_pVertices[1 + p.i];
+                EXPECT_EQ(Bits(v.m_fModel[0]), p.x) << n << " " << p.i;
+                EXPECT_EQ(Bits(v.m_fModel[1]), p.y) << n << " " << p.i;
+                ++nPinned;
+            }
+        EXPECT_EQ(nPinned, n - 1);
+
         const CVertex* pPrev = &f.m_pVertices[0];
         for (int i = 1; i < n; ++i) {
             const CVertex& v = f.m_pVertices[1 + i];
-            // The blend at t, scaled in x-y-z to the layer's radius.
-            const float t = static_cast<float>(double(i) / n);
-            CVertex expected{};
-            expected.Lerp(f.m_pVertices[0], f.m_pVertices[1], t);
-            expected.Scale(static_cast<float>(r / static_cast<float>(XyzLength(expected))));
-            EXPECT_EQ(Bits(v.m_fModel[0]), Bits(expected.m_fModel[0])) << n << " " << i;
-            EXPECT_EQ(Bits(v.m_fModel[1]), Bits(expected.m_fModel[1])) << n << " " << i;
             EXPECT_EQ(Bits(v.m_fModel[2]), Bits(0.0f));
             EXPECT_EQ(Bits(v.m_fModel[3]), Bits(0.6f));
             EXPECT_NEAR(XyzLength(v), 0.8, 1e-7);

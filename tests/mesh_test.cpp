@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "figure_fixture.h"
@@ -10,18 +12,37 @@
 
 namespace {
 
-// The smaller and larger coordinate of a point that the subdivision puts
-// on the quarter circle from (1, 0, 0, 0) to (0, 1, 0, 0), by the rules:
-// t rounded to float, u = 1 - t rounded to float, the blend rounded, then
-// the length in double rounded to float and each coordinate divided by it.
-void RuleForQuarterCircle(int i, int n, float& fX, float& fY)
+// A figure of one edge, the quarter circle from (1, 0, 0, 0) to
+// (0, 1, 0, 0), cut into n pieces.
+std::unique_ptr<CHandFigure> CutQuarterCircle(int n)
 {
-    const float t = static_cast<float>(double(i) / n);
-    const float u = static_cast<float>(1.0 - t);
-    const float len = static_cast<float>(std::sqrt(double(u) * u + double(t) * t));
-    fX = static_cast<float>(double(u) / len);
-    fY = static_cast<float>(double(t) / len);
+    auto fig = std::make_unique<CHandFigure>(2, 1, n);
+    CVertex* pVertex = fig->m_pVertices;
+    CEdge* pEdge = fig->m_pEdges;
+    (pVertex++)->SetModel(1, 0, 0, 0);
+    (pVertex++)->SetModel(0, 1, 0, 0);
+    (pEdge++)->Set(&fig->m_pVertices[0], &fig->m_pVertices[1], 1);
+    fig->SubdivideBaseEdges(pVertex, pEdge);
+    EXPECT_EQ(pVertex, fig->m_pVertices + fig->m_nVertices);
+    EXPECT_EQ(pEdge, fig->m_pEdges + fig->m_nEdges);
+    return fig;
 }
+
+// Point i of the quarter circle cut into n pieces, as float bits of x and
+// y (z and w stay +0). Each t = i / n and 1 - t is rounded to float, the
+// blend rounded, its length rounded and each coordinate divided by it.
+const struct
+{
+    int n, i;
+    uint32_t x, y;
+} kQuarterCirclePoints[] = {
+    {2, 1, 0x3f3504f3u, 0x3f3504f3u},   {3, 1, 0x3f64f92eu, 0x3ee4f92fu},   {3, 2, 0x3ee4f92du, 0x3f64f92eu},
+    {15, 1, 0x3f7f5974u, 0x3d91e9fau},  {15, 2, 0x3f7d05edu, 0x3e1bb4e1u},  {15, 3, 0x3f785b42u, 0x3e785b42u},
+    {15, 4, 0x3f70964du, 0x3eaef8f2u},  {15, 5, 0x3f64f92eu, 0x3ee4f92fu},  {15, 6, 0x3f55013fu, 0x3f0e00d5u},
+    {15, 7, 0x3f40a8deu, 0x3f2893c3u},  {15, 8, 0x3f2893c1u, 0x3f40a8deu},  {15, 9, 0x3f0e00d4u, 0x3f55013fu},
+    {15, 10, 0x3ee4f92du, 0x3f64f92eu}, {15, 11, 0x3eaef8f2u, 0x3f70964eu}, {15, 12, 0x3e785b41u, 0x3f785b42u},
+    {15, 13, 0x3e1bb4e0u, 0x3f7d05edu}, {15, 14, 0x3d91e9f9u, 0x3f7f5974u},
+};
 
 TEST(MeshVertex, NormalizeTable)
 {
@@ -75,27 +96,24 @@ class QuarterCircle : public ::testing::TestWithParam<int>
 TEST_P(QuarterCircle, SubdividePlacesPointsByTheRoundingRules)
 {
     const int n = GetParam();
-    CHandFigure fig(2, 1, n);
-    CVertex* pVertex = fig.m_pVertices;
-    CEdge* pEdge = fig.m_pEdges;
-    (pVertex++)->SetModel(1, 0, 0, 0);
-    (pVertex++)->SetModel(0, 1, 0, 0);
-    (pEdge++)->Set(&fig.m_pVertices[0], &fig.m_pVertices[1], 1);
-    fig.SubdivideBaseEdges(pVertex, pEdge);
-
-    EXPECT_EQ(pVertex, fig.m_pVertices + fig.m_nVertices);
-    EXPECT_EQ(pEdge, fig.m_pEdges + fig.m_nEdges);
+    const auto pFig = CutQuarterCircle(n);
+    const CHandFigure& fig = *pFig;
     ASSERT_EQ(fig.m_nVertices, n + 1);
     ASSERT_EQ(fig.m_nEdges, n);
+
+    int nPinned = 0;
+    for (const auto& p : kQuarterCirclePoints)
+        if (p.n == n) {
+            ExpectModelBits(fig.m_pVertices[1 + p.i], {FromBits(p.x), FromBits(p.y), 0, 0}, 1 + p.i);
+            ++nPinned;
+        }
+    EXPECT_EQ(nPinned, n - 1);
 
     // The chain: from the start through the new points in order, and the
     // base edge itself becomes the last piece.
     const CVertex* pPrev = &fig.m_pVertices[0];
     for (int i = 1; i < n; ++i) {
         const CVertex& v = fig.m_pVertices[1 + i];
-        float fX, fY;
-        RuleForQuarterCircle(i, n, fX, fY);
-        ExpectModelBits(v, {fX, fY, 0, 0});
         const CEdge& e = fig.m_pEdges[i];
         EXPECT_EQ(e.m_pFrom, pPrev);
         EXPECT_EQ(e.m_pTo, &v);
@@ -111,16 +129,18 @@ INSTANTIATE_TEST_SUITE_P(Counts, QuarterCircle, ::testing::Values(1, 2, 3, 15));
 TEST(MeshEdge, SubdivideNamedPoints)
 {
     // Count 2: the midpoint is (sqrt 2 / 2, sqrt 2 / 2) as floats.
-    float fX, fY;
-    RuleForQuarterCircle(1, 2, fX, fY);
-    EXPECT_EQ(fX, fY);
-    EXPECT_NEAR(fX, std::sqrt(0.5), 1e-7);
-    // Count 3: the rounding of t and 1 - t puts the smaller coordinate one
-    // float step on either side of 1/sqrt 5 rounded directly.
-    RuleForQuarterCircle(1, 3, fX, fY);
-    EXPECT_EQ(Bits(fY), 0x3ee4f92fu);
-    RuleForQuarterCircle(2, 3, fX, fY);
-    EXPECT_EQ(Bits(fX), 0x3ee4f92du);
+    const auto pHalves = CutQuarterCircle(2);
+    const float* pMid = pHalves->m_pVertices[2].m_fModel;
+    EXPECT_EQ(pMid[0], pMid[1]);
+    EXPECT_NEAR(pMid[0], std::sqrt(0.5), 1e-7);
+    // Count 3: (2 / sqrt 5, 1 / sqrt 5) then (1 / sqrt 5, 2 / sqrt 5), but
+    // the rounding of t and 1 - t puts the smaller coordinate one float
+    // step on either side of 1 / sqrt 5 rounded directly.
+    const auto pThirds = CutQuarterCircle(3);
+    ExpectModelNear(pThirds->m_pVertices[2], 2 / std::sqrt(5.0), 1 / std::sqrt(5.0), 0, 0);
+    ExpectModelNear(pThirds->m_pVertices[3], 1 / std::sqrt(5.0), 2 / std::sqrt(5.0), 0, 0);
+    EXPECT_EQ(Bits(pThirds->m_pVertices[2].m_fModel[1]), 0x3ee4f92fu);
+    EXPECT_EQ(Bits(pThirds->m_pVertices[3].m_fModel[0]), 0x3ee4f92du);
     EXPECT_EQ(Bits(static_cast<float>(1 / std::sqrt(5.0))), 0x3ee4f92eu);
 }
 

@@ -62,11 +62,16 @@ TEST(PenKey, StepsStayInsideTheTable)
         EXPECT_EQ(PenKey(c.depth, c.color), c.key) << c.depth;
 }
 
-TEST(PenFormulas, ClosedForms)
+TEST(PenFormulas, WorkedValues)
 {
-    EXPECT_EQ(PenBlend(0.75, 0.25, 0.5), 0.75 * 0.75 + 0.5 * 0.25 * 0.75);
+    // a^2 + c b a: 9/16 + 3/32 exactly; 0.49 + 0.21, which rounds to the
+    // double nearest 0.7.
+    EXPECT_EQ(PenBlend(0.75, 0.25, 0.5), 0.65625);
+    EXPECT_EQ(PenBlend(0.7, 0.3, 1.0), 0.7);
+    // The blend x 175 + 80, truncated: 255 near, 80 far, 202.5 in between.
     EXPECT_EQ(PenChannel(1.0, 0.0, 0.0), 255);
     EXPECT_EQ(PenChannel(0.0, 1.0, 1.0), 80);
+    EXPECT_EQ(PenChannel(0.7, 0.3, 1.0), 202);
 }
 
 TEST(PenTableLife, DestroyClearsTheEntries)

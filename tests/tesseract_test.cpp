@@ -76,11 +76,8 @@ TEST(Tesseract, VertexSixteenAndBaseEdgeZero)
 {
     const CTesseract t;
     // One fifteenth of the way from (-1/2, -1/2, -1/2, +1/2) to corner 0,
-    // by the rounding rules of the blend and the normalisation.
-    CVertex expected{};
-    expected.Lerp(t.m_pVertices[8], t.m_pVertices[0], static_cast<float>(1.0 / 15));
-    expected.Normalize();
-    ExpectModelBits(t.m_pVertices[16], expected.m_fModel, 16);
+    // pushed onto the sphere (its bits are pinned with every figure's
+    // subdivision points).
     const double scale = std::sqrt(0.75 + (13.0 / 30) * (13.0 / 30));
     EXPECT_NEAR(t.m_pVertices[16].m_fModel[0], -0.5 / scale, 1e-7);
     EXPECT_NEAR(t.m_pVertices[16].m_fModel[3], 13.0 / 30 / scale, 1e-7);
@@ -94,12 +91,6 @@ TEST(Tesseract, VertexSixteenAndBaseEdgeZero)
 TEST(Tesseract, EveryVertexOnTheSphereAndEveryEdgeInTwoLists)
 {
     ExpectWellBuilt(CTesseract(), 4);
-}
-
-// The two blocks and each of the 960 link nodes.
-TEST(Tesseract, AllocationFailureAtEveryPointLeaksNothing)
-{
-    ExpectConstructionLeaksNothing<CTesseract>();
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(Viewer, CreationSetsTheRestStateAndTheFirstFrameFillsEverything)
     EXPECT_EQ(m_pWnd->m_nDirty, 0);
     EXPECT_EQ(m_pWnd->m_bCameraDirty, 0);
     EXPECT_EQ(theCamera.m_fFar, 4.0f);
-    EXPECT_EQ(theCamera.m_fScale, static_cast<float>(200.0 * 6.0 / theCamera.m_fHalfWidth));
+    EXPECT_EQ(Bits(theCamera.m_fScale), 0x435e38e5u); // 200 x 6 / 5.39999962: 222.222244
     // At rest every rotation is by angle 0: the step keeps points still.
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
@@ -100,10 +100,10 @@ TEST_F(Viewer, PointerPositionSetsBothRatesDividedByTheWidth)
     } cases[] = {
         {W / 2, H / 2, 0.0, 0.0},
         {0, H / 2, -0.2, 0.0},
-        {W / 2, 0, 0.0, -0.2 * H / W},
-        {W - 1, H - 1, (2.0 * (W - 1) - W) * 0.2 / W, (2.0 * (H - 1) - H) * 0.2 / W},
+        {W / 2, 0, 0.0, -0.15},
+        {W - 1, H - 1, 0.199, 0.149},
         // A position far outside the window must not overflow.
-        {2000000000, -2000000000, (4e9 - W) * 0.2 / W, (-4e9 - H) * 0.2 / W},
+        {2000000000, -2000000000, 1999999.8, -2000000.15},
     };
     for (const auto& c : cases) {
         m_pWnd->m_nDirty = 0;
@@ -119,10 +119,12 @@ TEST_F(Viewer, ButtonsAreTestedLeftRightShiftInThatOrder)
     Move(0, 300, 200);
     const double dRateX = m_pWnd->m_dRateX;
     const int x = 100, y = 75;
-    const float fEyeDist = static_cast<float>(y * 20.0 / H);
-    const float fRange = static_cast<float>(x * 30.0 / W);
-    const float fAperture = static_cast<float>(y * static_cast<double>(0.97f) / H);
-    const float fEyeW = static_cast<float>(static_cast<double>(y) / H + 1.0);
+    // A quarter of the way across and down: a quarter of 20, of 30 and of
+    // 0.97f rounded to float, and 1 + 1/4.
+    const float fEyeDist = 5.0f;
+    const float fRange = 7.5f;
+    const float fAperture = FromBits(0x3e7851ecu); // 0.242500007
+    const float fEyeW = 1.25f;
 
     const struct
     {
@@ -177,10 +179,10 @@ TEST_F(Viewer, UpAndDownChangeTheThirdRateBySignedSteps)
     EXPECT_EQ(m_pWnd->m_nDirty & 2, 2);
     m_pWnd->m_dRateZW = 0.0;
     Key(VK_DOWN);
-    EXPECT_EQ(m_pWnd->m_dRateZW, 0.02 * 0.2 * 1);
+    EXPECT_EQ(m_pWnd->m_dRateZW, 0.004);
     m_pWnd->m_dRateZW = 0.0;
     Key(VK_UP);
-    EXPECT_EQ(m_pWnd->m_dRateZW, 0.02 * 0.2 * -1);
+    EXPECT_EQ(m_pWnd->m_dRateZW, -0.004);
 }
 
 TEST_F(Viewer, SpaceResetsTheOrientationAndStopsOnlyTheThirdRotation)

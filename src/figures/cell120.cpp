@@ -116,7 +116,7 @@ C120Cell::C120Cell() : m_pFamilyA(nullptr), m_pFamilyB(nullptr), m_pFamilyC(null
     JoinNeighbourFamilyAGroups(pEdge, centres);
     JoinFamilyCToFamilyB(pEdge, centres);
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 // ---- The three families ----------------------------------------------------

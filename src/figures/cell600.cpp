@@ -17,7 +17,7 @@ C600Cell::C600Cell()
     CreateGroupEdges(pEdge);
     JoinNeighbourGroups(pEdge);
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 void C600Cell::CreateGroupEdges(CEdge*& pEdge)

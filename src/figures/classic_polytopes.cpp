@@ -33,7 +33,7 @@ C5Cell::C5Cell()
         for (int j = 0; j < i; ++j)
             (pEdge++)->Set(&m_pVertices[i], &m_pVertices[j], 0);
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 // ---- 16-cell -------------------------------------------------------------
@@ -65,7 +65,7 @@ C16Cell::C16Cell()
     AddAxisPoints(pVertex);
     Create16CellEdges(*this, pEdge);
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 // ---- Tesseract/16-cell compound ------------------------------------------
@@ -84,7 +84,7 @@ CTesseractCompound::CTesseractCompound()
     CreateTesseractEdges(*this, pEdge);
     Create16CellEdges(*this, pEdge);
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 // ---- 24-cell -------------------------------------------------------------
@@ -125,5 +125,5 @@ C24Cell::C24Cell()
                 CreateChain(AxisPoint(0, 0), Corner(0, i, j, k), Corner(1, i, j, k), AxisPoint(0, 1), pEdge);
             }
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }

@@ -30,7 +30,7 @@ CLinkedCircles::CLinkedCircles()
         (pEdge++)->Set(AxisPoint(b, 1), AxisPoint(a, 0), nColor);
     }
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 // ---- Great hexagons ------------------------------------------------------
@@ -86,7 +86,7 @@ CGreatHexagons::CGreatHexagons()
             (pEdge++)->Set(ring[n], ring[(n + 1) % 6], 0);
     }
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 // ---- Torus grid ----------------------------------------------------------
@@ -177,7 +177,7 @@ CTorusGrid::CTorusGrid()
                     (pEdge++)->Set(TorusPoint(r, s, p, q), TorusPoint(r, s, p, q + 1), 0);
                 }
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 CVertex* CTorusGrid::TorusPoint(int a, int b, int c, int d) const

@@ -50,7 +50,7 @@ CIcosaMeridians::CIcosaMeridians()
         (pEdge++)->Set(pNorth, &pPoints[i], 0);
     }
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 // ---- Layers --------------------------------------------------------------
@@ -122,7 +122,7 @@ CIcosaLayers::CIcosaLayers()
     for (int nLayer = 0; nLayer < kLayers; ++nLayer)
         for (int k = 0; k < kIcosahedronEdges; ++k)
             m_pEdges[kIcosahedronEdges * nLayer + k].SubdivideAtLevel(m_nSegments, pVertex, pEdge, afLevel[nLayer]);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }
 
 // ---- Cutting an edge on a layer ------------------------------------------

@@ -1,5 +1,6 @@
 #include "figures/mesh.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -172,4 +173,14 @@ void CFigure::LinkAllEdges()
 {
     for (int i = 0; i < m_nEdges; ++i)
         m_pEdges[i].LinkEnds();
+}
+
+void CFigure::FinishBuilding([[maybe_unused]] const CVertex* pVertex, [[maybe_unused]] const CEdge* pEdge)
+{
+    // A builder that placed or cut one record too few would leave zero
+    // records in the figure, drawn as points at the origin; one too many
+    // has already written past its block.
+    assert(pVertex == m_pVertices + m_nVertices && "vertex cursor must end at the end of the vertex block");
+    assert(pEdge == m_pEdges + m_nEdges && "edge cursor must end at the end of the edge block");
+    LinkAllEdges();
 }

@@ -105,7 +105,7 @@ public:
 // A wire-frame figure: one block of vertices, one block of edges, sized from
 // the base counts before building. A figure class's constructor builds it:
 // set the three counts, Allocate, place the base vertices and create the base
-// edges through the cursors, subdivide every base edge, link every edge.
+// edges through the cursors, subdivide every base edge, FinishBuilding.
 // If building fails, the destructor releases what was obtained.
 class CFigure
 {
@@ -135,10 +135,15 @@ public:
     // Frees every incidence list, then both blocks; copes with missing ones.
     void Release();
 
-    // Protocol steps 7 and 8: cut every base edge into m_nSegments pieces
-    // along its great arc, then link every edge into its ends' lists.
+    // The last two steps of building: cut every base edge into m_nSegments
+    // pieces along its great arc, appending at the cursors; then link every
+    // edge into its two ends' incidence lists.
     void SubdivideBaseEdges(CVertex*& pVertex, CEdge*& pEdge);
     void LinkAllEdges();
+    // Ends every figure class's constructor once its cutting is done: the
+    // cursors must stand exactly at the ends of the two blocks (checked in
+    // debug builds), then every edge is linked.
+    void FinishBuilding(const CVertex* pVertex, const CEdge* pEdge);
 
     // Point sets placed through the vertex cursor, and looked up by signs:
     // a sign flag of 1 selects +, 0 or any negative value selects -.

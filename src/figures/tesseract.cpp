@@ -26,5 +26,5 @@ CTesseract::CTesseract()
     AddCorners(pVertex);
     CreateTesseractEdges(*this, pEdge);
     SubdivideBaseEdges(pVertex, pEdge);
-    LinkAllEdges();
+    FinishBuilding(pVertex, pEdge);
 }

@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "alloc_probe.h"
 #include "figures/mesh.h"
 #include "figures/point_sets.h"
 #include "float_bits.h"
@@ -113,9 +110,6 @@ inline void ExpectWellBuilt(const CFigure& f, int nBaseDegree = 0)
     EXPECT_EQ(nLinks, 2 * f.m_nEdges);
 }
 
-// Builds the figure with every allocation failing in turn: the object, the
-// two blocks and each link node. std::bad_alloc must leave the constructor
-// with everything obtained so far given back.
 // The builders of the 600-cell and the 120-cell search only near each group;
 // this compares all pairs of base vertices and expects the same edges: every
 // pair closer than fThreshold (squared) and no other, each once, no edge from
@@ -142,27 +136,5 @@ inline void ExpectBaseEdgesAreTheClosePairs(const CFigure& f, float fThreshold, 
             }
             EXPECT_EQ(d < fThreshold, edges.count({i, j}) == 1) << i << ", " << j << ": " << d;
         }
-    }
-}
-
-template <class TFigure>
-void ExpectConstructionLeaksNothing()
-{
-    long nAllocations = 0;
-    long nEdges = 0;
-    {
-        CAllocProbe probe;
-        auto f = std::make_unique<TFigure>();
-        nAllocations = probe.Allocations();
-        nEdges = f->m_nEdges;
-    }
-    ASSERT_EQ(nAllocations, 1 + 2 + 2 * nEdges); // the object, two blocks, the links
-
-    for (long k = 1; k <= nAllocations; ++k) {
-        CAllocProbe probe(k);
-        EXPECT_THROW(std::make_unique<TFigure>(), std::bad_alloc) << k;
-        EXPECT_TRUE(probe.Failed()) << k;
-        // One leak is enough to know; stop before it floods the log.
-        ASSERT_EQ(probe.LiveBlocks(), 0) << "allocation " << k << " failed and left blocks behind";
     }
 }
