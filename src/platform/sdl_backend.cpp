@@ -15,6 +15,7 @@
 #include "platform/sdl_backend.h"
 
 #include "platform/sdl_input.h"
+#include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
 #include <SDL.h>
@@ -317,14 +318,15 @@ private:
 
 } // namespace
 
-CSdlDesktop::CSdlDesktop()
-    : m_pBackend(std::make_unique<CSdlBackend>()), m_pBackendBefore(SetWndBackend(m_pBackend.get()))
-{}
+CSdlDesktop::CSdlDesktop() : m_pBackend(std::make_unique<CSdlBackend>())
+{
+    InstallWndBackend(m_pBackend.get());
+}
 
 CSdlDesktop::~CSdlDesktop()
 {
     // The windows' objects may live on; they must not keep windows of a
     // desktop that is gone.
     static_cast<CSdlBackend*>(m_pBackend.get())->DestroyAllWindows();
-    SetWndBackend(m_pBackendBefore);
+    RemoveWndBackend(m_pBackend.get());
 }
