@@ -1,8 +1,8 @@
 // PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. Each
 //   window shows its pixels through SDL's window surface: they are copied
 //   into it and it is put on the screen once after every handler that drew
-//   (on X11 a shared-memory image the server copies, no OpenGL, so a
-//   machine without a GPU pays a copy, not software 3-D). Input and timer
+//   (on X11 a shared-memory image that the server copies, so a frame costs
+//   one copy whether or not the machine has a GPU). Input and timer
 //   deadlines share the one SDL event wait.
 // LIMITATIONS: the window keeps the size it was made with (should the
 //   desktop resize it anyway, the pixels that fit are shown, unscaled); the
