@@ -60,7 +60,10 @@ fi
 # cpu_ticks PID: utime + stime in clock ticks (fields 14 and 15; the name in
 # field 2 is cut off first, as it may hold spaces).
 cpu_ticks() { local s; s=$(<"/proc/$1/stat"); s=${s##*) }; set -- $s; echo $(( ${12} + ${13} )); }
-snapshot() { kill -USR1 "$viewer_pid"; until_true 5 test "$(wc -l <"$counts" 2>/dev/null || echo 0)" -ge "$1"; }
+# snapshot N: asks the shim for a count and waits until the file holds N
+# lines (the count is read anew on every try).
+has_lines() { [ -f "$counts" ] && [ "$(wc -l <"$counts")" -ge "$1" ]; }
+snapshot() { kill -USR1 "$viewer_pid"; until_true 5 has_lines "$1"; }
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 v0=$(cpu_ticks "$viewer_pid"); x0=$(cpu_ticks "$XVFB_PID")
