@@ -115,10 +115,6 @@ Load average before the run: ${load}.
 
 The frame ${verdict}.
 
-Before, when frames went through a renderer's texture instead of SDL's
-window surface (on Xvfb, Mesa's software OpenGL): 66.2 frames/s, 95 % of
-one core, 14.36 ms CPU a frame, Xvfb 4 %.
-
 Reproduce: \`bench/viewer_fps.sh\` (bench/run.sh runs it and puts this
 section here; \`SECONDS_TO_MEASURE\` changes the window).
 EOF
