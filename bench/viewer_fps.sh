@@ -14,6 +14,7 @@
 # BENCHMARKS.md that bench/run.sh includes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/xvfb_session.sh
 
 out_md=${1:-}
 seconds=${SECONDS_TO_MEASURE:-10}
@@ -29,29 +30,16 @@ shim="$build/present_counter.so"
 cc -O2 -Wall -Wextra -shared -fPIC -o "$shim" bench/present_counter.c -ldl
 
 tmp=$(mktemp -d)
-xvfb_pid=""
 viewer_pid=""
 cleanup() {
-  if [ -n "$viewer_pid" ]; then kill "$viewer_pid" 2>/dev/null || true; wait "$viewer_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_process "$viewer_pid"
+  xvfb_stop
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 die() { echo "error: $*" >&2; exit 1; }
-until_true() {
-  local limit=$(( $1 * 10 )); shift
-  for ((i = 0; i < limit; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-until_true 30 test -s "$tmp/display" || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(head -1 "$tmp/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+xvfb_start "$screen_w" "$screen_h" "$tmp" || die "no virtual X screen (see above)"
 
 xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
 counts="$tmp/presents"
@@ -72,13 +60,16 @@ fi
 # cpu_ticks PID: utime + stime in clock ticks (fields 14 and 15; the name in
 # field 2 is cut off first, as it may hold spaces).
 cpu_ticks() { local s; s=$(<"/proc/$1/stat"); s=${s##*) }; set -- $s; echo $(( ${12} + ${13} )); }
-snapshot() { kill -USR1 "$viewer_pid"; until_true 5 test "$(wc -l <"$counts" 2>/dev/null || echo 0)" -ge "$1"; }
+# snapshot N: asks the shim for a count and waits until the file holds N
+# lines (the count is read anew on every try).
+has_lines() { [ -f "$counts" ] && [ "$(wc -l <"$counts")" -ge "$1" ]; }
+snapshot() { kill -USR1 "$viewer_pid"; until_true 5 has_lines "$1"; }
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-v0=$(cpu_ticks "$viewer_pid"); x0=$(cpu_ticks "$xvfb_pid")
+v0=$(cpu_ticks "$viewer_pid"); x0=$(cpu_ticks "$XVFB_PID")
 snapshot 1 || die "the present counter did not answer"
 sleep "$seconds"
-v1=$(cpu_ticks "$viewer_pid"); x1=$(cpu_ticks "$xvfb_pid")
+v1=$(cpu_ticks "$viewer_pid"); x1=$(cpu_ticks "$XVFB_PID")
 snapshot 2 || die "the present counter did not answer"
 kill -0 "$viewer_pid" 2>/dev/null || die "vexlor ended during the measurement: $(cat "$tmp/viewer.err")"
 # Whether Mesa's software 3-D (swrast/llvmpipe, the gallium driver) is loaded
@@ -123,10 +114,6 @@ Load average before the run: ${load}.
 | **${fps}** | **${viewer_cpu} %** | ${cpu_ms} ms | ${xvfb_cpu} % |
 
 The frame ${verdict}.
-
-Before, when frames went through a renderer's texture instead of SDL's
-window surface (on Xvfb, Mesa's software OpenGL): 66.2 frames/s, 95 % of
-one core, 14.36 ms CPU a frame, Xvfb 4 %.
 
 Reproduce: \`bench/viewer_fps.sh\` (bench/run.sh runs it and puts this
 section here; \`SECONDS_TO_MEASURE\` changes the window).

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -453,11 +454,16 @@ TEST(WndTest, TheWindowDcWritesTheWindowsPixels)
 }
 
 // A desktop whose clock the test moves: waiting takes it to the deadline,
-// and the test adds the time a slow frame would take.
+// and the test adds the time a slow frame would take. It counts the windows
+// it holds, and is installed while it lives.
 class CSlowDesktop : public CWndBackend
 {
 public:
     uint64_t m_nNow = 0;
+    int m_nWindows = 0;
+
+    CSlowDesktop() { InstallWndBackend(this); }
+    ~CSlowDesktop() override { RemoveWndBackend(this); }
 
     class CWindow : public CNativeWindow
     {
@@ -470,9 +476,14 @@ public:
     int GetSystemMetrics(int) override { return 100; }
     CNativeWindow* CreateNativeWindow(CWnd* pOwner, const CREATESTRUCT& cs, HCURSOR, HICON) override
     {
+        ++m_nWindows;
         return new CWindow(pOwner, cs);
     }
-    void DestroyNativeWindow(CNativeWindow* pWindow) override { delete pWindow; }
+    void DestroyNativeWindow(CNativeWindow* pWindow) override
+    {
+        --m_nWindows;
+        delete pWindow;
+    }
     uint64_t NowMs() override { return m_nNow; }
     bool WaitInput(MSG*, bool bDeadline, uint64_t nDeadlineMs) override
     {
@@ -485,7 +496,6 @@ public:
 TEST(WndTest, ALateTimerTicksOnceAndStartsItsPeriodAfresh)
 {
     CSlowDesktop desktop;
-    CWndBackend* pBefore = SetWndBackend(&desktop);
     {
         CProbeWnd wnd;
         ASSERT_TRUE(wnd.Create());
@@ -503,7 +513,55 @@ TEST(WndTest, ALateTimerTicksOnceAndStartsItsPeriodAfresh)
         EXPECT_EQ(aTickTimes, std::vector<uint64_t>({23, 28, 33}));
         EXPECT_EQ(wnd.m_log, CLog({"timer 5", "timer 5", "timer 5"}));
     }
-    SetWndBackend(pBefore);
+}
+
+// Each screen destroys the windows made on it when it ends, whichever of
+// two screens ends first, and the one left runs on alone.
+TEST(WndTest, ScreensThatEndInAnyOrderEachDestroyTheirOwnWindows)
+{
+    for (bool bFirstEndsFirst : {true, false}) {
+        SCOPED_TRACE(bFirstEndsFirst ? "first screen ends first" : "second screen ends first");
+        CProbeWnd wndFirst;
+        CProbeWnd wndSecond;
+        auto pFirst = std::make_unique<CHeadlessScreen>(100, 80);
+        ASSERT_TRUE(wndFirst.Create());
+        auto pSecond = std::make_unique<CHeadlessScreen>(200, 160);
+        ASSERT_TRUE(wndSecond.Create());
+        CProbeWnd& wndEnding = bFirstEndsFirst ? wndFirst : wndSecond;
+        CProbeWnd& wndLeft = bFirstEndsFirst ? wndSecond : wndFirst;
+        std::unique_ptr<CHeadlessScreen>& pEnding = bFirstEndsFirst ? pFirst : pSecond;
+        std::unique_ptr<CHeadlessScreen>& pLeft = bFirstEndsFirst ? pSecond : pFirst;
+
+        pEnding.reset();
+        EXPECT_EQ(wndEnding.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(wndEnding.m_log.back(), "destroy");
+        ASSERT_NE(wndLeft.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(pLeft->TopWindow(), wndLeft.GetSafeHwnd());
+        EXPECT_EQ(GetWndBackend(), pLeft.get());
+        pLeft->PostKeyDown('L');
+        EXPECT_EQ(pLeft->RunUntilIdle(), 1);
+        EXPECT_EQ(wndLeft.m_log.back(), "key 76 1 0");
+
+        pLeft.reset();
+        EXPECT_EQ(wndLeft.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(GetWndBackend(), nullptr);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+    }
+}
+
+// A window goes back to the backend that made it, even when that one is no
+// longer installed: nothing of it is left behind.
+TEST(WndTest, AWindowIsDestroyedByTheBackendThatMadeItWhenNoneIsInstalled)
+{
+    CSlowDesktop desktop;
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.Create());
+    RemoveWndBackend(&desktop);
+    EXPECT_EQ(GetWndBackend(), nullptr);
+    EXPECT_EQ(desktop.m_nWindows, 1);
+    EXPECT_TRUE(wnd.DestroyWindow());
+    EXPECT_EQ(desktop.m_nWindows, 0);
+    EXPECT_EQ(wnd.m_log.back(), "destroy");
 }
 
 } // namespace

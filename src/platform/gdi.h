@@ -9,6 +9,7 @@
 // COLORREF (red + green * 256 + blue * 65536) and are turned into pixels
 // once, when a pen is made or a fill is asked for.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -111,7 +112,12 @@ public:
     int Height() const { return m_nHeight; }
     uint32_t* Pixels() { return m_pixels.data(); }
     const uint32_t* Pixels() const { return m_pixels.data(); }
-    uint32_t PixelAt(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_nWidth + x]; }
+    // The pixel at (x, y), which must lie inside the bitmap.
+    uint32_t PixelAt(int x, int y) const
+    {
+        assert(x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight);
+        return m_pixels[static_cast<size_t>(y) * m_nWidth + x];
+    }
 
 private:
     int m_nWidth = 0;

@@ -13,7 +13,8 @@
 class CHeadlessScreen : public CWndBackend
 {
 public:
-    // Installs this screen as the framework's backend until it is destroyed.
+    // Installs this screen as the framework's backend until it is destroyed
+    // (or another is installed over it).
     CHeadlessScreen(int nWidth, int nHeight);
     ~CHeadlessScreen() override;
 
@@ -59,7 +60,6 @@ private:
 
     int m_nWidth;
     int m_nHeight;
-    CWndBackend* m_pBackendBefore;
     std::vector<CHeadlessWindow*> m_windows; // oldest first
     std::deque<MSG> m_queue;
     uint64_t m_nNow = 0;

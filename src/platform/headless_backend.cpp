@@ -7,6 +7,8 @@
 
 #include "platform/headless.h"
 
+#include "platform/wnd.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -24,16 +26,17 @@ private:
     CHeadlessScreen* m_pScreen;
 };
 
-CHeadlessScreen::CHeadlessScreen(int nWidth, int nHeight)
-    : m_nWidth(nWidth), m_nHeight(nHeight), m_pBackendBefore(SetWndBackend(this))
-{}
+CHeadlessScreen::CHeadlessScreen(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight)
+{
+    InstallWndBackend(this);
+}
 
 CHeadlessScreen::~CHeadlessScreen()
 {
     // The windows' objects live on; they must not keep a screen that is gone.
     while (!m_windows.empty())
         m_windows.back()->m_pOwner->DestroyWindow();
-    SetWndBackend(m_pBackendBefore);
+    RemoveWndBackend(this);
 }
 
 void CHeadlessScreen::PostMouseMove(UINT nFlags, int x, int y)

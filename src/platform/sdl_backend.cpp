@@ -1,8 +1,8 @@
 // PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. Each
 //   window shows its pixels through SDL's window surface: they are copied
 //   into it and it is put on the screen once after every handler that drew
-//   (on X11 a shared-memory image the server copies, no OpenGL, so a
-//   machine without a GPU pays a copy, not software 3-D). Input and timer
+//   (on X11 a shared-memory image that the server copies, so a frame costs
+//   one copy whether or not the machine has a GPU). Input and timer
 //   deadlines share the one SDL event wait.
 // LIMITATIONS: the window keeps the size it was made with (should the
 //   desktop resize it anyway, the pixels that fit are shown, unscaled); the
@@ -15,6 +15,7 @@
 #include "platform/sdl_backend.h"
 
 #include "platform/sdl_input.h"
+#include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
 #include <SDL.h>
@@ -317,14 +318,15 @@ private:
 
 } // namespace
 
-CSdlDesktop::CSdlDesktop()
-    : m_pBackend(std::make_unique<CSdlBackend>()), m_pBackendBefore(SetWndBackend(m_pBackend.get()))
-{}
+CSdlDesktop::CSdlDesktop() : m_pBackend(std::make_unique<CSdlBackend>())
+{
+    InstallWndBackend(m_pBackend.get());
+}
 
 CSdlDesktop::~CSdlDesktop()
 {
     // The windows' objects may live on; they must not keep windows of a
     // desktop that is gone.
     static_cast<CSdlBackend*>(m_pBackend.get())->DestroyAllWindows();
-    SetWndBackend(m_pBackendBefore);
+    RemoveWndBackend(m_pBackend.get());
 }

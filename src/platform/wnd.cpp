@@ -28,7 +28,7 @@ struct CTimer
     uint64_t nDue;
 };
 
-CWndBackend* theBackend = nullptr;
+CWndBackend* theBackend = nullptr; // the newest installed, the one that runs
 CWinApp* theRunningApp = nullptr;
 // A fixed buffer: saying why a window could not be made must not itself
 // need memory, which may be what ran out.
@@ -184,11 +184,26 @@ void PostQuitMessage(int nExitCode)
     theExitCode = nExitCode;
 }
 
-CWndBackend* SetWndBackend(CWndBackend* pBackend)
+void InstallWndBackend(CWndBackend* pBackend)
 {
-    CWndBackend* pBefore = theBackend;
+    if (pBackend == nullptr)
+        return;
+    RemoveWndBackend(pBackend);
+    pBackend->m_pInstalledBefore = theBackend;
+    pBackend->m_bInstalled = true;
     theBackend = pBackend;
-    return pBefore;
+}
+
+void RemoveWndBackend(CWndBackend* pBackend)
+{
+    if (pBackend == nullptr || !pBackend->m_bInstalled)
+        return;
+    CWndBackend** ppLink = &theBackend;
+    while (*ppLink != pBackend)
+        ppLink = &(*ppLink)->m_pInstalledBefore;
+    *ppLink = pBackend->m_pInstalledBefore;
+    pBackend->m_pInstalledBefore = nullptr;
+    pBackend->m_bInstalled = false;
 }
 
 CWndBackend* GetWndBackend()
@@ -272,10 +287,11 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     CNativeWindow* pNative = theBackend->CreateNativeWindow(this, cs, pClass->hCursor, pClass->hIcon);
     if (pNative == nullptr)
         return false;
+    pNative->m_pBackend = theBackend;
     // Checked only now, so that a desktop that cannot be reached (and so
     // reported a screen of size 0) is what the caller hears about.
     if (nWidth < 1 || nHeight < 1) {
-        theBackend->DestroyNativeWindow(pNative);
+        pNative->m_pBackend->DestroyNativeWindow(pNative);
         SetLastWndError("a window needs at least one pixel each way");
         return false;
     }
@@ -287,7 +303,7 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     try {
         pNative->m_screen.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
     } catch (...) {
-        theBackend->DestroyNativeWindow(pNative);
+        pNative->m_pBackend->DestroyNativeWindow(pNative);
         throw;
     }
     // Until the first picture arrives the window shows its class background.
@@ -300,7 +316,7 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     try {
         theLiveWindows.push_back(this);
     } catch (...) {
-        theBackend->DestroyNativeWindow(pNative);
+        pNative->m_pBackend->DestroyNativeWindow(pNative);
         throw;
     }
     m_hWnd = pNative;
@@ -332,8 +348,9 @@ bool CWnd::DestroyWindow()
     CNativeWindow* pNative = m_hWnd;
     m_hWnd = nullptr;
     m_bDrawn = false;
-    if (theBackend != nullptr)
-        theBackend->DestroyNativeWindow(pNative);
+    // Its own backend, not the one that runs now: the window is that
+    // backend's to close, whether or not it is still installed.
+    pNative->m_pBackend->DestroyNativeWindow(pNative);
     m_bDestroying = false;
     if (theRunningApp != nullptr && theRunningApp->m_pMainWnd == this)
         PostQuitMessage(0);

@@ -10,18 +10,12 @@
 // the timer due, never while another message is being handled.
 
 #include "platform/gdi.h"
+#include "platform/wnd_types.h"
 
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
-
-typedef unsigned int UINT;
-typedef uintptr_t UINT_PTR;
-typedef uintptr_t WPARAM;
-typedef int64_t LPARAM;
-typedef int64_t LRESULT;
-typedef const char* LPCTSTR;
 
 // Messages (the numbers are the customary ones).
 constexpr UINT WM_CREATE = 0x0001;
@@ -60,37 +54,11 @@ constexpr DWORD WS_POPUP = 0x80000000;
 // System colours, as class backgrounds take them: the index plus one.
 constexpr int COLOR_MENU = 4;
 
-// A cursor: one of the standard shapes (IDC_*), 0 for the desktop's own.
-typedef int HCURSOR;
+// Standard cursor shapes.
 constexpr int IDC_ARROW = 32512;
 constexpr int IDC_CROSS = 32515;
 
-// A window class background: a system colour index plus one; 0 leaves the
-// window black until it is drawn.
-typedef uintptr_t HBRUSH;
-
-// An icon: pictures of one design at several sizes.
-class CIcon;
-typedef const CIcon* HICON;
-
-class CNativeWindow;
-typedef CNativeWindow* HWND;
-
-class CWnd;
 class CWindowDC;
-
-struct CREATESTRUCT
-{
-    DWORD dwExStyle = 0;
-    LPCTSTR lpszClass = nullptr;
-    LPCTSTR lpszName = nullptr;
-    DWORD style = 0;
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-};
-typedef CREATESTRUCT* LPCREATESTRUCT;
 
 // How a message's two parameters carry what the handlers take. A point
 // keeps both coordinates whole (32 bits each).

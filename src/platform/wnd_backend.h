@@ -1,11 +1,14 @@
 #pragma once
 
-// What the window framework asks of the desktop it runs on. One backend is
-// installed at a time; it makes the native windows, shows their pixels,
-// tells the time and brings the user's input as messages. The timers and
-// the dispatching stay in the framework, so every backend ticks alike.
+// What the window framework asks of the desktop it runs on. The newest
+// backend installed is the one that runs; it makes the native windows, shows
+// their pixels, tells the time and brings the user's input as messages. A
+// window is destroyed by the backend that made it, whichever runs then. The
+// timers and the dispatching stay in the framework, so every backend ticks
+// alike.
 
-#include "platform/wnd.h"
+#include "platform/gdi.h"
+#include "platform/wnd_types.h"
 
 #include <cstdint>
 #include <string>
@@ -37,6 +40,8 @@ struct MSG
     LPARAM lParam = 0;
 };
 
+class CWndBackend;
+
 // A window as the backend made it. The framework owns the pixels; the
 // backend shows them.
 class CNativeWindow
@@ -52,8 +57,9 @@ public:
     virtual void Present() = 0;
 
     CWnd* m_pOwner;
-    CREATESTRUCT m_cs;     // lpszClass and lpszName are not kept
-    std::string m_strText; // the window text
+    CWndBackend* m_pBackend = nullptr; // the one that made it, set by the framework
+    CREATESTRUCT m_cs;                 // lpszClass and lpszName are not kept
+    std::string m_strText;             // the window text
     HCURSOR m_hCursor = 0;
     HICON m_hIcon = nullptr;
     bool m_bVisible = false;
@@ -63,7 +69,10 @@ public:
 class CWndBackend
 {
 public:
+    CWndBackend() = default;
     virtual ~CWndBackend() = default;
+    CWndBackend(const CWndBackend&) = delete;
+    CWndBackend& operator=(const CWndBackend&) = delete;
 
     // SM_CXSCREEN or SM_CYSCREEN; 0 when unknown.
     virtual int GetSystemMetrics(int nIndex) = 0;
@@ -79,11 +88,25 @@ public:
     // bDeadline is set, else as long as it takes. Returns false when the
     // deadline has come with no input, or when no input will ever come.
     virtual bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) = 0;
+
+private:
+    friend void InstallWndBackend(CWndBackend* pBackend);
+    friend void RemoveWndBackend(CWndBackend* pBackend);
+
+    // The installed backends form a list, newest first, through their own
+    // objects: installing one never needs memory.
+    CWndBackend* m_pInstalledBefore = nullptr;
+    bool m_bInstalled = false;
 };
 
-// Installs the backend the framework runs on (null for none) and returns
-// the one installed before.
-CWndBackend* SetWndBackend(CWndBackend* pBackend);
+// Installs a backend: it runs from now on, until it is removed or another is
+// installed. Removing the one that runs brings back the newest of those
+// still installed (none when there is none); removing another leaves the one
+// that runs alone. Before a backend ends it destroys the windows it made and
+// removes itself.
+void InstallWndBackend(CWndBackend* pBackend);
+void RemoveWndBackend(CWndBackend* pBackend);
+// The backend that runs, or null.
 CWndBackend* GetWndBackend();
 
 void SetLastWndError(const char* pszError);

@@ -8,6 +8,7 @@
 # Needs Xvfb, xdotool and xwd (./test.sh installs them). Waits are loops
 # with generous limits, so a busy machine only makes the test slower.
 set -u
+. "$(dirname "$0")/../../scripts/xvfb_session.sh"
 vexlor=$1
 snap=$2
 probe=$3
@@ -19,41 +20,15 @@ for tool in Xvfb xdotool xwd; do
 done
 
 tmp=$(mktemp -d)
-xvfb_pid=""
 viewer_pid=""
-# stop PID: asks the process to end, gives it 3 seconds, then kills it
-# outright, and reaps it. An SDL viewer whose X server has gone may never
-# act on SIGTERM, and nothing may outlive the test.
-stop() {
-  local pid=$1
-  kill "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-  for ((i = 0; i < 30; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  return 0
-}
 cleanup() {
-  [ -n "$viewer_pid" ] && stop "$viewer_pid"
-  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
+  stop_process "$viewer_pid"
+  xvfb_stop
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 die() { echo "FAIL: $*"; exit 1; }
-
-# until_true SECONDS COMMAND...: retries the command every 0.1 s until it
-# succeeds (status 0) or the time is up (status 1).
-until_true() {
-  local limit=$(( $1 * 10 )); shift
-  for ((i = 0; i < limit; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 shot_count=0
 # shoot: takes a screenshot and reads it; sets $shot (its file) and
@@ -73,13 +48,8 @@ status=$?
 grep -q "cannot open a display" "$tmp/err" || die "without a display vexlor said: $(cat "$tmp/err")"
 echo "ok: without a display: $(grep -m1 "cannot open a display" "$tmp/err")"
 
-# ---- A virtual screen. Xvfb picks a free display number itself and
-# writes it to the pipe once it accepts clients. ----
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-until_true 30 test -s "$tmp/display" || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(head -1 "$tmp/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# ---- A virtual screen on a free display. ----
+xvfb_start "$screen_w" "$screen_h" "$tmp" || die "no virtual X screen (see above)"
 echo "ok: Xvfb on $DISPLAY"
 
 # The pointer rests at the centre, where it asks for no turning at all.
