@@ -95,6 +95,7 @@ private:
 };
 
 class CDC;
+struct CRasterTarget;
 
 class CBitmap : public CGdiObject
 {
@@ -110,7 +111,9 @@ public:
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
-    uint32_t* Pixels() { return m_pixels.data(); }
+    // Writable pixels. The bitmap cannot see what is written through them,
+    // so from then on it counts every pixel as drawn and changed.
+    uint32_t* Pixels();
     const uint32_t* Pixels() const { return m_pixels.data(); }
     // The pixel at (x, y), which must lie inside the bitmap.
     uint32_t PixelAt(int x, int y) const
@@ -119,10 +122,31 @@ public:
         return m_pixels[static_cast<size_t>(y) * m_nWidth + x];
     }
 
+    // The drawn span of row y: every pixel of the row outside the columns
+    // [nLeft, nRight] is black. False, with nothing drawn in the row, when
+    // the whole row is black. The device contexts keep these spans as they
+    // draw, so that clearing and copying a frame costs what was drawn in it
+    // rather than the whole bitmap.
+    bool DrawnSpan(int y, int& nLeft, int& nRight) const;
+    // Counts every pixel as drawn (for instance after writing them by
+    // other means than a device context).
+    void MarkAllDrawn();
+    // The bounds of every pixel that may have changed since the last call
+    // (empty when none has), and a fresh start: what a window needs to
+    // show again.
+    CRect TakeChanged();
+    void AddChanged(const CRect& rc);
+
 private:
+    friend class CDC;
+
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::vector<uint32_t> m_pixels;
+    // Per row, the drawn span [left, right]; left > right for a black row.
+    std::vector<int32_t> m_anDrawnLeft;
+    std::vector<int32_t> m_anDrawnRight;
+    CRect m_rcChanged;
 };
 
 // A drawing target. A memory DC draws into the bitmap selected into it (and
@@ -166,14 +190,27 @@ public:
     // clipped to both targets. Only SRCCOPY is supported.
     bool BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrc, int xSrc, int ySrc, DWORD dwRop);
 
+    // Limits every later drawing operation of this DC to the rows
+    // nTop <= y < nBottom of its target: a band of a frame that several
+    // threads draw at once, each into its own rows. The pixels a band gets
+    // are exactly those the same operations give those rows with no limit.
+    // A DC limited to a band leaves the bitmap's record of changed pixels
+    // to whoever runs the bands, since the bands share it.
+    void SetBand(int nTop, int nBottom);
+
 protected:
     // The pixels this DC draws into, or null when there are none.
     virtual CBitmap* Target() const { return m_pBitmap; }
 
 private:
+    static CRasterTarget RasterOf(CBitmap* pBitmap, int nTop, int nBottom);
+    bool IsBand() const;
+
     CPen m_defaultPen; // black, one pixel: what a new DC holds
     CPen* m_pPen;
     CBitmap* m_pBitmap;
     CPoint m_ptCurrent;
     bool m_bMemory;
+    int m_nBandTop;
+    int m_nBandBottom;
 };

@@ -62,15 +62,15 @@ uint64_t ISqrt128(UInt128 n)
     return s;
 }
 
-// The steps i (any sign) at which c0 + nSign * i lies in [0, nExtent).
-void StepsInside(int64_t c0, int nSign, int64_t nExtent, int64_t& iLo, int64_t& iHi)
+// The steps i (any sign) at which c0 + nSign * i lies in [nBegin, nEnd).
+void StepsInside(int64_t c0, int nSign, int64_t nBegin, int64_t nEnd, int64_t& iLo, int64_t& iHi)
 {
     if (nSign > 0) {
-        iLo = -c0;
-        iHi = nExtent - 1 - c0;
+        iLo = nBegin - c0;
+        iHi = nEnd - 1 - c0;
     } else {
-        iLo = c0 - nExtent + 1;
-        iHi = c0;
+        iLo = c0 - nEnd + 1;
+        iHi = c0 - nBegin;
     }
 }
 
@@ -205,6 +205,7 @@ inline void FillPixels(uint32_t* p, size_t n, uint32_t nPixel)
 
 inline void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int64_t xLast, uint32_t nPixel)
 {
+    target.MarkDrawn(y, xFirst, xLast);
     uint32_t* pRow = target.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(target.m_nWidth);
     FillPixels(pRow + xFirst, static_cast<size_t>(xLast - xFirst + 1), nPixel);
 }
@@ -312,16 +313,19 @@ void RasterThinLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
     const int64_t minor0 = bXMajor ? y0 : x0;
     const int nMajorSign = (bXMajor ? dx : dy) < 0 ? -1 : 1;
     const int nMinorSign = (bXMajor ? dy : dx) < 0 ? -1 : 1;
-    const int64_t nMajorExtent = bXMajor ? target.m_nWidth : target.m_nHeight;
-    const int64_t nMinorExtent = bXMajor ? target.m_nHeight : target.m_nWidth;
+    // Columns run over the whole width, rows over the target's band.
+    const int64_t nMajorBegin = bXMajor ? 0 : target.RowBegin();
+    const int64_t nMajorEnd = bXMajor ? target.m_nWidth : target.RowEnd();
+    const int64_t nMinorBegin = bXMajor ? target.RowBegin() : 0;
+    const int64_t nMinorEnd = bXMajor ? target.RowEnd() : target.m_nWidth;
 
     // Steps with the major coordinate inside, then with the minor one inside:
     // the offset never decreases along the line, so both are intervals.
     int64_t iLo, iHi, kLo, kHi;
-    StepsInside(major0, nMajorSign, nMajorExtent, iLo, iHi);
+    StepsInside(major0, nMajorSign, nMajorBegin, nMajorEnd, iLo, iHi);
     iLo = std::max<int64_t>(iLo, 0);
     iHi = std::min<int64_t>(iHi, static_cast<int64_t>(nMajor) - 1);
-    StepsInside(minor0, nMinorSign, nMinorExtent, kLo, kHi);
+    StepsInside(minor0, nMinorSign, nMinorBegin, nMinorEnd, kLo, kHi);
     if (iLo > iHi || kHi < 0 || kLo > static_cast<int64_t>(nMinor))
         return;
     if (kLo > 0)
@@ -347,6 +351,21 @@ void RasterThinLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
     const int64_t nMinorAt = minor0 + nMinorSign * static_cast<int64_t>(k);
     const int64_t x = bXMajor ? nMajorAt : nMinorAt;
     const int64_t y = bXMajor ? nMinorAt : nMajorAt;
+    if (target.m_pDrawnLeft != nullptr) {
+        // The line's last drawn pixel, at step iHi; every row between the
+        // two ends gets the columns between them, a little more than the
+        // line covers in that row, which a drawn span may be.
+        const uint64_t nProductEnd = static_cast<uint64_t>(iHi) * nMinor;
+        uint64_t kEnd = nProductEnd / nMajor;
+        if (2 * (nProductEnd % nMajor) + nMajor >= 2 * nMajor)
+            ++kEnd;
+        const int64_t nMajorLast = major0 + nMajorSign * iHi;
+        const int64_t nMinorLast = minor0 + nMinorSign * static_cast<int64_t>(kEnd);
+        const int64_t xEnd = bXMajor ? nMajorLast : nMinorLast;
+        const int64_t yEnd = bXMajor ? nMinorLast : nMajorLast;
+        for (int64_t r = std::min(y, yEnd); r <= std::max(y, yEnd); ++r)
+            target.MarkDrawn(r, std::min(x, xEnd), std::max(x, xEnd));
+    }
     const ptrdiff_t nStride = target.m_nWidth;
     const ptrdiff_t nMajorStep = bXMajor ? nMajorSign : nMajorSign * nStride;
     const ptrdiff_t nMinorStep = bXMajor ? nMinorSign * nStride : nMinorSign;
@@ -370,8 +389,8 @@ void RasterWideLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
         return;
     const int64_t w = nWidth;
     const int64_t R = w / 2;
-    const int64_t rowFirst = std::max<int64_t>(std::min(y0, y1) - R, 0);
-    const int64_t rowLast = std::min<int64_t>(int64_t(std::max(y0, y1)) + R, target.m_nHeight - 1);
+    const int64_t rowFirst = std::max<int64_t>(int64_t(std::min(y0, y1)) - R, target.RowBegin());
+    const int64_t rowLast = std::min<int64_t>(int64_t(std::max(y0, y1)) + R, target.RowEnd() - 1);
     const int64_t colFirst = std::max<int64_t>(std::min(x0, x1) - R, 0);
     const int64_t colLast = std::min<int64_t>(int64_t(std::max(x0, x1)) + R, target.m_nWidth - 1);
     if (rowFirst > rowLast || colFirst > colLast)
@@ -394,8 +413,8 @@ void RasterFillRect(const CRasterTarget& target, int left, int top, int right, i
         return;
     const int64_t xFirst = std::max(left, 0);
     const int64_t xLast = std::min<int64_t>(right, target.m_nWidth) - 1;
-    const int64_t yFirst = std::max(top, 0);
-    const int64_t yLast = std::min<int64_t>(bottom, target.m_nHeight) - 1;
+    const int64_t yFirst = std::max(top, target.RowBegin());
+    const int64_t yLast = std::min<int64_t>(bottom, target.RowEnd()) - 1;
     if (xFirst > xLast)
         return;
     // The clear is black: memset's wide stores.
@@ -403,6 +422,7 @@ void RasterFillRect(const CRasterTarget& target, int left, int top, int right, i
         if (nPixel == 0) {
             uint32_t* pRow = target.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(target.m_nWidth);
             std::memset(pRow + xFirst, 0, static_cast<size_t>(xLast - xFirst + 1) * sizeof *pRow);
+            target.MarkDrawn(y, xFirst, xLast);
         } else {
             FillSpan(target, y, xFirst, xLast, nPixel);
         }

@@ -9,16 +9,40 @@
 // draws inside the block are exactly those it would draw into a block large
 // enough to hold the whole shape.
 
+#include <climits>
 #include <cstdint>
 
 // Pixels m_nWidth x m_nHeight, row-major, top row first, 0x00RRGGBB.
+// Drawing lands only in the rows m_nTop <= y < m_nBottom (a band; by
+// default every row). When m_pDrawnLeft and m_pDrawnRight are given (one
+// entry per row), every pixel written widens its row's drawn span
+// [left, right] to cover it.
 struct CRasterTarget
 {
     uint32_t* m_pPixels = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
+    int m_nTop = 0;
+    int m_nBottom = INT32_MAX;
+    int32_t* m_pDrawnLeft = nullptr;
+    int32_t* m_pDrawnRight = nullptr;
 
-    bool IsEmpty() const { return m_pPixels == nullptr || m_nWidth <= 0 || m_nHeight <= 0; }
+    int RowBegin() const { return m_nTop > 0 ? m_nTop : 0; }
+    int RowEnd() const { return m_nBottom < m_nHeight ? m_nBottom : m_nHeight; }
+    bool IsEmpty() const
+    {
+        return m_pPixels == nullptr || m_nWidth <= 0 || m_nHeight <= 0 || RowBegin() >= RowEnd();
+    }
+    // Widens row y's drawn span to cover the columns [xFirst, xLast].
+    void MarkDrawn(int64_t y, int64_t xFirst, int64_t xLast) const
+    {
+        if (m_pDrawnLeft == nullptr)
+            return;
+        if (xFirst < m_pDrawnLeft[y])
+            m_pDrawnLeft[y] = static_cast<int32_t>(xFirst);
+        if (xLast > m_pDrawnRight[y])
+            m_pDrawnRight[y] = static_cast<int32_t>(xLast);
+    }
 };
 
 // A one-pixel line from (x0, y0) towards (x1, y1), leaving out (x1, y1).
