@@ -164,4 +164,8 @@ public:
     // The frame's drawing alone: the draw list as it stands, each edge with
     // the pen of its depth step, starting with no table pen selected.
     void DrawList(CDC& dc);
+    // The same, keeping the key of the table pen selected in nLastPenKey
+    // rather than in theLastPenKey, so that several device contexts (the
+    // bands of one frame) can draw the list at once.
+    void DrawList(CDC& dc, int& nLastPenKey) const;
 };

@@ -7,6 +7,13 @@
 // deleted. The frame is composed off screen so that no partly drawn frame
 // is ever seen. The viewer's timer runs it; the benchmarks, the tools and
 // the tests run the same function.
+//
+// Its cost follows the figure rather than the screen: the clear blacks only
+// what the last frame drew, the copy moves only the rows' spans that differ
+// between the two frames, and the window is told only the bounds of those
+// (the bitmaps keep each row's drawn span). The clear and the lines are
+// drawn in horizontal bands on the frame's threads (render/band_pool.h);
+// the pixels are those of the plain full frame on one thread.
 
 class CBitmap;
 class CDC;

@@ -28,13 +28,18 @@ void CFigure::BuildDrawList()
 
 void CFigure::DrawList(CDC& dc)
 {
+    DrawList(dc, theLastPenKey);
+}
+
+void CFigure::DrawList(CDC& dc, int& nLastPenKey) const
+{
     // A new frame's device context holds no table pen yet.
-    theLastPenKey = -1;
-    for (CEdge* e = m_pDrawList; e; e = e->m_pNext) {
+    nLastPenKey = -1;
+    for (const CEdge* e = m_pDrawList; e; e = e->m_pNext) {
         const int nKey = PenKey(e->m_fDepth, e->m_nColor);
-        if (nKey != theLastPenKey) {
+        if (nKey != nLastPenKey) {
             dc.SelectObject(thePenTable[nKey >> 8][nKey & 0xFF]);
-            theLastPenKey = nKey;
+            nLastPenKey = nKey;
         }
         const CScreenPos from = e->FromPoint();
         const CScreenPos to = e->ToPoint();

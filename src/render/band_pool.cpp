@@ -1,0 +1,156 @@
+#include "render/band_pool.h"
+
+#include <algorithm>
+
+// A web page built without shared memory has no threads; every other build
+// does, and a machine with one core still draws on one.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define VEXLOR_NO_THREADS 1
+#endif
+
+#ifndef VEXLOR_NO_THREADS
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+#endif
+
+#ifdef VEXLOR_NO_THREADS
+
+struct CBandPool::CShared
+{
+};
+
+CBandPool::CBandPool() : m_nThreads(1) {}
+
+CBandPool::~CBandPool() = default;
+
+void CBandPool::SetThreads(int /*nThreads*/) {}
+
+void CBandPool::Run(PFNBAND pfnBand, void* pContext, int /*nBands*/)
+{
+    pfnBand(pContext, 0, 1);
+}
+
+int CBandPool::DefaultThreads()
+{
+    return 1;
+}
+
+void CBandPool::StopHelpers() {}
+
+#else
+
+// A job is handed out by bumping the generation; each helper runs its band
+// of every generation it sees and the last to finish wakes the caller.
+struct CBandPool::CShared
+{
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork;
+    std::condition_variable m_cvDone;
+    uint64_t m_nGeneration = 0;
+    int m_nPending = 0;
+    bool m_bStop = false;
+    PFNBAND m_pfnBand = nullptr;
+    void* m_pContext = nullptr;
+    int m_nBands = 1;
+    std::vector<std::thread> m_helpers;
+
+    void Serve(int nBand)
+    {
+        uint64_t nSeen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cvWork.wait(lock, [&] { return m_bStop || m_nGeneration != nSeen; });
+            if (m_bStop)
+                return;
+            nSeen = m_nGeneration;
+            if (nBand >= m_nBands)
+                continue; // this job has fewer bands than there are threads
+            const PFNBAND pfnBand = m_pfnBand;
+            void* const pContext = m_pContext;
+            const int nBands = m_nBands;
+            lock.unlock();
+            pfnBand(pContext, nBand, nBands);
+            lock.lock();
+            if (--m_nPending == 0)
+                m_cvDone.notify_one();
+        }
+    }
+};
+
+CBandPool::CBandPool() : m_pShared(new CShared), m_nThreads(1) {}
+
+CBandPool::~CBandPool()
+{
+    StopHelpers();
+}
+
+void CBandPool::StopHelpers()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pShared->m_mutex);
+        m_pShared->m_bStop = true;
+    }
+    m_pShared->m_cvWork.notify_all();
+    for (std::thread& helper : m_pShared->m_helpers)
+        helper.join();
+    m_pShared->m_helpers.clear();
+    m_pShared->m_bStop = false;
+    m_nThreads = 1;
+}
+
+void CBandPool::SetThreads(int nThreads)
+{
+    StopHelpers();
+    nThreads = std::max(1, std::min(nThreads, kMaxThreads));
+    try {
+        m_pShared->m_helpers.reserve(static_cast<size_t>(nThreads - 1));
+        for (int nBand = 1; nBand < nThreads; ++nBand) {
+            CShared* pShared = m_pShared.get();
+            m_pShared->m_helpers.emplace_back([pShared, nBand] { pShared->Serve(nBand); });
+            m_nThreads = nBand + 1;
+        }
+    } catch (const std::exception&) {
+        // Out of memory or threads: draw with those that started.
+    }
+}
+
+void CBandPool::Run(PFNBAND pfnBand, void* pContext, int nBands)
+{
+    nBands = std::max(1, std::min(nBands, m_nThreads));
+    if (nBands == 1) {
+        pfnBand(pContext, 0, 1);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_pShared->m_mutex);
+        m_pShared->m_pfnBand = pfnBand;
+        m_pShared->m_pContext = pContext;
+        m_pShared->m_nBands = nBands;
+        m_pShared->m_nPending = nBands - 1;
+        ++m_pShared->m_nGeneration;
+    }
+    m_pShared->m_cvWork.notify_all();
+    pfnBand(pContext, 0, nBands);
+    std::unique_lock<std::mutex> lock(m_pShared->m_mutex);
+    m_pShared->m_cvDone.wait(lock, [&] { return m_pShared->m_nPending == 0; });
+}
+
+int CBandPool::DefaultThreads()
+{
+    const unsigned nCores = std::thread::hardware_concurrency();
+    return nCores == 0 ? 1 : static_cast<int>(std::min<unsigned>(nCores, kMaxThreads));
+}
+
+#endif
+
+CBandPool& theFrameBands()
+{
+    static CBandPool pool;
+    static const bool bStarted = (pool.SetThreads(CBandPool::DefaultThreads()), true);
+    (void)bStarted;
+    return pool;
+}

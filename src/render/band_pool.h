@@ -1,0 +1,52 @@
+#pragma once
+
+// A few threads, started once, that draw the horizontal bands of a frame
+// together: every band runs the same job with its own number, the caller
+// drawing band 0 itself, and Run returns when every band is done. Where
+// the build has no threads (a web page without shared memory) or the
+// machine has one core, there is one band, drawn on the calling thread:
+// the frame is the same either way, only its speed differs.
+
+#include <memory>
+
+class CBandPool
+{
+public:
+    // Draws band nBand of nBands. Must not throw.
+    typedef void (*PFNBAND)(void* pContext, int nBand, int nBands);
+
+    static constexpr int kMaxThreads = 8;
+
+    CBandPool();
+    ~CBandPool();
+    CBandPool(const CBandPool&) = delete;
+    CBandPool& operator=(const CBandPool&) = delete;
+
+    // How many threads draw, the caller's included: at least one.
+    int Threads() const { return m_nThreads; }
+    // Stops the helper threads and starts nThreads - 1 new ones, nThreads
+    // taken within 1 and kMaxThreads. Fewer start when threads cannot be
+    // had (a build without them, or the system refusing one); Threads()
+    // says how many run. Not for use while Run runs.
+    void SetThreads(int nThreads);
+
+    // Runs pfnBand for the bands 0 to nBands - 1, nBands within 1 and
+    // Threads(), each band on a thread of its own; returns when all are
+    // done. Allocates nothing and starts no thread.
+    void Run(PFNBAND pfnBand, void* pContext, int nBands);
+
+    // The number of threads a frame uses by default: one per core, within
+    // kMaxThreads; one in a build without threads.
+    static int DefaultThreads();
+
+private:
+    struct CShared;
+    void StopHelpers();
+
+    std::unique_ptr<CShared> m_pShared;
+    int m_nThreads;
+};
+
+// The pool the frame function draws with, started with DefaultThreads()
+// threads the first time it is asked for.
+CBandPool& theFrameBands();

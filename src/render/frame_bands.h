@@ -1,0 +1,19 @@
+#pragma once
+
+// The drawing part of a frame split into horizontal bands, one per thread
+// of a band pool: each band blacks its rows of the frame's rectangle and
+// draws every edge of the figure's draw list, in order, clipped to its
+// rows. Every pixel ends as the same steps drawn on one thread leave it,
+// since a pixel belongs to one band and gets that band's writes in the
+// list's order.
+
+class CBandPool;
+class CBitmap;
+class CFigure;
+struct CRect;
+
+// Blacks rcClear of bitmap and, when pFigure is not null, draws its draw
+// list as it stands. nLastPenKey gets the key of the table pen the list
+// ended with, as CFigure::DrawList leaves it; it is untouched when pFigure
+// is null.
+void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey);
