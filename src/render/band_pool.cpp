@@ -58,9 +58,10 @@ struct CBandPool::CShared
     int m_nBands = 1;
     std::vector<std::thread> m_helpers;
 
-    void Serve(int nBand)
+    // nSeen: the generation when the helper was started, whose job (if any)
+    // is done already.
+    void Serve(int nBand, uint64_t nSeen)
     {
-        uint64_t nSeen = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_cvWork.wait(lock, [&] { return m_bStop || m_nGeneration != nSeen; });
@@ -110,7 +111,8 @@ void CBandPool::SetThreads(int nThreads)
         m_pShared->m_helpers.reserve(static_cast<size_t>(nThreads - 1));
         for (int nBand = 1; nBand < nThreads; ++nBand) {
             CShared* pShared = m_pShared.get();
-            m_pShared->m_helpers.emplace_back([pShared, nBand] { pShared->Serve(nBand); });
+            const uint64_t nGeneration = m_pShared->m_nGeneration;
+            m_pShared->m_helpers.emplace_back([pShared, nBand, nGeneration] { pShared->Serve(nBand, nGeneration); });
             m_nThreads = nBand + 1;
         }
     } catch (const std::exception&) {
