@@ -17,8 +17,8 @@ ctest --test-dir "$build" --output-on-failure -j2
 
 # The benchmarks are not part of the tests; one tiny case proves the
 # benchmark program starts and runs (bench/run.sh measures for real).
-smoke=$("$build"/bench/vexlor_bench --benchmark_filter='^pipeline/1024x768/5-cell$' --benchmark_min_time=0.01 2>&1)
-grep -q '^pipeline/1024x768/5-cell ' <<<"$smoke" || { echo "error: the benchmark smoke run failed:" >&2; echo "$smoke" >&2; exit 1; }
+smoke=$("$build"/bench/vexlor_bench --benchmark_filter='^pipeline/1920x1080/5-cell$' --benchmark_min_time=0.01 2>&1)
+grep -q '^pipeline/1920x1080/5-cell ' <<<"$smoke" || { echo "error: the benchmark smoke run failed:" >&2; echo "$smoke" >&2; exit 1; }
 
 # -O1 keeps the sanitized suite quick while the stack traces stay readable.
 sanitize=build-sanitize
@@ -32,6 +32,16 @@ cmake --build "$sanitize" -j2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$sanitize" --output-on-failure -j2 -E '_e2e$'
+
+# The frame drawn in bands on several threads, under ThreadSanitizer: only
+# the core and the band tests are built, and the frames at the small sizes
+# are drawn with 1 to 5 threads. Any report of a race fails the run.
+tsan=build-tsan
+cmake -S . -B "$tsan" -DVEXLOR_TSAN=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
+cmake --build "$tsan" -j2 --target vexlor_band_tests
+TSAN_OPTIONS=halt_on_error=1:exitcode=66 \
+  "$tsan"/tests/vexlor_band_tests --gtest_filter='-FrameBands.EveryFigureAtTheViewersSizes'
 
 # The viewer under arbitrary input: libFuzzer, built with clang and the same
 # sanitizers, plays mouse moves, keys, timer ticks and closes on small

@@ -9,7 +9,7 @@
 
 const CScreenSize kScreenSize[kScreenSizes] = {
     {1920, 1080, "1920x1080"},
-    {1024, 768, "1024x768"},
+    {3840, 2160, "3840x2160"},
 };
 
 namespace {

@@ -10,6 +10,7 @@
 #include "bench_scene.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
+#include "render/band_pool.h"
 
 namespace {
 
@@ -48,29 +49,39 @@ void Draw(benchmark::State& state, int nSize, int nSlot)
     dc.DeleteDC();
 }
 
-// What the viewer's timer does for one frame.
-void Frame(benchmark::State& state, int nSize, int nSlot)
+// What the viewer's timer does for one frame, with the frame's bands on
+// nThreads threads.
+void Frame(benchmark::State& state, int nSize, int nSlot, int nThreads)
 {
     const CScreenSize& size = kScreenSize[nSize];
     CFigureList& figures = SharedCatalogue();
     figures.m_nCurrent = nSlot;
+    theFrameBands().SetThreads(nThreads);
     StartTurning(size.m_nWidth, size.m_nHeight);
     CFrameTarget target(size.m_nWidth, size.m_nHeight);
     for (auto _ : state) {
         target.Compose(&figures);
         benchmark::ClobberMemory();
     }
+    theFrameBands().SetThreads(CBandPool::DefaultThreads());
 }
 
-// The same clear and copy with nothing drawn.
+// A whole-screen frame with nothing drawn, on one thread: the clear blacks
+// every pixel and the copy moves every one, as when both bitmaps count all
+// their pixels as drawn. What a frame cost whatever it showed, before the
+// clear and the copy followed what was drawn.
 void Floor(benchmark::State& state, int nSize)
 {
     const CScreenSize& size = kScreenSize[nSize];
+    theFrameBands().SetThreads(1);
     CFrameTarget target(size.m_nWidth, size.m_nHeight);
     for (auto _ : state) {
+        target.m_bitmap.MarkAllDrawn();
+        target.m_windowBitmap.MarkAllDrawn();
         target.Compose(nullptr);
         benchmark::ClobberMemory();
     }
+    theFrameBands().SetThreads(CBandPool::DefaultThreads());
 }
 
 } // namespace
@@ -85,8 +96,12 @@ void RegisterFrameBenchmarks()
             benchmark::RegisterBenchmark(("pipeline/" + sCase).c_str(), Pipeline, nSize, nSlot)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("draw/" + sCase).c_str(), Draw, nSize, nSlot)->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("frame/" + sCase).c_str(), Frame, nSize, nSlot)
-                ->Unit(benchmark::kMicrosecond);
+            // Process CPU time: the helper threads' work counts too.
+            for (int nThreads = 1; nThreads <= 2; ++nThreads)
+                benchmark::RegisterBenchmark(("frame" + std::to_string(nThreads) + "t/" + sCase).c_str(), Frame,
+                                             nSize, nSlot, nThreads)
+                    ->Unit(benchmark::kMicrosecond)
+                    ->MeasureProcessCPUTime();
         }
     }
 }

@@ -1,7 +1,8 @@
 /* Counts the frames a program shows, without touching the program: loaded
- * with LD_PRELOAD, it stands in for SDL_UpdateWindowSurface, the call that
- * puts a window's surface on the screen, counts each call and hands it on to
- * SDL's own (found with dlsym(RTLD_NEXT)).
+ * with LD_PRELOAD, it stands in for SDL_UpdateWindowSurface and
+ * SDL_UpdateWindowSurfaceRects, the calls that put a window's surface (or
+ * rectangles of it) on the screen, counts each call and hands it on to SDL's
+ * own (found with dlsym(RTLD_NEXT)).
  *
  * The count goes to the file named by PRESENT_COUNTER_FILE, one line
  * "<presents> <monotonic ns>" appended each time: on SIGUSR1 (a snapshot, the
@@ -23,9 +24,11 @@
 #include <unistd.h>
 
 typedef int (*PresentFn)(void*);
+typedef int (*PresentRectsFn)(void*, const void*, int);
 
 static atomic_ulong g_nPresents;
 static PresentFn g_pfnReal;
+static PresentRectsFn g_pfnRealRects;
 static const char* g_pszFile;
 
 int SDL_UpdateWindowSurface(void* pWindow)
@@ -34,6 +37,14 @@ int SDL_UpdateWindowSurface(void* pWindow)
         g_pfnReal = (PresentFn)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
     atomic_fetch_add_explicit(&g_nPresents, 1, memory_order_relaxed);
     return g_pfnReal != NULL ? g_pfnReal(pWindow) : -1;
+}
+
+int SDL_UpdateWindowSurfaceRects(void* pWindow, const void* pRects, int nRects)
+{
+    if (g_pfnRealRects == NULL)
+        g_pfnRealRects = (PresentRectsFn)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    atomic_fetch_add_explicit(&g_nPresents, 1, memory_order_relaxed);
+    return g_pfnRealRects != NULL ? g_pfnRealRects(pWindow, pRects, nRects) : -1;
 }
 
 /* Digits by hand: only async-signal-safe calls are allowed in a handler. */
@@ -93,6 +104,7 @@ __attribute__((constructor)) static void Install(void)
     if (g_pszFile == NULL || *g_pszFile == '\0')
         return;
     g_pfnReal = (PresentFn)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
+    g_pfnRealRects = (PresentRectsFn)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
     sigemptyset(&sa.sa_mask);

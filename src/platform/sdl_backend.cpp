@@ -1,8 +1,9 @@
 // PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. Each
-//   window shows its pixels through SDL's window surface: they are copied
-//   into it and it is put on the screen once after every handler that drew
-//   (on X11 a shared-memory image that the server copies, so a frame costs
-//   one copy whether or not the machine has a GPU). Input and timer
+//   window shows its pixels through SDL's window surface: the part that
+//   changed is copied into it and only that rectangle is put on the screen,
+//   once after every handler that drew (on X11 a shared-memory image that
+//   the server copies, so a frame costs one copy of what changed whether or
+//   not the machine has a GPU). Input and timer
 //   deadlines share the one SDL event wait.
 // LIMITATIONS: the window keeps the size it was made with (should the
 //   desktop resize it anyway, the pixels that fit are shown, unscaled); the
@@ -51,29 +52,61 @@ public:
 
     void Present() override
     {
-        if (m_screen.Pixels() == nullptr)
+        const CBitmap& screen = m_screen;
+        if (screen.Pixels() == nullptr)
             return;
         // Asked for anew each time: SDL drops the surface when the window's
         // size changes and makes a new one on the next request.
         SDL_Surface* pSurface = SDL_GetWindowSurface(m_pWindow);
         if (pSurface == nullptr)
             return;
+        // Only what changed since the last present is copied and shown; a
+        // surface that is new (the first, or one made anew for a new size)
+        // holds none of the picture yet and gets all of it.
+        CRect rc = m_screen.TakeChanged();
+        if (pSurface != m_pShownSurface || pSurface->w != m_nShownWidth || pSurface->h != m_nShownHeight) {
+            rc = CRect(0, 0, screen.Width(), screen.Height());
+            m_pShownSurface = pSurface;
+            m_nShownWidth = pSurface->w;
+            m_nShownHeight = pSurface->h;
+        }
+        rc.right = std::min(rc.right, pSurface->w);
+        rc.bottom = std::min(rc.bottom, pSurface->h);
+        if (rc.left >= rc.right || rc.top >= rc.bottom) {
+            // Nothing changed: the desktop is told of no rectangle.
+            SDL_UpdateWindowSurfaceRects(m_pWindow, nullptr, 0);
+            return;
+        }
         if (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) != 0)
             return;
         // 0x00RRGGBB is SDL's RGB888; for that surface format this is a copy
         // row by row at the surface's pitch, for any other a conversion.
-        int nWidth = std::min(m_screen.Width(), pSurface->w);
-        int nHeight = std::min(m_screen.Height(), pSurface->h);
-        int nConverted =
-            SDL_ConvertPixels(nWidth, nHeight, SDL_PIXELFORMAT_RGB888, m_screen.Pixels(), m_screen.Width() * 4,
-                              pSurface->format->format, pSurface->pixels, pSurface->pitch);
+        const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(rc.top) * screen.Width() + rc.left;
+        Uint8* pTo = static_cast<Uint8*>(pSurface->pixels) + static_cast<size_t>(rc.top) * pSurface->pitch +
+                     static_cast<size_t>(rc.left) * pSurface->format->BytesPerPixel;
+        int nConverted = SDL_ConvertPixels(rc.Width(), rc.Height(), SDL_PIXELFORMAT_RGB888, pFrom, screen.Width() * 4,
+                                           pSurface->format->format, pTo, pSurface->pitch);
         if (SDL_MUSTLOCK(pSurface))
             SDL_UnlockSurface(pSurface);
+        const SDL_Rect rect = {rc.left, rc.top, rc.Width(), rc.Height()};
         if (nConverted == 0)
-            SDL_UpdateWindowSurface(m_pWindow);
+            SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
+    }
+
+    // Shows the whole picture again, as when the desktop lost it.
+    void PresentAll()
+    {
+        m_screen.AddChanged(CRect(0, 0, m_screen.Width(), m_screen.Height()));
+        Present();
     }
 
     SDL_Window* m_pWindow = nullptr;
+
+private:
+    // The surface the last present went to, and its size.
+    SDL_Surface* m_pShownSurface = nullptr;
+    int m_nShownWidth = 0;
+    int m_nShownHeight = 0;
 };
 
 class CSdlBackend : public CWndBackend
@@ -290,7 +323,7 @@ private:
             // The desktop lost the picture, or resized the window and with
             // it the surface: show the last picture again.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                pWindow->Present();
+                pWindow->PresentAll();
             return false;
         case SDL_QUIT:
             // The session asks the program to end: close it as Escape does.
