@@ -8,7 +8,7 @@ import re
 import subprocess
 import sys
 
-SIZES = ["1920x1080", "1024x768"]
+SIZES = ["1920x1080", "3840x2160"]
 TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
@@ -32,7 +32,7 @@ def figures(m):
     for run in m:
         kind, _, rest = run.partition("/")
         _, _, fig = rest.partition("/")
-        if kind == "frame" and fig and fig not in names:
+        if kind == "frame1t" and fig and fig not in names:
             names.append(fig)
     return names
 
@@ -77,14 +77,18 @@ def main():
     w("  projected, the drawable edges queued and put in draw order.")
     w("- **draw**: `DrawList`: the pen selections and the lines into the")
     w("  off-screen bitmap (the list is built outside the timed part).")
-    w("- **frame**: what the viewer's timer does: a memory DC on the off-screen")
-    w("  bitmap, clear to black, `DrawCurrent`, `BitBlt` into a second bitmap")
-    w("  standing for the window, the DC deleted.")
-    w("- **floor**: the same clear and copy with nothing drawn.")
+    w("- **frame**: what the viewer's timer does (`DrawFrame`): the figure's")
+    w("  draw list built, the clear of what the last frame drew and the lines in")
+    w("  horizontal bands on 1 or 2 threads (1t, 2t), the copy of what differs")
+    w("  into a second bitmap standing for the window. CPU is the whole")
+    w("  process's, helper threads included.")
+    w("- **floor**: a whole-screen clear and copy with nothing drawn, on one")
+    w("  thread (both bitmaps count every pixel as drawn): what every frame")
+    w("  cost before the clear and the copy followed the figure.")
     w("")
-    w("Times are CPU time in microseconds (the machine is shared, and CPU time")
-    w("leaves out the time the process waited for a core); the wall-clock")
-    w("frame is given too. Ratios are frame / floor, both CPU medians.")
+    w("Times are microseconds, CPU and wall-clock medians of one run; on this")
+    w("shared machine the wall-clock time includes waiting for a core. The")
+    w("ratio is the 2-thread frame's wall-clock median over the floor's.")
     w("")
     w("## Machine")
     w("")
@@ -105,37 +109,51 @@ def main():
         w(f"(`CFigureList` constructor and destructor): **{startup[1] / 1000:.2f} ms** CPU,")
         w(f"{startup[0] / 1000:.2f} ms wall.")
     w("")
-    targets = []
+    ratios, big = [], []
     for size in SIZES:
         floor = m.get(f"floor/{size}")
         if not floor:
             continue
         w(f"## {size}")
         w("")
-        w(f"Floor (clear + copy): **{us(floor[1])} us** CPU, {us(floor[0])} us wall.")
+        w(f"Floor (whole-screen clear + copy): **{us(floor[1])} us** CPU, {us(floor[0])} us wall.")
         w("")
-        w("| figure | pipeline us | draw us | frame us | frame / floor | frame wall us |")
-        w("|---|---:|---:|---:|---:|---:|")
+        w("| figure | pipeline us | draw us | frame 1t CPU | frame 1t wall | frame 2t CPU | frame 2t wall "
+          "| 2t wall / floor wall |")
+        w("|---|---:|---:|---:|---:|---:|---:|---:|")
         for fig in figures(m):
             p = m.get(f"pipeline/{size}/{fig}")
             d = m.get(f"draw/{size}/{fig}")
-            f = m.get(f"frame/{size}/{fig}")
-            if not (p and d and f):
+            f1 = m.get(f"frame1t/{size}/{fig}")
+            f2 = m.get(f"frame2t/{size}/{fig}")
+            if not (p and d and f1 and f2):
                 continue
-            ratio = f[1] / floor[1]
-            w(f"| {fig} | {us(p[1])} | {us(d[1])} | {us(f[1])} | {ratio:.2f} | {us(f[0])} |")
+            ratio = f2[0] / floor[0]
+            w(f"| {fig} | {us(p[1])} | {us(d[1])} | {us(f1[1])} | {us(f1[0])} | {us(f2[1])} | {us(f2[0])} "
+              f"| {ratio:.2f} |")
             if size == "1920x1080":
-                targets.append((fig, ratio))
+                ratios.append((fig, ratio))
+            else:
+                big.append((fig, f2[0]))
         w("")
     w("## Targets")
     w("")
-    if targets:
-        worst = max(targets, key=lambda t: t[1])
-        missed = [t for t in targets if t[1] > 3.0]
-        w(f"- Every frame at 1920x1080 within 3x the floor: "
+    if ratios:
+        worst = max(ratios, key=lambda t: t[1])
+        missed = [t for t in ratios if t[1] > 2.0]
+        w(f"- Every figure's frame at 1920x1080 within 2x the floor (2 threads, wall): "
           + ("met" if not missed else
-             f"**missed** by {len(missed)} of {len(targets)} figures, worst {worst[0]} at {worst[1]:.2f}x: "
-             + ", ".join(f"{n} {r:.2f}x" for n, r in sorted(missed, key=lambda t: -t[1]))))
+             f"**missed** by {len(missed)} of {len(ratios)} figures: "
+             + ", ".join(f"{n} {r:.2f}x" for n, r in sorted(missed, key=lambda t: -t[1])))
+          + f" (worst {worst[0]} at {worst[1]:.2f}x)")
+    if big:
+        worst = max(big, key=lambda t: t[1])
+        missed = [t for t in big if t[1] >= 5000]
+        w(f"- Every figure's frame at 3840x2160 under 5 ms (2 threads, wall): "
+          + ("met" if not missed else
+             f"**missed** by {len(missed)} of {len(big)} figures: "
+             + ", ".join(f"{n} {r / 1000:.2f} ms" for n, r in sorted(missed, key=lambda t: -t[1])))
+          + f" (worst {worst[0]} at {worst[1] / 1000:.2f} ms)")
     p120 = m.get("pipeline/1920x1080/120-cell")
     if p120:
         w(f"- The 120-cell's pipeline within 100 us: {us(p120[1])} us CPU, "
