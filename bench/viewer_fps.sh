@@ -60,7 +60,10 @@ soft_gl=no
 for size in $sizes; do
   screen_w=${size%x*}
   screen_h=${size#*x}
-  xvfb_start "$screen_w" "$screen_h" "$tmp" || die "no virtual X screen (see above)"
+  # A folder of its own per screen: a display file left by the last one
+  # could be read before the new server empties it.
+  mkdir -p "$tmp/$size"
+  xvfb_start "$screen_w" "$screen_h" "$tmp/$size" || die "no virtual X screen (see above)"
   xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
   counts="$tmp/presents-$size"
   rm -f "$counts"
