@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Serves a folder (the built page) on 127.0.0.1 only, at the port asked
-for or, by default, the first free one from 8000 on, and prints the address
-to open. Runs until interrupted (Ctrl+C).
+for (0: any free one) or, by default, the first free one from 8000 on, and
+prints the address to open as its first line. Runs until interrupted
+(Ctrl+C) or terminated.
 
 usage: serve_page.py FOLDER [PORT]
 """

@@ -120,6 +120,9 @@ UINT VirtualKeyFromWeb(const char* pszKey, const char* pszCode)
     return 0;
 }
 
+// Milliseconds spent putting frames on the canvas, for the measurements.
+double theWebPresentMs = 0;
+
 class CWebWindow : public CNativeWindow
 {
 public:
@@ -134,6 +137,7 @@ public:
         const uint32_t* pPixels = m_screen.Pixels();
         if (pPixels == nullptr)
             return;
+        const double dStart = emscripten_get_now();
         const size_t nCount = static_cast<size_t>(m_screen.Width()) * m_screen.Height();
         m_rgba.resize(nCount);
         // 0x00RRGGBB words to the canvas's R, G, B, A bytes: in memory
@@ -143,6 +147,7 @@ public:
             m_rgba[i] = 0xFF000000u | (n & 0x0000FF00u) | (n >> 16 & 0xFFu) | (n & 0xFFu) << 16;
         }
         WebCanvasPut(m_rgba.data(), m_screen.Width(), m_screen.Height());
+        theWebPresentMs += emscripten_get_now() - dStart;
     }
 
 private:
@@ -257,8 +262,10 @@ public:
     double m_dFrameMs = 0;
 
 private:
-    // Handles everything waiting and the tick that is due, then yields to
-    // the page. A tick that came late is one tick, as on every backend.
+    // Handles the input waiting and at most one tick, then yields to the
+    // page. A frame that takes longer than the period makes the next tick
+    // due at once: without the yield the loop would never give the page
+    // its turn, and the page would freeze.
     static void OnInterval(void* pUserData)
     {
         auto* pThis = static_cast<CWebBackend*>(pUserData);
@@ -279,6 +286,7 @@ private:
                 if (msg.message == WM_TIMER) {
                     pThis->m_dFrames += 1;
                     pThis->m_dFrameMs += emscripten_get_now() - dStart;
+                    break;
                 }
             }
         } catch (const std::bad_alloc&) {
@@ -417,7 +425,9 @@ void CWebPage::TellEnded(int nExitCode)
 }
 
 // What the page itself calls: its buttons press keys, and the measurements
-// read how many frames were shown and how long they took.
+// read how many frames were shown, how long they took in all (each from the
+// tick to the picture on the canvas) and how much of that was putting them
+// on the canvas.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void vexlor_press_key(unsigned nVirtKey)
@@ -434,6 +444,11 @@ EMSCRIPTEN_KEEPALIVE double vexlor_frames_shown()
 EMSCRIPTEN_KEEPALIVE double vexlor_frame_ms_total()
 {
     return theWebBackend != nullptr ? theWebBackend->m_dFrameMs : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double vexlor_present_ms_total()
+{
+    return theWebPresentMs;
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
-// The page in a real browser: serves the page folder on 127.0.0.1, opens it
-// in headless chromium (the system's, driven by playwright-core) and checks,
-// by reading the canvas, what a person would see:
+// The page in a real browser: serves the page folder on 127.0.0.1 as
+// ./run.sh --web does, opens it in headless chromium (the system's, driven
+// by playwright-core) and checks, by reading the canvas, what a person
+// would see:
 //   - the 16-cell on black, at the canvas's size, equal to the native
 //     picture of that size;
 //   - the pointer off the centre turns it;
@@ -23,7 +24,7 @@ import path from 'node:path';
 
 import { chromium } from 'playwright-core';
 
-import { serveFolder } from './serve_folder.mjs';
+import { startPageServer } from '../../scripts/page_server.mjs';
 
 const W = 640;
 const H = 480;
@@ -219,7 +220,13 @@ async function main() {
     return 2;
   }
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlor-page-'));
-  const server = await serveFolder(args.page);
+  let server;
+  try {
+    server = await startPageServer(args.page);
+  } catch (e) {
+    console.error(`page_test: cannot serve the page: ${e.message}`);
+    return 2;
+  }
   let browser;
   const checks = new PageChecks(args, work);
   const consoleErrors = [];
@@ -238,7 +245,7 @@ async function main() {
     checks.page = page;
     checks.cdp = await context.newCDPSession(page);
     try {
-      await checks.run(`http://127.0.0.1:${server.port}/index.html`);
+      await checks.run(server.url);
     } catch (e) {
       checks.check(false, `the page went through every step: ${e.message.split('\n')[0]}`);
     }
