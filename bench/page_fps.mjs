@@ -64,7 +64,7 @@ try {
   const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1 });
   const page = await context.newPage();
   await page.goto(server.url);
-  await page.waitForFunction(() => window.Module && Module._vexlor_frames_shown && Module._vexlor_frames_shown() > 0);
+  await page.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() > 0);
   await page.mouse.move(W / 2 + W / 6, H / 2 + H / 6);
   await page.keyboard.press('ArrowDown');
   for (const [key, name] of FIGURES) {

@@ -9,6 +9,8 @@
 //   - key 5, and the "5" button, show the 600-cell, equal to the native one;
 //   - a one-finger touch drag turns it; a second finger held moves the eye;
 //   - Escape ends it and the page says so;
+//   - on a 1920x1080 canvas, where a frame outlasts the 5 ms period, the
+//     page still answers;
 //   - nothing is written to the console as an error.
 // Exit status: 0 all passed, 1 a check failed, 2 the test could not run.
 //
@@ -126,7 +128,7 @@ class PageChecks {
   async run(url) {
     const { page } = this;
     await page.goto(url);
-    await page.waitForFunction(() => window.Module && Module._vexlor_frames_shown && Module._vexlor_frames_shown() >= 3,
+    await page.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
       null, { timeout: 20000 });
 
     const size = await page.evaluate(() => {
@@ -211,6 +213,40 @@ class PageChecks {
   }
 }
 
+// A full-HD canvas, where a frame takes longer than the 5 ms period: the
+// page must still get its turns (answer, take keys) while the figure turns.
+async function checkLargeCanvas(browser, url, checks, consoleErrors) {
+  const context = await browser.newContext({ viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1 });
+  try {
+    const page = await context.newPage();
+    page.on('console', (msg) => { if (msg.type() === 'error') consoleErrors.push(msg.text()); });
+    page.on('pageerror', (err) => consoleErrors.push(String(err)));
+    await page.goto(url);
+    await page.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
+      null, { timeout: 20000 });
+    await page.mouse.move(1920 / 2 + 300, 1080 / 2 + 200);
+    await page.keyboard.press('6');
+    const answered = [];
+    for (let i = 0; i < 5; i += 1) {
+      const asked = Date.now();
+      const reply = await Promise.race([
+        page.evaluate(() => [Module._vexlor_frames_shown(), Module._vexlor_frame_ms_total()]),
+        new Promise((resolve) => setTimeout(() => resolve(null), 3000)),
+      ]);
+      if (!reply) break;
+      answered.push({ frames: reply[0], ms: reply[1], wait: Date.now() - asked });
+      await page.waitForTimeout(200);
+    }
+    const first = answered[0];
+    const last = answered[answered.length - 1];
+    const msPerFrame = answered.length > 1 ? (last.ms - first.ms) / Math.max(1, last.frames - first.frames) : 0;
+    checks.check(answered.length === 5 && last.frames > first.frames,
+      `at 1920x1080 (${msPerFrame.toFixed(1)} ms a frame) the page answers while the figure turns`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   let args;
   try {
@@ -248,6 +284,13 @@ async function main() {
       await checks.run(server.url);
     } catch (e) {
       checks.check(false, `the page went through every step: ${e.message.split('\n')[0]}`);
+    }
+    if (!args.plant) {
+      try {
+        await checkLargeCanvas(browser, server.url, checks, consoleErrors);
+      } catch (e) {
+        checks.check(false, `at 1920x1080 the page answers while the figure turns: ${e.message.split('\n')[0]}`);
+      }
     }
     checks.check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
   } finally {
