@@ -20,14 +20,23 @@ std::vector<CWebKeyButton> FigureButtons()
         char cKey;
         const char* pszName;
     } kFigures[] = {
-        {'1', "16-cell"},      {'2', "tesseract"},      {'3', "tesseract and 16-cell compound"},
-        {'4', "24-cell"},      {'5', "600-cell"},       {'6', "120-cell"},
-        {'7', "5-cell"},       {'8', "two linked great circles"}, {'9', "four great hexagons"},
-        {'0', "torus grid"},   {'E', "icosahedral meridians"},    {'R', "layered icosahedra"},
+        {'1', "16-cell"},
+        {'2', "tesseract"},
+        {'3', "tesseract and 16-cell compound"},
+        {'4', "24-cell"},
+        {'5', "600-cell"},
+        {'6', "120-cell"},
+        {'7', "5-cell"},
+        {'8', "two linked great circles"},
+        {'9', "four great hexagons"},
+        {'0', "torus grid"},
+        {'E', "icosahedral meridians"},
+        {'R', "layered icosahedra"},
     };
     std::vector<CWebKeyButton> buttons;
     for (const auto& figure : kFigures)
-        buttons.push_back(CWebKeyButton{static_cast<unsigned>(figure.cKey), std::string(1, figure.cKey), figure.pszName});
+        buttons.push_back(
+            CWebKeyButton{static_cast<unsigned>(figure.cKey), std::string(1, figure.cKey), figure.pszName});
     return buttons;
 }
 

@@ -60,10 +60,7 @@ bool WriteChunk(std::FILE* pFile, const char* pszType, const std::vector<unsigne
 class CStoredImageData
 {
 public:
-    explicit CStoredImageData(std::FILE* pFile) : m_pFile(pFile)
-    {
-        m_block.reserve(kBlockMax);
-    }
+    explicit CStoredImageData(std::FILE* pFile) : m_pFile(pFile) { m_block.reserve(kBlockMax); }
 
     bool Add(const unsigned char* p, size_t nBytes)
     {
@@ -123,11 +120,11 @@ bool Encode(std::FILE* pFile, const uint32_t* pPixels, int nWidth, int nHeight, 
     std::vector<unsigned char> header;
     PutBigEndian32(&header, static_cast<uint32_t>(nWidth));
     PutBigEndian32(&header, static_cast<uint32_t>(nHeight));
-    header.push_back(8);               // bits per channel
-    header.push_back(bAlpha ? 6 : 2);  // RGBA or RGB
-    header.push_back(0);               // deflate
-    header.push_back(0);               // adaptive filtering
-    header.push_back(0);               // not interlaced
+    header.push_back(8);              // bits per channel
+    header.push_back(bAlpha ? 6 : 2); // RGBA or RGB
+    header.push_back(0);              // deflate
+    header.push_back(0);              // adaptive filtering
+    header.push_back(0);              // not interlaced
     if (!WriteChunk(pFile, "IHDR", header))
         return false;
 

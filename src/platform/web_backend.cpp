@@ -2,8 +2,8 @@
 //   window is the page's canvas; its pixels reach it through putImageData,
 //   once after every handler that drew. Keys come from the page's window,
 //   the mouse and touches from the canvas. A 5 ms interval of the page's
-//   own event loop turns the message loop until it has nothing left to do;
-//   nothing ever waits, so the page stays responsive.
+//   own event loop turns the message loop: the input waiting, then at most
+//   one tick; nothing ever waits, so the page stays responsive.
 // LIMITATIONS: one window, on the element with the id "canvas", at the size
 //   it is made with (a page resized later shows it scaled); keys held with
 //   Ctrl, Alt or Meta stay the browser's; the cursor is the arrow or the
@@ -179,7 +179,6 @@ public:
         emscripten_set_touchmove_callback(kCanvas, nullptr, false, nullptr);
         emscripten_set_touchend_callback(kCanvas, nullptr, false, nullptr);
         emscripten_set_touchcancel_callback(kCanvas, nullptr, false, nullptr);
-        DestroyAllWindows();
     }
 
     int GetSystemMetrics(int nIndex) override
@@ -398,8 +397,10 @@ CWebPage::CWebPage() : m_pBackend(std::make_unique<CWebBackend>()), m_pBackendBe
 
 CWebPage::~CWebPage()
 {
+    // The window's object may live on; it must not keep a canvas of a page
+    // that is gone.
     theWebBackend = nullptr;
-    m_pBackend.reset();
+    static_cast<CWebBackend*>(m_pBackend.get())->DestroyAllWindows();
     SetWndBackend(m_pBackendBefore);
 }
 
