@@ -101,8 +101,10 @@ if (markdownOut) {
   w('one tick of the 5 ms interval that drew: from the tick to the picture put');
   w('on the canvas (putImageData, with the conversion of the pixels to the');
   w("canvas's bytes); \"on the canvas\" is that last part alone. The native frame");
-  w('is the frame of the 1920x1080 table above, CPU time.');
-  w(`Load average before the run: ${load}.`);
+  w("is the benchmark program's `frame` at 1920x1080 (median CPU time) from the");
+  w('run just before this one, on the same machine under the same load: the');
+  w('ratio is the cost of the browser.');
+  w(`Load average before the page's run: ${load}.`);
   w('');
   w('| figure | frames/s (interval asks 200) | frame ms | on the canvas ms | native frame ms | page / native |');
   w('|---|---:|---:|---:|---:|---:|');
@@ -111,6 +113,12 @@ if (markdownOut) {
     const nativeCells = n ? `${(n / 1000).toFixed(2)} | ${(r.frameMs / (n / 1000)).toFixed(1)}x` : '- | -';
     w(`| ${r.name} | ${r.fps.toFixed(1)} | ${r.frameMs.toFixed(2)} | ${r.presentMs.toFixed(2)} | ${nativeCells} |`);
   }
+  const share = rows.reduce((sum, r) => sum + r.presentMs / r.frameMs, 0) / rows.length;
+  w('');
+  w(`On the canvas is ${(100 * share).toFixed(0)} % of the page's frame on average: headless chromium`);
+  w('draws its canvas in software here (no GPU), and a 1920x1080 putImageData');
+  w(`is a copy of ${(W * H * 4 / 1e6).toFixed(1)} MB. The load average counts the machine's other work: with`);
+  w(`${os.cpus().length} cores, a load above ${os.cpus().length} stretches the page's and the native times alike.`);
   w('');
   w('Reproduce: `bench/page_fps.sh` (bench/run.sh runs it and puts this section');
   w('here; `SECONDS_TO_MEASURE` changes the window, default 3 s a figure).');
