@@ -5,7 +5,8 @@
 // the frames shown per second, and per frame the time from the tick to the
 // picture on the canvas and the part of it spent putting it there.
 //
-//   usage: node bench/page_fps.mjs PAGE_DIR SECONDS [NATIVE_JSON] [MARKDOWN_OUT]
+//   usage: node bench/page_fps.mjs PAGE_DIR SECONDS FIGURES_TSV [NATIVE_JSON] [MARKDOWN_OUT]
+// FIGURES_TSV is what vexlor-snap --list-figures prints.
 // NATIVE_JSON, the benchmark program's JSON, puts the native frame times
 // beside the page's; MARKDOWN_OUT gets the section of BENCHMARKS.md.
 
@@ -18,19 +19,15 @@ import { startPageServer } from '../scripts/page_server.mjs';
 
 const W = 1920;
 const H = 1080;
-// Keys in the catalogue's order and the names the benchmark program uses.
-const FIGURES = [
-  ['1', '16-cell'], ['2', 'tesseract'], ['3', 'compound'], ['4', '24-cell'],
-  ['5', '600-cell'], ['6', '120-cell'], ['7', '5-cell'], ['8', 'linked-circles'],
-  ['9', 'great-hexagons'], ['0', 'torus-grid'], ['E', 'icosa-meridians'], ['R', 'icosa-layers'],
-];
-
-const [pageDir, secondsArg, nativeJson, markdownOut] = process.argv.slice(2);
-if (!pageDir || !(Number(secondsArg) > 0)) {
-  console.error('usage: node bench/page_fps.mjs PAGE_DIR SECONDS [NATIVE_JSON] [MARKDOWN_OUT]');
+const [pageDir, secondsArg, figuresTsv, nativeJson, markdownOut] = process.argv.slice(2);
+if (!pageDir || !(Number(secondsArg) > 0) || !figuresTsv) {
+  console.error('usage: node bench/page_fps.mjs PAGE_DIR SECONDS FIGURES_TSV [NATIVE_JSON] [MARKDOWN_OUT]');
   process.exit(2);
 }
 const seconds = Number(secondsArg);
+// Key and file name of each figure, in slot order, as vexlor-snap
+// --list-figures prints them; the file names are the benchmark cases' names.
+const FIGURES = fs.readFileSync(figuresTsv, 'utf8').trim().split('\n').map((line) => line.split('\t').slice(0, 2));
 
 // Native frame medians at 1920x1080 in us (CPU), by figure name.
 function nativeFrames() {

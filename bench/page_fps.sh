@@ -15,4 +15,8 @@ scripts/build_web.sh build-web >/dev/null
 scripts/ensure_packages.sh chromium
 scripts/ensure_node_modules.sh
 
-node bench/page_fps.mjs build-web/page "${SECONDS_TO_MEASURE:-3}" "$native_json" ${out_md:+"$out_md"}
+# The figures' keys and names, from the picture tool built with the page.
+figures=build-web/figures.tsv
+node --no-experimental-fetch build-web/tools/vexlor-snap.js --list-figures >"$figures"
+
+node bench/page_fps.mjs build-web/page "${SECONDS_TO_MEASURE:-3}" "$figures" "$native_json" ${out_md:+"$out_md"}

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/viewer_app.h"
+#include "figures/figure_table.h"
 #include "platform/web_backend.h"
 
 CViewerApp theApp;
@@ -15,28 +17,10 @@ namespace {
 // The figure keys, also offered as buttons for people with no keyboard.
 std::vector<CWebKeyButton> FigureButtons()
 {
-    static const struct
-    {
-        char cKey;
-        const char* pszName;
-    } kFigures[] = {
-        {'1', "16-cell"},
-        {'2', "tesseract"},
-        {'3', "tesseract and 16-cell compound"},
-        {'4', "24-cell"},
-        {'5', "600-cell"},
-        {'6', "120-cell"},
-        {'7', "5-cell"},
-        {'8', "two linked great circles"},
-        {'9', "four great hexagons"},
-        {'0', "torus grid"},
-        {'E', "icosahedral meridians"},
-        {'R', "layered icosahedra"},
-    };
     std::vector<CWebKeyButton> buttons;
-    for (const auto& figure : kFigures)
+    for (const CFigureTableRow& row : kFigureTable)
         buttons.push_back(
-            CWebKeyButton{static_cast<unsigned>(figure.cKey), std::string(1, figure.cKey), figure.pszName});
+            CWebKeyButton{static_cast<unsigned char>(row.m_cKey), std::string(1, row.m_cKey), row.m_pszName});
     return buttons;
 }
 

@@ -18,7 +18,9 @@ w=641 h=479
 steps=(move:$((w / 2 + 37)),$((h / 2 - 23)) frames:15)
 n=0
 snap() { steps+=("snap:$(printf '%02d' $n)-$1.png"); n=$((n + 1)); }
-for key in 1 2 3 4 5 6 7 8 9 0 E R; do
+mapfile -t keys < <("$native_snap" --list-figures | cut -f1)
+[ ${#keys[@]} -eq 12 ] || { echo "FAIL: vexlor-snap --list-figures gave ${#keys[@]} figures, 12 expected" >&2; exit 1; }
+for key in "${keys[@]}"; do
   steps+=("key:$key" frames:7)
   snap "figure-$key"
 done
