@@ -7,6 +7,8 @@
 //   - the pointer off the centre turns it;
 //   - Space (with the pointer at the centre) brings back the start;
 //   - key 5, and the "5" button, show the 600-cell, equal to the native one;
+//     e and Shift+R choose their figures, the keypad's 5 none; Up turns the
+//     figure in the (z, w) plane and Down stops it again;
 //   - a one-finger touch drag turns it; a second finger held moves the eye;
 //   - Escape ends it and the page says so;
 //   - on a 1920x1080 canvas, where a frame outlasts the 5 ms period, the
@@ -172,6 +174,34 @@ class PageChecks {
     await this.waitFrames(3);
     this.check((await this.canvasHash()) === cell600, 'the "5" button shows the 600-cell');
     this.check((await page.locator('#bar button[data-key]').count()) === 12, 'twelve figure buttons');
+
+    // Letters by what they type, with or without Shift; the keypad's
+    // digits choose nothing.
+    await page.keyboard.press('e');
+    await this.waitFrames(3);
+    const meridiansDiffer = await this.differFromNative('icosa-meridians', ['key:E']);
+    this.check(meridiansDiffer === 0, `key e shows the icosahedral meridians: ${meridiansDiffer} pixels differ`);
+    await page.keyboard.press('Shift+R');
+    await this.waitFrames(3);
+    const layers = await this.canvasHash();
+    const layersDiffer = await this.differFromNative('icosa-layers', ['key:R']);
+    this.check(layersDiffer === 0, `Shift+R shows the layered icosahedra: ${layersDiffer} pixels differ`);
+    await page.keyboard.press('Numpad5');
+    await this.waitFrames(3);
+    this.check((await this.canvasHash()) === layers, 'the keypad\'s 5 chooses nothing');
+
+    // Up starts a turn in the (z, w) plane; Down takes it back to a stop.
+    await page.keyboard.press('ArrowUp');
+    await this.waitFrames(5);
+    const up1 = await this.canvasHash();
+    await this.waitFrames(5);
+    const up2 = await this.canvasHash();
+    await page.keyboard.press('ArrowDown');
+    await this.waitFrames(3);
+    const down1 = await this.canvasHash();
+    await this.waitFrames(5);
+    this.check(up1 !== layers && up2 !== up1 && (await this.canvasHash()) === down1,
+      'Up turns the figure in the (z, w) plane, and Down after it stops the turn');
     await page.keyboard.press('1');
 
     // One finger: the pointer with no button. Put down at the centre (no
