@@ -15,6 +15,7 @@
 
 #include "platform/web_backend.h"
 
+#include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
 #include <emscripten/emscripten.h>
@@ -390,8 +391,9 @@ CWebBackend* theWebBackend = nullptr;
 
 } // namespace
 
-CWebPage::CWebPage() : m_pBackend(std::make_unique<CWebBackend>()), m_pBackendBefore(SetWndBackend(m_pBackend.get()))
+CWebPage::CWebPage() : m_pBackend(std::make_unique<CWebBackend>())
 {
+    InstallWndBackend(m_pBackend.get());
     theWebBackend = static_cast<CWebBackend*>(m_pBackend.get());
 }
 
@@ -401,7 +403,7 @@ CWebPage::~CWebPage()
     // that is gone.
     theWebBackend = nullptr;
     static_cast<CWebBackend*>(m_pBackend.get())->DestroyAllWindows();
-    SetWndBackend(m_pBackendBefore);
+    RemoveWndBackend(m_pBackend.get());
 }
 
 void CWebPage::ShowKeyButtons(const std::vector<CWebKeyButton>& buttons)

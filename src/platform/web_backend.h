@@ -44,5 +44,4 @@ public:
 
 private:
     std::unique_ptr<CWndBackend> m_pBackend;
-    CWndBackend* m_pBackendBefore;
 };
