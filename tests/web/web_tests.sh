@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The browser version's tests: builds it (scripts/build_web.sh), then
+#   0. the page folder with gzip stays under 150 kB;
 #   1. the WebAssembly picture tool under node against the native one;
 #   2. the page in headless chromium (page_test.mjs);
 #   3. the same page test with a fault planted in the page, which must fail
@@ -15,6 +16,11 @@ web=${2:-build-web}
 scripts/build_web.sh "$web"
 scripts/ensure_packages.sh chromium
 scripts/ensure_node_modules.sh
+
+# What a visitor downloads: the page folder with gzip, at most 150 kB.
+bytes=$(tar -C "$web/page" -cf - . | gzip -9 | wc -c)
+echo "page folder with gzip: $bytes bytes"
+[ "$bytes" -le 150000 ] || { echo "error: the page folder is $bytes bytes with gzip, over 150 kB" >&2; exit 1; }
 
 tests/web/snap_parity.sh "$native/tools/vexlor-snap" "$native/tests/vexlor_image_probe" "$web/tools/vexlor-snap.js"
 
