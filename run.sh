@@ -6,7 +6,6 @@
 #   until Ctrl+C; open the address it prints in a browser.
 set -euo pipefail
 cd "$(dirname "$0")"
-
 if [ "${1:-}" = "--web" ]; then
   [ $# -le 2 ] || { echo "usage: ./run.sh [--web [PORT]]" >&2; exit 2; }
   scripts/build_web.sh build-web
