@@ -20,6 +20,11 @@ ctest --test-dir "$build" --output-on-failure -j2
 smoke=$("$build"/bench/vexlor_bench --benchmark_filter='^pipeline/1920x1080/5-cell$' --benchmark_min_time=0.01 2>&1)
 grep -q '^pipeline/1920x1080/5-cell ' <<<"$smoke" || { echo "error: the benchmark smoke run failed:" >&2; echo "$smoke" >&2; exit 1; }
 
+# The browser version: the WebAssembly picture tool against the native one
+# under node, the page in headless chromium, and the page test once more
+# with a fault planted in the page, which it must catch.
+tests/web/web_tests.sh "$build"
+
 # -O1 keeps the sanitized suite quick while the stack traces stay readable.
 sanitize=build-sanitize
 cmake -S . -B "$sanitize" -DVEXLOR_SANITIZE=ON \

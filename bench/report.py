@@ -1,7 +1,8 @@
 """Writes BENCHMARKS.md from the JSON of a bench/run.sh run: the medians per
 screen size and figure, each frame against the floor, the targets, and the
 machine the numbers come from; then bench/NOTES.md and, when given, the
-section bench/viewer_fps.sh wrote about the real viewer under Xvfb."""
+sections bench/viewer_fps.sh wrote about the real viewer under Xvfb and
+bench/page_fps.sh about the page in headless chromium."""
 
 import json
 import re
@@ -59,6 +60,7 @@ def us(value):
 def main():
     path, load, command = sys.argv[1], sys.argv[2], sys.argv[3]
     viewer = sys.argv[4] if len(sys.argv) > 4 else None
+    page = sys.argv[5] if len(sys.argv) > 5 else None
     context, m = medians(path)
     model, cpus = machine()
     reps = re.search(r"--benchmark_repetitions=(\d+)", command)
@@ -177,6 +179,16 @@ def main():
         w("")
         w("Not measured in this run: `bench/viewer_fps.sh` measures it (bench/run.sh")
         w("runs it unless VIEWER_FPS=0).")
+    w("")
+    w("")
+    try:
+        with open(page) as section:
+            w(section.read().rstrip("\n"))
+    except (TypeError, OSError):
+        w("## The page in headless chromium")
+        w("")
+        w("Not measured in this run: `bench/page_fps.sh` measures it (bench/run.sh")
+        w("runs it unless PAGE_FPS=0).")
     w("")
     print("\n".join(out))
 

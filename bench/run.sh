@@ -29,5 +29,12 @@ if [ "${VIEWER_FPS:-1}" != 0 ]; then
   bench/viewer_fps.sh "$viewer_md"
 fi
 
-python3 bench/report.py "$out" "$load" "bench/run.sh $*" "$viewer_md" > BENCHMARKS.md
+# The page's frame rate in headless chromium (PAGE_FPS=0 leaves it out).
+page_md="$build/page_fps.md"
+rm -f "$page_md"
+if [ "${PAGE_FPS:-1}" != 0 ]; then
+  bench/page_fps.sh "$page_md" "$out"
+fi
+
+python3 bench/report.py "$out" "$load" "bench/run.sh $*" "$viewer_md" "$page_md" > BENCHMARKS.md
 echo "wrote BENCHMARKS.md"

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The picture tool compiled to WebAssembly, run by node, must draw what the
+# native tool draws: one script visits all twelve figures, every branch of
+# the mouse (no button, left, right, Shift, a button with Shift), Insert, Up,
+# Down and Space, and every picture of the two runs must hold the same
+# pixels. Exits non-zero, naming the pictures, on any difference.
+#   usage: snap_parity.sh NATIVE_SNAP IMAGE_PROBE WASM_SNAP_JS
+set -euo pipefail
+native_snap=$(realpath "$1") probe=$(realpath "$2") wasm_snap=$(realpath "$3")
+node=$(command -v node || command -v nodejs)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/native" "$work/wasm"
+
+# An odd size, so that no halving comes out even by luck.
+w=641 h=479
+steps=(move:$((w / 2 + 37)),$((h / 2 - 23)) frames:15)
+n=0
+snap() { steps+=("snap:$(printf '%02d' $n)-$1.png"); n=$((n + 1)); }
+mapfile -t keys < <("$native_snap" --list-figures | cut -f1)
+[ ${#keys[@]} -eq 12 ] || { echo "FAIL: vexlor-snap --list-figures gave ${#keys[@]} figures, 12 expected" >&2; exit 1; }
+for key in "${keys[@]}"; do
+  steps+=("key:$key" frames:7)
+  snap "figure-$key"
+done
+steps+=(key:5)
+steps+=(move:$((w / 3)),$((h * 3 / 4)):left frames:3);        snap left
+steps+=(move:0,0:left frames:2);                              snap left-corner
+steps+=(move:10,$((h / 2)):left);                             snap left-back
+steps+=(move:$((w / 2)),$((h / 5)):right frames:3);           snap right
+steps+=(move:5,0:right);                                      snap right-top
+steps+=(move:$((w / 2)),$((h - 1)):right);                    snap right-back
+steps+=(move:$((w / 4)),$((h * 2 / 3)):shift frames:3);       snap shift
+steps+=(move:$((w / 4)),$((h / 3)):left+shift frames:2);      snap left-shift
+steps+=(move:$((w / 4)),0:shift);                             snap shift-top
+steps+=(key:Insert move:$((w / 2 - 51)),$((h / 2 + 33)) frames:9); snap insert
+steps+=(key:Insert*2 frames:4);                               snap insert-twice
+steps+=(key:Up*3 frames:9);                                   snap up
+steps+=(key:Down*5 frames:9);                                 snap down
+steps+=(key:Space);                                           snap space
+steps+=(move:$((w / 2)),$((h / 2)) key:Space key:R);          snap still
+
+(cd "$work/native" && "$native_snap" --size ${w}x$h --frames 2 "${steps[@]}")
+(cd "$work/wasm" && "$node" --no-experimental-fetch "$wasm_snap" --size ${w}x$h --frames 2 "${steps[@]}")
+
+failed=0 compared=0 lit_figures=0
+for native in "$work"/native/*.png; do
+  name=$(basename "$native")
+  wasm="$work/wasm/$name"
+  if [ ! -f "$wasm" ]; then
+    echo "FAIL $name: the WebAssembly tool wrote no such picture" >&2
+    failed=$((failed + 1))
+    continue
+  fi
+  result=$("$probe" diff "$native" "$wasm")
+  if [ "$result" != "differ=0" ]; then
+    echo "FAIL $name: $result pixels differ from the native picture" >&2
+    failed=$((failed + 1))
+  fi
+  compared=$((compared + 1))
+  case $name in
+    *figure-*)
+      eval "$("$probe" stats "$native")"
+      # shellcheck disable=SC2154 # lit comes from the probe
+      [ "$lit" -gt 1000 ] && lit_figures=$((lit_figures + 1)) ;;
+  esac
+done
+
+if [ "$compared" -ne "$n" ]; then
+  echo "FAIL: the native tool wrote $compared pictures, $n expected" >&2
+  failed=$((failed + 1))
+fi
+# A figure drawn as nothing on both sides would compare equal and prove
+# nothing: every figure must show.
+if [ "$lit_figures" -ne 12 ]; then
+  echo "FAIL: only $lit_figures of the 12 figure pictures show a figure" >&2
+  failed=$((failed + 1))
+fi
+echo "snap parity: $compared pictures compared, $failed failures"
+[ "$failed" -eq 0 ]
