@@ -135,7 +135,10 @@ public:
 
     void Present() override
     {
-        const uint32_t* pPixels = m_screen.Pixels();
+        // Read through the const face: the writable one would count the whole
+        // screen as drawn, and every next frame would clear and copy all of it.
+        const CBitmap& screen = m_screen;
+        const uint32_t* pPixels = screen.Pixels();
         if (pPixels == nullptr)
             return;
         const double dStart = emscripten_get_now();
