@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <new>
 
+#include "app/screenshot.h"
 #include "app/viewer_app.h"
 #include "platform/sdl_backend.h"
+#include "png_file.h"
 
 CViewerApp theApp;
 
@@ -14,6 +16,7 @@ int main()
     // The application reports its own start-up failures; this catches what
     // runs out before it (the desktop) or after it (the loop), so that the
     // program still ends with a message and status 1, not an abort.
+    thePictureWriter = WritePng;
     try {
         CSdlDesktop desktop;
         return RunWinApp();

@@ -51,7 +51,11 @@ TEST(SdlInputTest, KeysBecomeVirtualKeyCodes)
         {Key(SDL_SCANCODE_KP_1, SDLK_KP_1), VK_NUMPAD0 + 1},
         {Key(SDL_SCANCODE_KP_9, SDLK_KP_9), VK_NUMPAD0 + 9},
         {Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), 0},
-        {Key(SDL_SCANCODE_F1, SDLK_F1), 0},
+        {Key(SDL_SCANCODE_HOME, SDLK_HOME), VK_HOME},
+        {Key(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN), VK_SNAPSHOT},
+        {Key(SDL_SCANCODE_F1, SDLK_F1), VK_F1},
+        {Key(SDL_SCANCODE_F12, SDLK_F12), VK_F12},
+        {Key(SDL_SCANCODE_F2, SDLK_F2), 0},
         {Key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET), 0},
     };
     for (const CCase& c : aCases)
@@ -246,7 +250,7 @@ TEST(SdlBackendTest, InputBecomesMessagesAndTheSessionsQuitClosesTheWindow)
     EXPECT_EQ(rc.Width(), GetSystemMetrics(SM_CXSCREEN));
     PushKey(SDL_SCANCODE_E, SDLK_e, false);
     PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
-    PushKey(SDL_SCANCODE_F1, SDLK_F1, false); // no code: no message
+    PushKey(SDL_SCANCODE_F2, SDLK_F2, false); // no code: no message
     PushMotion(SDL_BUTTON_RMASK, 12, 34);
     SDL_Event quit{};
     quit.type = SDL_QUIT;

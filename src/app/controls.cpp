@@ -1,7 +1,8 @@
 // The user's controls: the mouse sets the rotation rates, the eye, the
 // range and the aperture; the keys choose the figure, change the (z, w)
-// rate, reset the orientation, switch the plane pair and quit. Nothing is
-// drawn here; the marks set are consumed by the next frame.
+// rate, reset the orientation or the whole view, switch the plane pair,
+// pause, save the picture, show the help and quit. Nothing is drawn here;
+// the marks set are consumed by the next frame.
 
 #include <cstdint>
 
@@ -58,8 +59,28 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         // Takes effect when the pointer-driven pair is next rebuilt.
         m_nPlane = 5 - m_nPlane;
         break;
+    case VK_HOME:
+        ResetView();
+        break;
+    // A key held down toggles or saves once, not once per auto-repeat.
+    case 'P':
+        if (!(nFlags & KF_REPEAT))
+            m_bPaused = !m_bPaused;
+        break;
+    case VK_F12:
+    case VK_SNAPSHOT:
+        if (!(nFlags & KF_REPEAT))
+            SaveScreenshot();
+        break;
+    case VK_F1:
+    case 'H':
+        if (!(nFlags & KF_REPEAT))
+            ToggleHelp();
+        break;
     default: {
-        const int nSlot = FigureSlotForKey(nChar);
+        // The keypad's digits choose as the digit row's do.
+        const bool bKeypadDigit = nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD0 + 9;
+        const int nSlot = FigureSlotForKey(bKeypadDigit ? '0' + (nChar - VK_NUMPAD0) : nChar);
         if (nSlot >= 0)
             m_pFigures->m_nCurrent = nSlot;
         break;

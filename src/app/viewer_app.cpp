@@ -57,6 +57,7 @@ bool CViewerApp::CreateViewerWindow()
         return false;
     }
     m_pViewerWnd->ShowWindow(SW_SHOW);
+    m_pViewerWnd->ShowStartHint();
     m_pViewerWnd->UpdateWindow();
     return true;
 }

@@ -4,12 +4,11 @@
 
 #include "figures/figure_list.h"
 #include "render/camera.h"
-#include "render/frame.h"
 
 CViewerWnd::CViewerWnd()
     : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0),
       m_nDirty(RD_POINTER_PAIR | RD_ZW_PLANE), m_bCameraDirty(1), m_nWidth(0), m_nHeight(0), m_nTimerId(0),
-      m_pszCreateError("")
+      m_bPaused(false), m_bHelp(false), m_bShown(false), m_pszCreateError("")
 {
     // The three matrices are left unset: both marks set make the first frame
     // fill them before anything reads them.
@@ -91,9 +90,9 @@ void CViewerWnd::OnTimer(UINT_PTR nIDEvent)
         m_bCameraDirty = 0;
     }
 
-    CDC* pWindowDC = GetWindowDC();
-    DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
-    ReleaseDC(pWindowDC);
+    // A still picture is neither drawn again nor presented again.
+    if (PictureWouldChange())
+        DrawPicture();
 
     CWnd::OnTimer(nIDEvent);
 }

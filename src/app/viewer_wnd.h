@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/rotation_step.h"
+#include "app/still_picture.h"
 #include "geometry/matrix5.h"
 #include "platform/wnd.h"
 
@@ -31,6 +32,10 @@ public:
     int m_nHeight;
     CBitmap m_bitmap;
     UINT_PTR m_nTimerId;
+    bool m_bPaused;               // P: the frames keep the orientation as it is
+    bool m_bHelp;                 // F1 or H: the controls are shown over the picture
+    bool m_bShown;                // a picture has been drawn, from m_shown
+    CPictureInputs m_shown;       // what the picture on the screen was drawn from
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -39,6 +44,11 @@ public:
     const char* CreateError() const { return m_pszCreateError; }
 
     static constexpr UINT kFramePeriodMs = 5;
+    static constexpr UINT kNoteMs = 4000; // how long a note stays over the picture
+
+    // The hint a full-screen start shows for a few seconds: how to get help
+    // and how to leave.
+    void ShowStartHint();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -48,5 +58,14 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 private:
+    // The view commands of the keys (viewer_view.cpp).
+    void ResetView();
+    void ToggleHelp();
+    void SaveScreenshot();
+    // Whether a frame now would differ from the picture on the screen, and
+    // the drawing of one (viewer_view.cpp).
+    bool PictureWouldChange() const;
+    void DrawPicture();
+
     const char* m_pszCreateError;
 };

@@ -11,11 +11,15 @@
 //   arrow and the cross-hair; only the keys and buttons the framework names
 //   are passed on (mouse buttons other than left and right, and other keys,
 //   are not).
-// DEPENDENCIES: SDL2 with its video subsystem, and a display to open.
+//   The help and the notes are drawn over the picture on the window's
+//   surface (sdl_overlay.cpp), never into the window's pixels.
+// DEPENDENCIES: SDL2 with its video subsystem, and a display to open;
+//   SDL_ttf and the DejaVu Sans font for the help and the notes.
 
 #include "platform/sdl_backend.h"
 
 #include "platform/sdl_input.h"
+#include "platform/sdl_overlay.h"
 #include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
@@ -64,7 +68,12 @@ public:
         // surface that is new (the first, or one made anew for a new size)
         // holds none of the picture yet and gets all of it.
         CRect rc = m_screen.TakeChanged();
-        if (pSurface != m_pShownSurface || pSurface->w != m_nShownWidth || pSurface->h != m_nShownHeight) {
+        // The help and the notes lie over the picture: while one shows, or
+        // when one has just gone, the whole picture is copied again beneath.
+        const uint64_t nNow = SDL_GetTicks64();
+        const bool bOverlay = m_overlay.Shows(nNow);
+        if (bOverlay || m_bOverlayShown || pSurface != m_pShownSurface || pSurface->w != m_nShownWidth ||
+            pSurface->h != m_nShownHeight) {
             rc = CRect(0, 0, screen.Width(), screen.Height());
             m_pShownSurface = pSurface;
             m_nShownWidth = pSurface->w;
@@ -88,9 +97,13 @@ public:
                                            pSurface->format->format, pTo, pSurface->pitch);
         if (SDL_MUSTLOCK(pSurface))
             SDL_UnlockSurface(pSurface);
+        if (nConverted != 0)
+            return;
+        if (bOverlay)
+            DrawSdlOverlay(pSurface, m_overlay, nNow);
+        m_bOverlayShown = bOverlay;
         const SDL_Rect rect = {rc.left, rc.top, rc.Width(), rc.Height()};
-        if (nConverted == 0)
-            SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
+        SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
     }
 
     // Shows the whole picture again, as when the desktop lost it.
@@ -107,6 +120,7 @@ private:
     SDL_Surface* m_pShownSurface = nullptr;
     int m_nShownWidth = 0;
     int m_nShownHeight = 0;
+    bool m_bOverlayShown = false; // the last present drew the help or a note
 };
 
 class CSdlBackend : public CWndBackend
@@ -114,6 +128,7 @@ class CSdlBackend : public CWndBackend
 public:
     ~CSdlBackend() override
     {
+        CloseSdlOverlay();
         if (m_pCrossCursor != nullptr)
             SDL_FreeCursor(m_pCrossCursor);
         if (m_eVideo == EVideo::Open)
@@ -165,25 +180,49 @@ public:
     bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) override
     {
         for (;;) {
+            // A note that has had its time goes from the screen even while
+            // the picture stands still: the wait ends for it too.
+            const uint64_t nNoteEnd = ShowEndedNotes();
+            const bool bWake = bDeadline || nNoteEnd != UINT64_MAX;
+            const uint64_t nWakeMs = bDeadline ? std::min(nDeadlineMs, nNoteEnd) : nNoteEnd;
             SDL_Event event;
             int nGot;
-            if (!bDeadline) {
+            if (!bWake) {
                 nGot = SDL_WaitEvent(&event);
                 if (nGot == 0)
                     return false; // SDL cannot wait: no input will come
             } else {
                 uint64_t nNow = NowMs();
-                if (nNow >= nDeadlineMs)
+                if (nNow >= nWakeMs)
                     nGot = SDL_PollEvent(&event);
                 else
-                    nGot =
-                        SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(nDeadlineMs - nNow, INT_MAX)));
-                if (nGot == 0 && NowMs() >= nDeadlineMs)
+                    nGot = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(nWakeMs - nNow, INT_MAX)));
+                if (nGot == 0 && bDeadline && NowMs() >= nDeadlineMs)
                     return false;
             }
             if (nGot != 0 && Translate(event, pMsg))
                 return true;
         }
+    }
+
+    // Shows again without its note every window whose note has ended;
+    // returns when the next note still shown ends, UINT64_MAX when none is.
+    uint64_t ShowEndedNotes()
+    {
+        const uint64_t nNow = NowMs();
+        uint64_t nNext = UINT64_MAX;
+        for (CSdlWindow* pWindow : m_windows) {
+            CWndOverlay& overlay = pWindow->m_overlay;
+            if (overlay.strNote.empty())
+                continue;
+            if (overlay.NoteShown(nNow)) {
+                nNext = std::min(nNext, overlay.nNoteEndMs);
+            } else {
+                overlay.strNote.clear();
+                pWindow->Present();
+            }
+        }
+        return nNext;
     }
 
     void DestroyAllWindows()

@@ -25,6 +25,14 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return VK_DOWN;
     case SDLK_INSERT:
         return VK_INSERT;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_PRINTSCREEN:
+        return VK_SNAPSHOT;
+    case SDLK_F1:
+        return VK_F1;
+    case SDLK_F12:
+        return VK_F12;
     default:
         return 0;
     }

@@ -425,6 +425,25 @@ bool CWnd::KillTimer(UINT_PTR nIDEvent)
     return true;
 }
 
+void CWnd::SetHelpOverlay(const std::string& strHelp)
+{
+    if (m_hWnd == nullptr)
+        return;
+    m_hWnd->m_overlay.strHelp = strHelp;
+    m_bDrawn = true;
+}
+
+void CWnd::ShowNote(const std::string& strNote, bool bError, UINT nMs)
+{
+    if (m_hWnd == nullptr)
+        return;
+    CWndOverlay& overlay = m_hWnd->m_overlay;
+    overlay.strNote = strNote;
+    overlay.bNoteError = bError;
+    overlay.nNoteEndMs = m_hWnd->m_pBackend->NowMs() + nMs;
+    m_bDrawn = true;
+}
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_hWnd == nullptr)

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Messages (the numbers are the customary ones).
@@ -35,10 +36,14 @@ constexpr UINT MK_SHIFT = 0x0004;
 // whatever Shift or Caps Lock say.
 constexpr UINT VK_ESCAPE = 27;
 constexpr UINT VK_SPACE = 32;
+constexpr UINT VK_HOME = 36;
 constexpr UINT VK_UP = 38;
 constexpr UINT VK_DOWN = 40;
+constexpr UINT VK_SNAPSHOT = 44; // Print
 constexpr UINT VK_INSERT = 45;
 constexpr UINT VK_NUMPAD0 = 96; // keypad digits are VK_NUMPAD0 + digit
+constexpr UINT VK_F1 = 112;     // function keys are VK_F1 + number - 1
+constexpr UINT VK_F12 = 123;
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
 constexpr UINT KF_REPEAT = 0x4000;
@@ -127,6 +132,15 @@ public:
     // no window.
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);
     bool KillTimer(UINT_PTR nIDEvent);
+
+    // Text the desktop shows over the window's pixels, never in them, and
+    // shows again with them whenever they reach the screen; backends that
+    // draw no text keep it unseen. The help stays while strHelp is not empty
+    // (lines; a tab parts a line's two columns); a note of one line goes by
+    // itself nMs milliseconds from now, bError shows it as an error. Either
+    // reaches the screen when the handler that set it returns.
+    void SetHelpOverlay(const std::string& strHelp);
+    void ShowNote(const std::string& strNote, bool bError, UINT nMs);
 
     // Hands the message to WindowProc now; returns its result (0 when there
     // is no window).

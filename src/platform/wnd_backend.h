@@ -42,6 +42,21 @@ struct MSG
 
 class CWndBackend;
 
+// What a backend shows over a window's pixels without changing them, as a
+// desktop program shows a panel over its picture: the help, while it is not
+// empty (lines; a tab parts a line's two columns), and a note of one line
+// until the time nNoteEndMs of the backend's clock.
+struct CWndOverlay
+{
+    std::string strHelp;
+    std::string strNote;
+    bool bNoteError = false;
+    uint64_t nNoteEndMs = 0;
+
+    bool NoteShown(uint64_t nNowMs) const { return !strNote.empty() && nNowMs < nNoteEndMs; }
+    bool Shows(uint64_t nNowMs) const { return !strHelp.empty() || NoteShown(nNowMs); }
+};
+
 // A window as the backend made it. The framework owns the pixels; the
 // backend shows them.
 class CNativeWindow
@@ -63,7 +78,8 @@ public:
     HCURSOR m_hCursor = 0;
     HICON m_hIcon = nullptr;
     bool m_bVisible = false;
-    CBitmap m_screen; // the window's pixels, cs.cx x cs.cy
+    CBitmap m_screen;      // the window's pixels, cs.cx x cs.cy
+    CWndOverlay m_overlay; // drawn over m_screen by backends that draw text
 };
 
 class CWndBackend
