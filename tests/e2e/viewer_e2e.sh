@@ -96,15 +96,16 @@ figure_drawn() { shoot && [ "$centre_lit" -gt 0 ]; }
 until_true 60 figure_drawn || die "no figure appeared near the centre of the screen"
 [ "$width" -eq "$screen_w" ] && [ "$height" -eq "$screen_h" ] || die "screenshot is ${width}x$height"
 [ "$corners_lit" -eq 0 ] || die "the corners are not black ($corners_lit lit pixels)"
+# The start hint stands over the picture for a few seconds, then goes.
+"$snap" --size "${screen_w}x${screen_h}" snap:"$tmp/snap.png" || die "vexlor-snap failed"
+same_as_snap() { shoot && diff_facts=$("$probe" diff "$shot" "$tmp/snap.png") && eval "$diff_facts" && [ "$differ" -eq 0 ]; }
+until_true 30 same_as_snap || die "the desktop's first picture and vexlor-snap's differ in $differ pixels"
+echo "ok: the desktop's first picture is vexlor-snap's to the pixel"
 start="$tmp/start.xwd"; cp "$shot" "$start"; start_lit=$lit
 shoot; cp "$shot" "$tmp/start2.xwd"
 diff_facts=$("$probe" diff "$start" "$tmp/start2.xwd") && eval "$diff_facts"
 [ "$differ" -eq 0 ] || die "the figure moved before the pointer did ($differ pixels changed)"
 echo "ok: 16-cell drawn on black and standing still ($start_lit lit pixels)"
-"$snap" --size "${screen_w}x${screen_h}" snap:"$tmp/snap.png" || die "vexlor-snap failed"
-diff_facts=$("$probe" diff "$start" "$tmp/snap.png") && eval "$diff_facts"
-[ "$differ" -eq 0 ] || die "the desktop's first picture and vexlor-snap's differ in $differ pixels"
-echo "ok: the desktop's first picture is vexlor-snap's to the pixel"
 
 # changed_from FILE: a new screenshot differs from FILE.
 changed_from() { shoot && diff_facts=$("$probe" diff "$1" "$shot") && eval "$diff_facts" && [ "$differ" -gt 0 ]; }
