@@ -2,7 +2,9 @@
 //   is what the caller posts; time is a counter that moves only while the
 //   caller asks for timer ticks. Used by the tests and by vexlor-snap.
 // LIMITATIONS: nothing is ever seen by a person; the screen is only as big
-//   as the caller says; input goes to the newest window.
+//   as the caller says; input goes to the newest window; the help and the
+//   notes over a window are kept in its overlay for the caller to read,
+//   never drawn.
 // DEPENDENCIES: none beyond the framework itself.
 
 #include "platform/headless.h"

@@ -3,16 +3,16 @@
 //   changed is copied into it and only that rectangle is put on the screen,
 //   once after every handler that drew (on X11 a shared-memory image that
 //   the server copies, so a frame costs one copy of what changed whether or
-//   not the machine has a GPU). Input and timer
-//   deadlines share the one SDL event wait.
+//   not the machine has a GPU). Input and timer deadlines share the one SDL
+//   event wait. The help and the notes are drawn over the picture on the
+//   window's surface (sdl_overlay.cpp), never into the window's pixels;
+//   while they show, the whole picture is copied beneath them.
 // LIMITATIONS: the window keeps the size it was made with (should the
 //   desktop resize it anyway, the pixels that fit are shown, unscaled); the
 //   icon shows only its largest picture (SDL takes one); cursors are the
 //   arrow and the cross-hair; only the keys and buttons the framework names
 //   are passed on (mouse buttons other than left and right, and other keys,
 //   are not).
-//   The help and the notes are drawn over the picture on the window's
-//   surface (sdl_overlay.cpp), never into the window's pixels.
 // DEPENDENCIES: SDL2 with its video subsystem, and a display to open;
 //   SDL_ttf and the DejaVu Sans font for the help and the notes.
 
