@@ -18,12 +18,12 @@ constexpr int W = 64;
 constexpr int H = 48;
 constexpr int kMessages = 100000;
 
-// The keys of the flood: the figures' controls but Escape, and one that
-// does nothing.
+// The keys of the flood: everything but Escape that does something, and
+// a few that do nothing.
 constexpr UINT kKeys[] = {VK_UP, VK_DOWN, VK_INSERT, '1',        '5',      '0',    'E',
                           'R',   'A',     VK_UP,     VK_NUMPAD0, VK_SPACE, VK_DOWN};
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
-constexpr UINT kSlotOfKey[] = {0, 0, 0, 0, 4, 9, 10, 11, 0, 0, 9, 0, 0}; // for the figure keys only
+constexpr UINT kSlotOfKey[] = {0, 0, 0, 0, 4, 9, 10, 11, 0, 0, 0, 0, 0}; // for the figure keys only
 
 class InputFlood : public ::testing::Test
 {
@@ -60,7 +60,7 @@ protected:
                 m_dRateZW = 0.0;
             else if (nChar == VK_INSERT)
                 m_nPlane = 5 - m_nPlane;
-            else if (nChar != 'A')
+            else if (nChar != 'A' && nChar != VK_NUMPAD0)
                 m_nCurrent = static_cast<int>(kSlotOfKey[nKey]);
         }
     }

@@ -237,10 +237,10 @@ TEST_F(Viewer, FigureKeysChooseTheSlot)
         {'E', 10},
         {'R', 11},
         {'2', 1},
-        {VK_NUMPAD0 + 3, 2},
-        {'A', 2},
-        {'e', 4}, // 101, the code of the keypad's 5
-        {VK_ESCAPE + 1000, 4},
+        {VK_NUMPAD0 + 3, 1},
+        {'A', 1},
+        {'e', 1},
+        {VK_ESCAPE + 1000, 1},
     };
     for (const auto& c : cases) {
         Key(c.nChar);

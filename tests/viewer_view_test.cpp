@@ -146,14 +146,14 @@ TEST_F(ViewerView, HomeBringsBackTheWholeStartingView)
     EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, 3);
 }
 
-TEST_F(ViewerView, KeypadDigitsChooseAsTheDigitRowDoes)
+TEST_F(ViewerView, KeypadDigitsChooseNothing)
 {
+    // The figure keys are the digit row's; the keypad's digits have codes
+    // of their own and leave the figure as it is.
+    Key('E');
     for (UINT nDigit = 0; nDigit <= 9; ++nDigit) {
-        Key('0' + nDigit);
-        const int nSlot = m_pWnd->m_pFigures->m_nCurrent;
-        Key('E'); // away to another slot
         Key(VK_NUMPAD0 + nDigit);
-        EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, nSlot) << "keypad " << nDigit;
+        EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, 10) << "keypad " << nDigit;
     }
 }
 
@@ -171,6 +171,7 @@ TEST_F(ViewerView, AStillPictureIsNeitherDrawnNorShownAgain)
     Key(VK_INSERT);
     Key(VK_INSERT);
     Key('1');
+    Key(VK_NUMPAD0 + 3);
     Key(VK_F1 + 2);
     Frames(5);
     EXPECT_EQ(m_screen.PresentCount(), nPresents);
@@ -189,7 +190,6 @@ TEST_F(ViewerView, TheFirstChangeToAStillPictureDrawsIt)
         {"pointer off the centre", [](ViewerView* p) { p->Move(0, W / 4, H / 2); }, true},
         {"Down", [](ViewerView* p) { p->Key(VK_DOWN); }, true},
         {"figure key", [](ViewerView* p) { p->Key('5'); }, false},
-        {"keypad digit", [](ViewerView* p) { p->Key(VK_NUMPAD0 + 3); }, false},
         {"left button", [](ViewerView* p) { p->Move(MK_LBUTTON, W / 2, H / 3); }, false},
         {"right button", [](ViewerView* p) { p->Move(MK_RBUTTON, W / 2, H / 3); }, false},
         {"Shift", [](ViewerView* p) { p->Move(MK_SHIFT, W / 2, H / 3); }, false},

@@ -78,9 +78,8 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             ToggleHelp();
         break;
     default: {
-        // The keypad's digits choose as the digit row's do.
-        const bool bKeypadDigit = nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD0 + 9;
-        const int nSlot = FigureSlotForKey(bKeypadDigit ? '0' + (nChar - VK_NUMPAD0) : nChar);
+        // The keypad's digits have codes of their own and choose nothing.
+        const int nSlot = FigureSlotForKey(nChar);
         if (nSlot >= 0)
             m_pFigures->m_nCurrent = nSlot;
         break;

@@ -5,7 +5,7 @@ const CControlHelpRow kControlHelp[] = {
     {"mouse, left button", "3-D eye distance (up, down) and depth range (left, right)"},
     {"mouse, right button", "aperture (up, down)"},
     {"mouse, Shift", "position of the 4-D eye (up, down)"},
-    {"1-9, 0, E, R", "choose a figure (the keypad's digits too)"},
+    {"1-9, 0, E, R", "choose a figure (digit row)"},
     {"Up / Down", "turning in the (z, w) plane, a step each press"},
     {"Space", "back to the starting orientation; the (z, w) turning stops"},
     {"Home", "the whole view as it started: orientation, speeds, eye, range, aperture"},
