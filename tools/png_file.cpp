@@ -5,13 +5,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include "safe_file.h"
 
 namespace {
 
-// libpng reports its errors by longjmp; the message is kept for the caller.
+// What went wrong while encoding: libpng reports its errors by longjmp,
+// so the reason is kept here for the caller.
 struct CPngErrorSink
 {
+    CSafeFile* pFile = nullptr;
+    bool bOutOfMemory = false;
+    int nWriteErrno = 0; // the system's reason for a failed write
     char szMessage[256] = "";
 };
 
@@ -25,23 +32,67 @@ void OnPngError(png_structp pPng, png_const_charp pszMessage)
 void OnPngWarning(png_structp, png_const_charp)
 {}
 
-// Encodes the rows into an open file; false with pSink filled on failure.
-bool Encode(std::FILE* pFile, const std::vector<png_bytep>& rows, int nWidth, int nHeight, bool bAlpha,
-            CPngErrorSink* pSink)
+// libpng's and zlib's memory comes from the program's own allocator, so
+// that running out of it there is seen and told as what it is.
+png_voidp OnPngAlloc(png_structp pPng, png_alloc_size_t nBytes)
 {
-    png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, pSink, OnPngError, OnPngWarning);
+    void* p = ::operator new(nBytes, std::nothrow);
+    if (p == nullptr)
+        static_cast<CPngErrorSink*>(png_get_mem_ptr(pPng))->bOutOfMemory = true;
+    return p;
+}
+
+void OnPngFree(png_structp, png_voidp p)
+{
+    ::operator delete(p);
+}
+
+// Writes through the file's stream; a short write keeps the system's
+// reason, which the encoder's own message would hide.
+void OnPngWrite(png_structp pPng, png_bytep pData, png_size_t nBytes)
+{
+    auto* pSink = static_cast<CPngErrorSink*>(png_get_io_ptr(pPng));
+    if (std::fwrite(pData, 1, nBytes, pSink->pFile->Stream()) != nBytes) {
+        pSink->nWriteErrno = errno != 0 ? errno : EIO;
+        pSink->pFile->NoteWriteError(pSink->nWriteErrno);
+        png_error(pPng, "write failed");
+    }
+}
+
+void OnPngFlush(png_structp)
+{}
+
+// Turns one row of pixels into bytes in PNG's order, R G B (A).
+void PackRow(const uint32_t* pPixels, int nWidth, bool bAlpha, png_bytep pRow)
+{
+    const int nChannels = bAlpha ? 4 : 3;
+    for (int x = 0; x < nWidth; ++x) {
+        const uint32_t nPixel = pPixels[x];
+        png_bytep p = pRow + x * nChannels;
+        p[0] = static_cast<png_byte>(nPixel >> 16);
+        p[1] = static_cast<png_byte>(nPixel >> 8);
+        p[2] = static_cast<png_byte>(nPixel);
+        if (bAlpha)
+            p[3] = static_cast<png_byte>(nPixel >> 24);
+    }
+}
+
+// Encodes the pixels into the open file, a row at a time; false with
+// pSink filled on failure.
+bool Encode(const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, png_bytep pRow, CPngErrorSink* pSink)
+{
+    png_structp pPng = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, pSink, OnPngError, OnPngWarning, pSink,
+                                                 OnPngAlloc, OnPngFree);
     if (pPng == nullptr) {
-        std::snprintf(pSink->szMessage, sizeof pSink->szMessage, "out of memory");
+        pSink->bOutOfMemory = true;
         return false;
     }
     png_infop pInfo = png_create_info_struct(pPng);
     if (pInfo == nullptr || setjmp(png_jmpbuf(pPng))) {
-        if (pSink->szMessage[0] == '\0')
-            std::snprintf(pSink->szMessage, sizeof pSink->szMessage, "out of memory");
         png_destroy_write_struct(&pPng, pInfo ? &pInfo : nullptr);
         return false;
     }
-    png_init_io(pPng, pFile);
+    png_set_write_fn(pPng, pSink, OnPngWrite, OnPngFlush);
     // Wire frames on black compress far better at the highest level, and
     // the pictures are small enough for its cost not to matter.
     png_set_compression_level(pPng, 9);
@@ -49,50 +100,43 @@ bool Encode(std::FILE* pFile, const std::vector<png_bytep>& rows, int nWidth, in
                  bAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(pPng, pInfo);
-    png_write_image(pPng, const_cast<png_bytepp>(rows.data()));
+    for (int y = 0; y < nHeight; ++y) {
+        PackRow(pPixels + static_cast<size_t>(y) * nWidth, nWidth, bAlpha, pRow);
+        png_write_row(pPng, pRow);
+    }
     png_write_end(pPng, nullptr);
     png_destroy_write_struct(&pPng, &pInfo);
     return true;
+}
+
+// The reason a failed encoding gives: the system's for a failed write,
+// "out of memory" when an allocation failed, else the encoder's own.
+std::string EncodingFailure(const CPngErrorSink& sink, const char* pszPath)
+{
+    const char* pszWhy = sink.nWriteErrno != 0 ? std::strerror(sink.nWriteErrno)
+                         : sink.bOutOfMemory   ? "out of memory"
+                                               : sink.szMessage;
+    return std::string("cannot write ") + pszPath + ": " + pszWhy;
 }
 
 } // namespace
 
 bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError)
 {
-    // The pixels are turned into bytes in PNG's order, R G B (A), first.
-    const int nChannels = bAlpha ? 4 : 3;
-    std::vector<png_byte> bytes(static_cast<size_t>(nWidth) * nHeight * nChannels);
-    std::vector<png_bytep> rows(static_cast<size_t>(nHeight));
-    for (int y = 0; y < nHeight; ++y) {
-        png_bytep pRow = &bytes[static_cast<size_t>(y) * nWidth * nChannels];
-        rows[y] = pRow;
-        for (int x = 0; x < nWidth; ++x) {
-            const uint32_t nPixel = pPixels[static_cast<size_t>(y) * nWidth + x];
-            png_bytep p = pRow + x * nChannels;
-            p[0] = static_cast<png_byte>(nPixel >> 16);
-            p[1] = static_cast<png_byte>(nPixel >> 8);
-            p[2] = static_cast<png_byte>(nPixel);
-            if (bAlpha)
-                p[3] = static_cast<png_byte>(nPixel >> 24);
+    try {
+        std::vector<png_byte> row(static_cast<size_t>(nWidth) * (bAlpha ? 4 : 3));
+        CSafeFile file;
+        if (!file.Open(pszPath, pError))
+            return false;
+        CPngErrorSink sink;
+        sink.pFile = &file;
+        if (!Encode(pPixels, nWidth, nHeight, bAlpha, row.data(), &sink)) {
+            *pError = EncodingFailure(sink, pszPath);
+            return false; // the file's end removes what was written
         }
-    }
-
-    std::FILE* pFile = std::fopen(pszPath, "wb");
-    if (pFile == nullptr) {
-        *pError = std::string("cannot write ") + pszPath + ": " + std::strerror(errno);
+        return file.Commit(pError);
+    } catch (const std::bad_alloc&) {
+        *pError = std::string("cannot write ") + pszPath + ": out of memory";
         return false;
     }
-    CPngErrorSink sink;
-    const bool bEncoded = Encode(pFile, rows, nWidth, nHeight, bAlpha, &sink);
-    // A full disk often shows only when the last block is flushed.
-    const bool bFlushed = std::fflush(pFile) == 0 && !std::ferror(pFile);
-    const int nFlushErrno = errno;
-    const bool bClosed = std::fclose(pFile) == 0;
-    if (!bEncoded || !bFlushed || !bClosed) {
-        const char* pszWhy = !bEncoded ? sink.szMessage : std::strerror(bFlushed ? errno : nFlushErrno);
-        *pError = std::string("cannot write ") + pszPath + ": " + pszWhy;
-        std::remove(pszPath);
-        return false;
-    }
-    return true;
 }

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <vector>
+
+#include "safe_file.h"
 
 namespace {
 
@@ -153,23 +155,15 @@ bool Encode(std::FILE* pFile, const uint32_t* pPixels, int nWidth, int nHeight, 
 
 bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError)
 {
-    std::FILE* pFile = std::fopen(pszPath, "wb");
-    if (pFile == nullptr) {
-        *pError = std::string("cannot write ") + pszPath + ": " + std::strerror(errno);
+    try {
+        CSafeFile file;
+        if (!file.Open(pszPath, pError))
+            return false;
+        if (!Encode(file.Stream(), pPixels, nWidth, nHeight, bAlpha))
+            file.NoteWriteError(errno); // the commit then fails with it, removing the new file
+        return file.Commit(pError);
+    } catch (const std::bad_alloc&) {
+        *pError = std::string("cannot write ") + pszPath + ": out of memory";
         return false;
     }
-    bool bWritten = Encode(pFile, pPixels, nWidth, nHeight, bAlpha);
-    int nErrno = errno;
-    // A full disk often shows only when the last block is flushed.
-    if (bWritten && (std::fflush(pFile) != 0 || std::ferror(pFile))) {
-        bWritten = false;
-        nErrno = errno;
-    }
-    const bool bClosed = std::fclose(pFile) == 0;
-    if (!bWritten || !bClosed) {
-        *pError = std::string("cannot write ") + pszPath + ": " + std::strerror(bWritten ? errno : nErrno);
-        std::remove(pszPath);
-        return false;
-    }
-    return true;
 }

@@ -7,7 +7,7 @@
 
 #include "platform/wnd.h"
 
-const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] STEP...\n"
+const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet] STEP...\n"
                           "\n"
                           "Runs the Vexlor viewer on a screen in memory, feeds it the steps in order\n"
                           "as a user's input, and writes pictures of the screen as PNG files. The\n"
@@ -19,6 +19,8 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] STEP...\
                           "  --list-figures print the twelve figures, one a line in the order of their\n"
                           "                 slots, as KEY<tab>FILE-NAME<tab>NAME (e.g. 3, compound,\n"
                           "                 tesseract and 16-cell compound), and exit\n"
+                          "  -q, --quiet    no progress line (a run that takes more than a couple of\n"
+                          "                 seconds shows one on stderr when stderr is a terminal)\n"
                           "  -h, --help     print this help and exit\n"
                           "\n"
                           "Steps:\n"
@@ -30,7 +32,10 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] STEP...\
                           "  move:X,Y[:HELD]  move the pointer to column X, row Y, holding HELD: left,\n"
                           "                   right or shift, or several joined by + (right+shift)\n"
                           "  frames:N         draw N frames (the viewer draws a frame every 5 ms)\n"
-                          "  snap:FILE        draw the --frames frames, then write the screen to FILE\n"
+                          "  snap:FILE        draw the --frames frames, then write the screen to FILE:\n"
+                          "                   a new file replaces the old one only once it is whole;\n"
+                          "                   a device or a pipe gets the picture as a stream, and\n"
+                          "                   - is standard output\n"
                           "\n"
                           "The viewer's controls:\n"
                           "  move, no button    rotation speeds, from the pointer's offset from the centre\n"
@@ -47,7 +52,8 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] STEP...\
                           "Example: the 600-cell, turning for a second:\n"
                           "  vexlor-snap --size 800x600 key:5 move:440,320 frames:200 snap:600-cell.png\n"
                           "\n"
-                          "Exit status: 0 done, 1 a file could not be written, 2 a bad argument.\n";
+                          "Exit status: 0 done; 1 a file could not be written, memory ran out or the\n"
+                          "viewer could not start (one line on stderr says which); 2 a bad argument.\n";
 
 namespace {
 
@@ -281,6 +287,10 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         if (strArg == "--list-figures") {
             pCommand->m_bListFigures = true;
             return true;
+        }
+        if (strArg == "-q" || strArg == "--quiet") {
+            pCommand->m_bQuiet = true;
+            continue;
         }
         if (TakeOption("--size", strArg, argc, argv, &i, &strValue, &bMissing)) {
             if (bMissing || !ParseSize(strValue, &pCommand->m_nWidth, &pCommand->m_nHeight)) {

@@ -31,6 +31,7 @@ struct CSnapCommand
 {
     bool m_bHelp = false;
     bool m_bListFigures = false;
+    bool m_bQuiet = false; // no progress line, even on a terminal
     int m_nWidth = 1024;
     int m_nHeight = 768;
     int m_nSettleFrames = 1;

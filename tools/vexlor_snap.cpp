@@ -3,13 +3,19 @@
 // what the screen shows as PNG files. Every run is repeatable: time passes
 // only as frames are asked for.
 
+#include <csignal>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
+#include <unistd.h>
 
 #include "app/viewer_app.h"
 #include "figures/figure_table.h"
 #include "platform/headless.h"
 #include "png_file.h"
+#include "safe_file.h"
+#include "snap_progress.h"
 #include "snap_script.h"
 
 // The viewer keeps the camera in a global, so one viewer runs per process.
@@ -17,21 +23,25 @@ CViewerApp theApp;
 
 namespace {
 
-constexpr int kExitWriteFailed = 1;
+constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
 
-int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath)
+int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, CSnapProgress& progress)
 {
     const CBitmap* pScreen = screen.Screen();
     if (pScreen == nullptr) {
+        progress.Clear();
         std::fprintf(stderr, "vexlor-snap: cannot write %s: the viewer has closed\n", strPath.c_str());
-        return kExitWriteFailed;
+        return kExitFailed;
     }
+    progress.Writing(strPath);
     std::string strError;
     if (!WritePng(strPath.c_str(), pScreen->Pixels(), pScreen->Width(), pScreen->Height(), false, &strError)) {
+        progress.Clear();
         std::fprintf(stderr, "vexlor-snap: %s\n", strError.c_str());
-        return kExitWriteFailed;
+        return kExitFailed;
     }
+    progress.Written();
     return 0;
 }
 
@@ -43,13 +53,44 @@ int ListFigures()
         std::printf("%c\t%s\t%s\n", row.m_cKey, row.m_pszFileName, row.m_pszName);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "vexlor-snap: cannot write the list of figures to standard output\n");
-        return kExitWriteFailed;
+        return kExitFailed;
     }
     return 0;
 }
 
+// Draws the frames one at a time, so that a long run can say where it is;
+// time in the viewer passes exactly as in one call for them all.
+void RunFrames(CHeadlessScreen& screen, int nFrames, CSnapProgress& progress)
+{
+    for (int i = 0; i < nFrames; ++i) {
+        if (screen.RunFrames(1) == 0)
+            break;
+        progress.FramesDrawn(1);
+    }
+}
+
+long CountFrames(const CSnapCommand& command)
+{
+    long nFrames = 0;
+    for (const CSnapStep& step : command.m_steps)
+        nFrames += step.m_eKind == ESnapStep::Frames ? step.m_nCount
+                   : step.m_eKind == ESnapStep::Snap ? command.m_nSettleFrames
+                                                     : 0;
+    return nFrames;
+}
+
+int CountPictures(const CSnapCommand& command)
+{
+    int nPictures = 0;
+    for (const CSnapStep& step : command.m_steps)
+        nPictures += step.m_eKind == ESnapStep::Snap;
+    return nPictures;
+}
+
 int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
 {
+    CSnapProgress progress(CountFrames(command), CountPictures(command),
+                           !command.m_bQuiet && isatty(STDERR_FILENO));
     screen.RunUntilIdle();
     for (const CSnapStep& step : command.m_steps) {
         switch (step.m_eKind) {
@@ -63,11 +104,11 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
             screen.RunUntilIdle();
             break;
         case ESnapStep::Frames:
-            screen.RunFrames(step.m_nCount);
+            RunFrames(screen, step.m_nCount, progress);
             break;
         case ESnapStep::Snap:
-            screen.RunFrames(command.m_nSettleFrames);
-            if (int nStatus = WriteScreen(screen, step.m_strPath))
+            RunFrames(screen, command.m_nSettleFrames, progress);
+            if (int nStatus = WriteScreen(screen, step.m_strPath, progress))
                 return nStatus;
             break;
         }
@@ -75,9 +116,7 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     CSnapCommand command;
     std::string strError;
@@ -94,6 +133,29 @@ int main(int argc, char** argv)
 
     CHeadlessScreen screen(command.m_nWidth, command.m_nHeight);
     if (!theApp.InitInstance())
-        return 1;
+        return kExitFailed;
     return RunScript(command, screen);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    theApp.m_pszExeName = "vexlor-snap";
+    // A write to a closed pipe or past the file-size limit then fails with
+    // the system's reason, like any other, instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A run stopped by the user leaves no half-written file behind.
+    CSafeFile::RemoveUnfinishedOnSignal();
+    // Every failure is one line and status 1: running out of memory too,
+    // wherever it happens (the screen, the frames, the writing).
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vexlor-snap: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vexlor-snap: %s\n", e.what());
+    }
+    return kExitFailed;
 }

@@ -6,7 +6,7 @@
 #include "app/viewer_icon.h"
 #include "app/viewer_wnd.h"
 
-CViewerApp::CViewerApp() : m_pViewerWnd(nullptr)
+CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor")
 {}
 
 CViewerApp::~CViewerApp()
@@ -14,15 +14,11 @@ CViewerApp::~CViewerApp()
     delete m_pViewerWnd;
 }
 
-namespace {
-
-bool Fail(const char* pszWhat, const char* pszWhy)
+bool CViewerApp::Fail(const char* pszWhat, const char* pszWhy) const
 {
-    std::fprintf(stderr, "vexlor: %s: %s\n", pszWhat, pszWhy);
+    std::fprintf(stderr, "%s: %s: %s\n", m_pszExeName, pszWhat, pszWhy);
     return false;
 }
-
-} // namespace
 
 bool CViewerApp::InitInstance()
 {
@@ -53,7 +49,7 @@ bool CViewerApp::CreateViewerWindow()
         const char* pszWhy = *m_pViewerWnd->CreateError() ? m_pViewerWnd->CreateError() : GetLastWndError();
         Fail("cannot create the window", *pszWhy ? pszWhy : "reason unknown");
         if (nWidth <= 0 || nHeight <= 0)
-            std::fprintf(stderr, "vexlor: run it on a desktop, or on a virtual one: xvfb-run ./run.sh\n");
+            std::fprintf(stderr, "%s: run it on a desktop, or on a virtual one: xvfb-run ./run.sh\n", m_pszExeName);
         return false;
     }
     m_pViewerWnd->ShowWindow(SW_SHOW);

@@ -10,6 +10,8 @@ class CViewerApp : public CWinApp
 {
 public:
     CViewerWnd* m_pViewerWnd;
+    // The program's name, which starts every message it gives on stderr.
+    const char* m_pszExeName;
 
     CViewerApp();
     ~CViewerApp() override;
@@ -21,6 +23,8 @@ public:
 private:
     // The steps of the start-up; std::bad_alloc passes out of it.
     bool CreateViewerWindow();
+    // Says on stderr what failed and why; returns false.
+    bool Fail(const char* pszWhat, const char* pszWhy) const;
 };
 
 extern CViewerApp theApp;

@@ -92,6 +92,83 @@ expect 1 "cannot write $tmp/adir"    snap:"$tmp/adir"
 expect 1 "cannot write"              snap:"$tmp/first.png" snap:"$tmp/no/second.png"
 [ -s "$tmp/first.png" ] || fail "the snap before the failing one was not written"
 
+# Nothing lost: a write that fails leaves what was there, says the system's
+# reason, and removes nothing it did not make.
+"$snap" --size 64x48 snap:"$tmp/old.png" || fail "old picture: status $?"
+cp "$tmp/old.png" "$tmp/old.copy"
+ln -s /dev/full "$tmp/full.png"
+expect 1 "cannot write $tmp/full.png: No space left on device" --size 64x48 snap:"$tmp/full.png"
+[ -L "$tmp/full.png" ] || fail "the link to /dev/full was removed"
+[ -c /dev/full ] || fail "/dev/full is gone"
+# A file-size limit in a child shell: the rewrite fails part way.
+(ulimit -f 1; exec "$snap" --size 320x200 move:170,110 frames:10 snap:"$tmp/old.png") >"$tmp/out" 2>"$tmp/err"
+got=$?
+[ "$got" -eq 1 ] || fail "a write past the file-size limit: status $got, expected 1"
+grep -qxF "vexlor-snap: cannot write $tmp/old.png: File too large" "$tmp/err" || fail "file-size limit: $(cat "$tmp/err")"
+cmp -s "$tmp/old.png" "$tmp/old.copy" || fail "a failed rewrite harmed the old picture"
+# A full file system, a small tmpfs of its own where the system allows one.
+if unshare -rm true 2>/dev/null; then
+  mkdir "$tmp/small"
+  unshare -rm sh -c 'mount -t tmpfs -o size=32k none "$1" && cp "$2" "$1/old.png" &&
+    "$3" --size 1024x768 key:5 move:600,300 frames:10 snap:"$1/old.png" 2>"$4"; echo $? >"$5";
+    cmp -s "$1/old.png" "$2" && echo same >>"$5"; ls -A "$1" >>"$5"' \
+    sh "$tmp/small" "$tmp/old.copy" "$snap" "$tmp/err" "$tmp/out"
+  [ "$(cat "$tmp/out")" = "$(printf '1\nsame\nold.png')" ] || fail "full tmpfs: $(cat "$tmp/out")"
+  grep -qxF "vexlor-snap: cannot write $tmp/small/old.png: No space left on device" "$tmp/err" ||
+    fail "full tmpfs: $(cat "$tmp/err")"
+fi
+# A run stopped part way, by a signal it can catch or by SIGKILL, leaves the
+# old picture or the whole new one, and a caught one nothing else.
+for sig in TERM INT KILL; do
+  for delay in 0.05 0.2 0.5; do
+    "$snap" --size 2048x2048 move:1200,900 frames:30 snap:"$tmp/old.png" 2>/dev/null &
+    pid=$!
+    sleep "$delay"; kill -s "$sig" "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    if ! cmp -s "$tmp/old.png" "$tmp/old.copy"; then
+      stats "$tmp/old.png"
+      [ "$width" -eq 2048 ] || fail "SIG$sig after ${delay}s left a broken $tmp/old.png"
+      cp "$tmp/old.copy" "$tmp/old.png"
+    fi
+    leftover=$(ls -A "$tmp" | grep '^\.old\.png\.' || true)
+    [ -z "$leftover" ] || [ "$sig" = KILL ] || fail "SIG$sig after ${delay}s left $leftover"
+    rm -f "$tmp"/.old.png.*
+  done
+done
+# - is standard output, a pipe works as a stream, a terminal is refused.
+"$snap" --size 64x48 snap:- | cat >"$tmp/stdout.png"
+stats "$tmp/stdout.png"
+[ "$width" -eq 64 ] || fail "snap:- through a pipe gave no picture"
+if command -v script >/dev/null; then
+  script -qec "$snap --size 64x48 snap:-" /dev/null >"$tmp/out" 2>&1
+  grep -qF "standard output is a terminal" "$tmp/out" || fail "snap:- on a terminal: $(cat "$tmp/out")"
+fi
+
+# Every failure is one line and status 1, running out of memory included
+# (address-space limits do not work with AddressSanitizer's shadow memory).
+if ! grep -q __asan_init "$snap"; then
+  for limit in 60000 300000; do
+    (ulimit -v "$limit"; exec "$snap" --size 8192x8192 snap:"$tmp/huge.png") >"$tmp/out" 2>"$tmp/err"
+    got=$?
+    [ "$got" -eq 1 ] || fail "out of memory (ulimit -v $limit): status $got, expected 1"
+    [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^vexlor-snap: .*out of memory" "$tmp/err" ||
+      fail "out of memory (ulimit -v $limit): $(cat "$tmp/err")"
+  done
+  [ -e "$tmp/huge.png" ] && fail "a run out of memory left $tmp/huge.png"
+fi
+
+# Progress: a long run on a terminal says where it is, unless --quiet; off
+# a terminal it says nothing. Each run is stopped after 3 s.
+if command -v script >/dev/null; then
+  long="--size 64x48 frames:1000000 snap:$tmp/long.png"
+  script -qec "timeout 3 $snap $long" /dev/null >"$tmp/out" 2>&1
+  grep -qaE "vexlor-snap: frame [0-9]+ of 1000001, 0 of 1 pictures written" "$tmp/out" ||
+    fail "a long run on a terminal showed no progress: $(head -c 300 "$tmp/out")"
+  script -qec "timeout 3 $snap --quiet $long" /dev/null >"$tmp/out" 2>&1
+  [ -s "$tmp/out" ] && fail "--quiet still showed: $(head -c 300 "$tmp/out")"
+  timeout 3 "$snap" $long 2>"$tmp/err"
+  [ -s "$tmp/err" ] && fail "progress went to a stderr that is no terminal: $(head -c 300 "$tmp/err")"
+fi
+
 # Real pictures: the right size, black corners, the figure lit near the
 # centre; another figure gives another picture; a run is repeatable.
 "$snap" --size 320x200 snap:"$tmp/still.png" move:170,110 frames:20 snap:"$tmp/turned.png" \
