@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,34 @@ TEST(SdlBackendTest, TimerTicksComeFromTheEventLoopUntilTheWindowCloses)
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.m_wnd.m_nTicks, 3);
     EXPECT_EQ(app.m_wnd.m_log, std::vector<std::string>({"timer 0", "timer 0", "timer 0", "close", "destroy"}));
+}
+
+// SIGTERM, SIGINT and SIGHUP ask the program to end: the window closes as
+// for Escape and the loop ends with 0; a second one of the kind would end
+// the program at once; once the desktop ends the signals are as before.
+TEST(SdlBackendTest, SignalsThatAskToEndCloseTheWindow)
+{
+    for (int nSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(nSignal));
+        struct sigaction before;
+        sigaction(nSignal, nullptr, &before);
+        {
+            CVideoDriver driver("dummy");
+            CSdlDesktop desktop;
+            CSdlProbeApp app;
+            ASSERT_TRUE(app.InitInstance()) << GetLastWndError();
+            PushKey(SDL_SCANCODE_E, SDLK_e, false);
+            std::raise(nSignal);
+            struct sigaction now;
+            sigaction(nSignal, nullptr, &now);
+            EXPECT_EQ(now.sa_handler, SIG_DFL);
+            EXPECT_EQ(app.Run(), 0);
+            EXPECT_EQ(app.m_wnd.m_log, std::vector<std::string>({"close", "destroy"}));
+        }
+        struct sigaction after;
+        sigaction(nSignal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler);
+    }
 }
 
 // The one SDL window there is (SDL numbers its windows from 1).

@@ -7,31 +7,55 @@
 //   event wait. The help and the notes are drawn over the picture on the
 //   window's surface (sdl_overlay.cpp), never into the window's pixels;
 //   while they show, the whole picture is copied beneath them.
+//   SIGTERM, SIGINT and SIGHUP close the first window, as Escape does; a
+//   window another client destroys is closed the same way; on X11 a lost
+//   connection to the server ends the program at once with a message and
+//   status 1 (sdl_x11.h).
 // LIMITATIONS: the window keeps the size it was made with (should the
 //   desktop resize it anyway, the pixels that fit are shown, unscaled); the
 //   icon shows only its largest picture (SDL takes one); cursors are the
 //   arrow and the cross-hair; only the keys and buttons the framework names
 //   are passed on (mouse buttons other than left and right, and other keys,
-//   are not).
-// DEPENDENCIES: SDL2 with its video subsystem, and a display to open;
-//   SDL_ttf and the DejaVu Sans font for the help and the notes.
+//   are not). It draws only where SDL's window surface exists: on X11,
+//   screens of depth 15, 16 and 24; 8-bit (colour-mapped) and 30-bit
+//   screens are refused with a message that says so. A lost connection is
+//   caught on X11 only; on Wayland it is whatever SDL makes of it.
+// DEPENDENCIES: SDL2 with its video subsystem, Xlib (libX11), and a
+//   display to open; SDL_ttf and the DejaVu Sans font for the help and
+//   the notes.
 
 #include "platform/sdl_backend.h"
 
 #include "platform/sdl_input.h"
 #include "platform/sdl_overlay.h"
+#include "platform/sdl_x11.h"
 #include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The signal that asked the program to end, 0 while none has.
+volatile std::sig_atomic_t g_nEndSignal = 0;
+
+extern "C" void OnEndSignal(int nSignal)
+{
+    g_nEndSignal = nSignal;
+}
+
+// The longest a wait for input lasts before the signals are looked at
+// again, should a signal not cut the wait short.
+constexpr int kSignalCheckMs = 100;
 
 class CSdlWindow : public CNativeWindow
 {
@@ -57,7 +81,7 @@ public:
     void Present() override
     {
         const CBitmap& screen = m_screen;
-        if (screen.Pixels() == nullptr)
+        if (screen.Pixels() == nullptr || IsX11WindowGone(m_pWindow))
             return;
         // Asked for anew each time: SDL drops the surface when the window's
         // size changes and makes a new one on the next request.
@@ -114,6 +138,7 @@ public:
     }
 
     SDL_Window* m_pWindow = nullptr;
+    bool m_bClosing = false; // a close was sent for a window destroyed outside
 
 private:
     // The surface the last present went to, and its size.
@@ -126,6 +151,24 @@ private:
 class CSdlBackend : public CWndBackend
 {
 public:
+    // SIGTERM, SIGINT and SIGHUP ask the program to end: the first window
+    // gets WM_CLOSE, as for Escape, and the program ends with status 0. A
+    // second signal of the same kind ends it at once (the handler resets),
+    // so a program that cannot close still goes. SDL's own handlers would
+    // do the first part for two of the three; one way for all is ours.
+    CSdlBackend()
+    {
+        GuardX11Errors();
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        g_nEndSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = OnEndSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < kEndSignals.size(); ++i)
+            sigaction(kEndSignals[i], &action, &m_actionsBefore[i]);
+    }
+
     ~CSdlBackend() override
     {
         CloseSdlOverlay();
@@ -134,6 +177,8 @@ public:
         if (m_eVideo == EVideo::Open)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
+        for (size_t i = 0; i < kEndSignals.size(); ++i)
+            sigaction(kEndSignals[i], &m_actionsBefore[i], nullptr);
     }
 
     int GetSystemMetrics(int nIndex) override
@@ -161,7 +206,8 @@ public:
         if (pWindow->m_pWindow == nullptr)
             return Fail("cannot make a window: ");
         if (SDL_GetWindowSurface(pWindow->m_pWindow) == nullptr)
-            return Fail("cannot draw in a window: ");
+            return FailToDraw(pWindow->m_pWindow);
+        WatchX11Window(pWindow->m_pWindow);
         SetIcon(pWindow->m_pWindow, hIcon);
         SetCursor(hCursor);
         m_windows.push_back(pWindow.get());
@@ -180,6 +226,8 @@ public:
     bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) override
     {
         for (;;) {
+            if (TakeEndRequest(pMsg))
+                return true;
             // A note that has had its time goes from the screen even while
             // the picture stands still: the wait ends for it too.
             const uint64_t nNoteEnd = ShowEndedNotes();
@@ -188,15 +236,16 @@ public:
             SDL_Event event;
             int nGot;
             if (!bWake) {
-                nGot = SDL_WaitEvent(&event);
-                if (nGot == 0)
+                nGot = SDL_WaitEventTimeout(&event, kSignalCheckMs);
+                if (nGot == 0 && SDL_WasInit(SDL_INIT_EVENTS) == 0)
                     return false; // SDL cannot wait: no input will come
             } else {
                 uint64_t nNow = NowMs();
                 if (nNow >= nWakeMs)
                     nGot = SDL_PollEvent(&event);
                 else
-                    nGot = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(nWakeMs - nNow, INT_MAX)));
+                    nGot = SDL_WaitEventTimeout(
+                        &event, static_cast<int>(std::min<uint64_t>(nWakeMs - nNow, kSignalCheckMs)));
                 if (nGot == 0 && bDeadline && NowMs() >= nDeadlineMs)
                     return false;
             }
@@ -232,6 +281,25 @@ public:
     }
 
 private:
+    static constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGINT, SIGHUP};
+
+    // A close for a window when a signal asked the program to end, or when
+    // another client destroyed the window under it.
+    bool TakeEndRequest(MSG* pMsg)
+    {
+        for (CSdlWindow* pWindow : m_windows)
+            if (!pWindow->m_bClosing && IsX11WindowGone(pWindow->m_pWindow)) {
+                pWindow->m_bClosing = true;
+                *pMsg = MSG{pWindow->m_pOwner, WM_CLOSE, 0, 0};
+                return true;
+            }
+        if (g_nEndSignal == 0 || m_windows.empty())
+            return false;
+        g_nEndSignal = 0;
+        *pMsg = MSG{m_windows.front()->m_pOwner, WM_CLOSE, 0, 0};
+        return true;
+    }
+
     // Tried once for the whole desktop: a display that could not be
     // opened stays unopened, so every screen size is 0 and every window
     // fails with the same reason. Trying again on each call would let the
@@ -274,6 +342,8 @@ private:
         }
         if (!bVideo)
             m_strVideoError = "cannot open a display: " + strReasons;
+        else
+            GuardX11Display();
         return bVideo;
     }
 
@@ -291,6 +361,22 @@ private:
     static CNativeWindow* Fail(const char* pszWhat)
     {
         SetLastWndError(pszWhat + std::string(SDL_GetError()));
+        return nullptr;
+    }
+
+    // SDL's window surface exists for screens of depth 15, 16 and 24 (and
+    // 32 bits a pixel elsewhere than X11); the message says which kind this
+    // screen is, and which work.
+    static CNativeWindow* FailToDraw(SDL_Window* pWindow)
+    {
+        std::string strWhy = "cannot draw in a window: " + std::string(SDL_GetError());
+        SDL_DisplayMode mode;
+        if (const int nDepth = X11DepthOf(pWindow))
+            strWhy += " (this screen is " + std::to_string(nDepth) + " bits deep)";
+        else if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(pWindow), &mode) == 0)
+            strWhy += " (this screen's pixels are " + std::string(SDL_GetPixelFormatName(mode.format)) + ")";
+        strWhy += "; the viewer draws on screens of depth 15, 16 or 24";
+        SetLastWndError(strWhy);
         return nullptr;
     }
 
@@ -364,6 +450,9 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 pWindow->PresentAll();
             return false;
+        case SDL_SYSWMEVENT:
+            NoteX11Event(event.syswm.msg);
+            return false;
         case SDL_QUIT:
             // The session asks the program to end: close it as Escape does.
             pWindow = FindWindow(0);
@@ -386,6 +475,7 @@ private:
     std::string m_strVideoError; // why it failed, once it has
     SDL_Cursor* m_pCrossCursor = nullptr;
     std::vector<CSdlWindow*> m_windows; // oldest first
+    std::array<struct sigaction, 3> m_actionsBefore{};
 };
 
 } // namespace
