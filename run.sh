@@ -14,7 +14,7 @@ if [ "${1:-}" = "--web" ]; then
 fi
 [ $# -eq 0 ] || { echo "usage: ./run.sh [--web [PORT]]" >&2; exit 2; }
 
-scripts/ensure_packages.sh cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
+scripts/ensure_packages.sh cmake g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
 
 build=build-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXLOR_TESTS=OFF >/dev/null
