@@ -154,16 +154,19 @@ TEST(SafeFile, FailedRewriteLeavesTheOldPictureAndSaysWhy)
     const std::string strPath = dir.Path("picture.png");
     const std::string strOld = WriteOldPicture(strPath);
     const std::string strErrorFile = dir.Path("error.txt");
+    // The child tells its outcome through a file: a checker such as
+    // valgrind may put its own status on a child's exit.
     const int nStatus = RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string strError;
-        const bool bWritten = WriteNoise(strPath, &strError);
+        if (WriteNoise(strPath, &strError))
+            strError = "written past the limit";
         WriteAll(strErrorFile, strError);
-        return !bWritten;
+        return true;
     });
-    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the write past the limit did not fail";
+    ASSERT_TRUE(WIFEXITED(nStatus)) << "wait status " << nStatus;
     EXPECT_EQ(ReadAll(strErrorFile), "cannot write " + strPath + ": File too large");
     EXPECT_EQ(ReadAll(strPath), strOld);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"picture.png", "error.txt"}));
