@@ -58,7 +58,7 @@ cmake -S . -B "$fuzz" -DVEXLOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" >/dev/null
 cmake --build "$fuzz" -j2
 rm -rf "$fuzz/corpus" && mkdir -p "$fuzz/corpus"
-if ! "$fuzz"/fuzz/vexlor_viewer_fuzz -max_len=512 -runs=20000 -max_total_time=60 \
+if ! "$fuzz"/fuzz/vexlor_viewer_fuzz -max_len=512 -runs=1000000 -max_total_time=60 \
      -print_final_stats=1 -artifact_prefix="$fuzz/" "$fuzz/corpus" fuzz/corpus >"$fuzz/fuzz.log" 2>&1; then
   echo "error: the viewer fuzz run found a fault (whole log: $fuzz/fuzz.log):" >&2
   tail -n 60 "$fuzz/fuzz.log" >&2

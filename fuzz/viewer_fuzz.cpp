@@ -11,7 +11,7 @@
 //   0 mouse move   flags u32, x i32, y i32
 //   1 key down     code u32, repeat count u16, flags u16
 //   2 posted tick  timer id u64
-//   3 timer frames count u8 (1 + count % 16 frames as time passes)
+//   3 timer frames count u8 (1 + count % 4 frames as time passes)
 //   4 Escape
 //   5 close message
 //   6 sent now     kind u8 (tick, mouse move, key down, close), wParam u64,
@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,11 +42,14 @@
 namespace {
 
 constexpr int kMaxScreenSide = 64;
-constexpr int kMaxFramesPerOp = 16;
-// Frames are most of an input's time (the wide pens fill much of a small
-// screen); past this many in one input, frame operations are skipped so
-// that long inputs do not slow the search down.
-constexpr int kMaxFramesPerInput = 48;
+constexpr int kMaxFramesPerOp = 4;
+// Frames are nearly all of an input's time once the catalogue is shared
+// (the wide pens fill much of a small screen, every pixel watched by the
+// sanitizers). An input is a short scene: past this many frames, frame
+// operations are skipped, while every other operation is still handled and
+// checked. What a state change does shows in the next frame; more frames
+// in a row only turn the figure further, which the soak covers.
+constexpr int kMaxFramesPerInput = 4;
 
 [[noreturn]] void Broken(const char* pszFormat, ...)
 {
@@ -92,6 +96,139 @@ bool IsValidPenKey(int nKey)
     return nKey >= 0 && (nKey & 0xFF) < kPenSteps && (nKey >> 8) < kPenSchemes;
 }
 
+// The catalogue (the twelve figures and the pens) depends on no input and
+// was most of an input's cost: it is built once, and each input's window
+// borrows it. Nothing of one input's run stays in it for the next: every
+// frame projects, flags and lists the figure anew, and a new window starts
+// at slot 0.
+CFigureList& SharedCatalogue()
+{
+    static CFigureList* s_pFigures = new CFigureList;
+    return *s_pFigures;
+}
+
+// The viewer's window, created as CViewerWnd::OnCreate creates it except
+// that it borrows the shared catalogue instead of building one, and leaves
+// it when destroyed instead of deleting it. Every handler after creation is
+// the viewer's own. LLVMFuzzerInitialize checks that it starts exactly as
+// the viewer's window does.
+class CFuzzViewerWnd : public CViewerWnd
+{
+public:
+    ~CFuzzViewerWnd() override { m_pFigures = nullptr; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override
+    {
+        if (CWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        m_pFigures = &SharedCatalogue();
+        m_pFigures->m_nCurrent = 0;
+        GetClientRect(&m_rcClient);
+        m_nWidth = m_rcClient.Width();
+        m_nHeight = m_rcClient.Height();
+        CDC* pDC = GetWindowDC();
+        const bool bBitmap = m_bitmap.CreateCompatibleBitmap(pDC, m_nWidth, m_nHeight);
+        ReleaseDC(pDC);
+        if (!bBitmap)
+            return -1;
+        m_nPlane = 2;
+        m_dRateScale = 0.2;
+        m_dRateZW = 0.0;
+        m_dRateY = 0.0;
+        m_dRateX = 0.0;
+        m_nDirty = RD_POINTER_PAIR | RD_ZW_PLANE;
+        theCamera.SetCenter(m_nWidth, m_nHeight);
+        m_bCameraDirty = 1;
+        m_nTimerId = SetTimer(0, kFramePeriodMs);
+        return 0;
+    }
+
+    void OnDestroy() override
+    {
+        m_pFigures = nullptr;
+        CViewerWnd::OnDestroy();
+    }
+};
+
+// The application, as CViewerApp starts it (the class, the window at the
+// screen's size, shown), with the window above.
+class CFuzzApp : public CWinApp
+{
+public:
+    CFuzzViewerWnd* m_pViewerWnd = nullptr;
+
+    ~CFuzzApp() override { delete m_pViewerWnd; }
+
+    bool InitInstance() override
+    {
+        const LPCTSTR pszClass = RegisterWndClass(0, LoadStandardCursor(IDC_CROSS), COLOR_MENU + 1, nullptr);
+        m_pViewerWnd = new CFuzzViewerWnd;
+        m_pMainWnd = m_pViewerWnd;
+        if (!m_pViewerWnd->CreateEx(0, pszClass, "Vexlor", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                    GetSystemMetrics(SM_CYSCREEN)))
+            return false;
+        m_pViewerWnd->ShowWindow(SW_SHOW);
+        m_pViewerWnd->UpdateWindow();
+        return true;
+    }
+};
+
+// What a started window holds, and the pixels of its first frames with the
+// figure turning, for comparing the fuzz window with the viewer's own.
+struct CStartState
+{
+    double dRateScale, dRateX, dRateY, dRateZW;
+    int nPlane, nDirty, nCameraDirty, nWidth, nHeight, nCurrent;
+    int rcClient[4];
+    UINT_PTR nTimerId;
+    std::vector<uint32_t> pixels;
+
+    bool operator==(const CStartState& o) const
+    {
+        return dRateScale == o.dRateScale && dRateX == o.dRateX && dRateY == o.dRateY && dRateZW == o.dRateZW &&
+               nPlane == o.nPlane && nDirty == o.nDirty && nCameraDirty == o.nCameraDirty && nWidth == o.nWidth &&
+               nHeight == o.nHeight && nCurrent == o.nCurrent &&
+               std::memcmp(rcClient, o.rcClient, sizeof rcClient) == 0 && nTimerId == o.nTimerId &&
+               pixels == o.pixels;
+    }
+};
+
+template <class TApp>
+CStartState StartOnce(int nWidth, int nHeight)
+{
+    theCamera = CCamera();
+    CHeadlessScreen screen(nWidth, nHeight);
+    CStartState state{};
+    {
+        TApp app;
+        if (!app.InitInstance())
+            Broken("a %dx%d screen refused the window", nWidth, nHeight);
+        const CViewerWnd& wnd = *app.m_pViewerWnd;
+        state.dRateScale = wnd.m_dRateScale;
+        state.dRateX = wnd.m_dRateX;
+        state.dRateY = wnd.m_dRateY;
+        state.dRateZW = wnd.m_dRateZW;
+        state.nPlane = wnd.m_nPlane;
+        state.nDirty = wnd.m_nDirty;
+        state.nCameraDirty = wnd.m_bCameraDirty;
+        state.nWidth = wnd.m_nWidth;
+        state.nHeight = wnd.m_nHeight;
+        state.nCurrent = wnd.m_pFigures->m_nCurrent;
+        const CRect& rc = wnd.m_rcClient;
+        const int aRect[4] = {rc.left, rc.top, rc.right, rc.bottom};
+        std::memcpy(state.rcClient, aRect, sizeof aRect);
+        state.nTimerId = wnd.m_nTimerId;
+        screen.RunFrames(1);
+        screen.PostMouseMove(0, nWidth / 2 + 5, nHeight / 2 - 3);
+        screen.RunFrames(3);
+        const CBitmap* pScreen = screen.Screen();
+        state.pixels.assign(pScreen->Pixels(), pScreen->Pixels() + static_cast<size_t>(nWidth) * nHeight);
+    }
+    theCamera = CCamera();
+    return state;
+}
+
 // One input's run: a fresh screen, camera and application.
 class CSession
 {
@@ -100,7 +237,7 @@ public:
     {
         theCamera = CCamera();
         m_pScreen = std::make_unique<CHeadlessScreen>(nWidth, nHeight);
-        m_pApp = std::make_unique<CViewerApp>();
+        m_pApp = std::make_unique<CFuzzApp>();
         m_bStarted = StartQuietly();
         if (m_bStarted != (nWidth >= 1 && nHeight >= 1))
             Broken("start-up on a %dx%d screen %s", nWidth, nHeight, m_bStarted ? "succeeded" : "failed");
@@ -331,7 +468,7 @@ private:
     const int m_nWidth;
     const int m_nHeight;
     std::unique_ptr<CHeadlessScreen> m_pScreen;
-    std::unique_ptr<CViewerApp> m_pApp;
+    std::unique_ptr<CFuzzApp> m_pApp;
     CViewerWnd* m_pWnd = nullptr;
     bool m_bStarted = false;
     bool m_bGone = false;
@@ -341,6 +478,23 @@ private:
 };
 
 } // namespace
+
+// Before the first input: the catalogue is built, and the fuzz window is
+// checked to start as the viewer's own does, so that the two never drift.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The viewer's own windows first: each builds and then destroys the
+    // pens, which the shared catalogue keeps from its first use on.
+    const int kSizes[][2] = {{64, 48}, {21, 37}};
+    CStartState aViewer[2];
+    for (int i = 0; i < 2; ++i)
+        aViewer[i] = StartOnce<CViewerApp>(kSizes[i][0], kSizes[i][1]);
+    for (int i = 0; i < 2; ++i)
+        if (!(StartOnce<CFuzzApp>(kSizes[i][0], kSizes[i][1]) == aViewer[i]))
+            Broken("the fuzz window no longer starts as the viewer's window does (%dx%d)", kSizes[i][0],
+                   kSizes[i][1]);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
