@@ -53,17 +53,21 @@ until_true() {
 }
 
 # start_xvfb DEPTH [DISPLAY]: a virtual screen; Xvfb picks a free display
-# number itself unless one is given. Sets $xvfb_pid and $DISPLAY.
+# number itself unless one is given. Sets $xvfb_pid and $DISPLAY. (The
+# shared scripts/xvfb_session.sh makes 24-bit screens on a display of its
+# choosing; this test also needs other depths and the same display again.)
+# -noreset: the server does not start afresh when its last client leaves,
+# so the next viewer is never refused.
 start_xvfb() {
   local depth=$1 display=${2:-}
   rm -f "$tmp/display"
   if [ -n "$display" ]; then
-    Xvfb "$display" -screen 0 "640x480x$depth" -nolisten tcp 2>"$tmp/xvfb.log" &
+    Xvfb "$display" -screen 0 "640x480x$depth" -nolisten tcp -noreset 2>"$tmp/xvfb.log" &
     xvfb_pid=$!
     until_true 30 xdpyinfo_ok "$display" || return 1
     export DISPLAY=$display
   else
-    Xvfb -displayfd 3 -screen 0 "640x480x$depth" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "640x480x$depth" -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
     xvfb_pid=$!
     until_true 30 test -s "$tmp/display" || return 1
     export DISPLAY=":$(cat "$tmp/display")"
