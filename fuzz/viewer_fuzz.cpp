@@ -35,6 +35,7 @@
 #include "figures/figure_list.h"
 #include "figures/mesh.h"
 #include "platform/headless.h"
+#include "render/band_pool.h"
 #include "render/camera.h"
 #include "render/draw_list.h"
 #include "render/pens.h"
@@ -483,6 +484,12 @@ private:
 // checked to start as the viewer's own does, so that the two never drift.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // One band: every band draws every line clipped to its rows, so a
+    // second one would double the frame's line work for screens of at most
+    // 64 rows. The frame's pixels are the same for any number of bands
+    // (tested in frame_bands_test), and the bands' threads are checked
+    // under ThreadSanitizer by test.sh.
+    theFrameBands().SetThreads(1);
     // The viewer's own windows first: each builds and then destroys the
     // pens, which the shared catalogue keeps from its first use on.
     const int kSizes[][2] = {{64, 48}, {21, 37}};
