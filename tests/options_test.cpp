@@ -5,12 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "vexlor_version.h"
 
 namespace {
+
+// A test name from a case's arguments: its row, then the words with every
+// character that is not a letter or a digit made '_'.
+template <typename TCase>
+std::string CaseName(const ::testing::TestParamInfo<TCase>& info)
+{
+    std::string strName = "row" + std::to_string(info.index);
+    for (const char* pszArg : info.param.args) {
+        strName += '_';
+        for (const char* p = pszArg; *p != '\0'; ++p)
+            strName += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    }
+    return strName;
+}
 
 struct CGoodCase
 {
@@ -77,7 +92,7 @@ TEST_P(GoodOptions, AreRead)
     EXPECT_EQ(options.m_nForeignWindow, c.nForeign);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GoodOptions, ::testing::ValuesIn(kGoodCases));
+INSTANTIATE_TEST_SUITE_P(Table, GoodOptions, ::testing::ValuesIn(kGoodCases), CaseName<CGoodCase>);
 
 struct CBadCase
 {
@@ -146,7 +161,7 @@ TEST_P(BadOptions, AreRefusedWithOneLineNamingThem)
     EXPECT_EQ(options.m_nFigureSlot, 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadOptions, ::testing::ValuesIn(kBadCases));
+INSTANTIATE_TEST_SUITE_P(Table, BadOptions, ::testing::ValuesIn(kBadCases), CaseName<CBadCase>);
 
 TEST(ViewerHelp, NamesEveryOptionTheFiguresAndTheControls)
 {
