@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,21 @@ const CGoodCase kGoodCases[] = {
     {{"--window"}, "0x1e00007", false, false, kWin, 1280, 720, 0, 0},
     {{"--window-id=7", "--window=300x200", "--figure=2"}, nullptr, false, false, kWin, 300, 200, 1, 7},
 };
+
+// How a case reads in the test listing: its arguments.
+template <typename TCase>
+void PrintArgs(const TCase& c, std::ostream* pOut)
+{
+    for (const char* pszArg : c.args)
+        *pOut << " '" << pszArg << "'";
+    if (c.pszScreenSaverWindow != nullptr)
+        *pOut << " with XSCREENSAVER_WINDOW=" << c.pszScreenSaverWindow;
+}
+
+void PrintTo(const CGoodCase& c, std::ostream* pOut)
+{
+    PrintArgs(c, pOut);
+}
 
 class GoodOptions : public ::testing::TestWithParam<CGoodCase>
 {};
@@ -145,6 +161,11 @@ const CBadCase kBadCases[] = {
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, nullptr, "unknown option '--bogus'"},
 };
+
+void PrintTo(const CBadCase& c, std::ostream* pOut)
+{
+    PrintArgs(c, pOut);
+}
 
 class BadOptions : public ::testing::TestWithParam<CBadCase>
 {};
