@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/controls_help.h"
 #include "figures/figure_table.h"
 #include "vexlor_version.h"
 
@@ -32,24 +33,7 @@ const char kUsageHead[] =
     "\n"
     "Figures (key, name):\n";
 
-const char kUsageTail[] =
-    "\n"
-    "Controls:\n"
-    "  mouse, no button     rotation speeds: the pointer's offset from the centre\n"
-    "                       turns the figure, which keeps turning while the mouse rests\n"
-    "  mouse, left button   3-D eye distance (up and down), depth range (left and right)\n"
-    "  mouse, right button  aperture (up and down)\n"
-    "  mouse, Shift         position of the 4-D eye (up and down)\n"
-    "  1-9, 0, E, R         choose a figure (the keypad's digits too)\n"
-    "  Up, Down             a step of turning in the (z, w) plane, one way or the other\n"
-    "  Space                back to the starting orientation; the (z, w) turning stops\n"
-    "  Insert               switch the mouse's two rotations between the z and w planes\n"
-    "  Home                 reset the whole view: orientation, speeds, eye, range, aperture\n"
-    "  P                    pause or resume the turning\n"
-    "  F1, H                show or hide the help\n"
-    "  F11                  switch between full screen and a window\n"
-    "  F12, Print           save the picture as a PNG in the pictures folder\n"
-    "  Escape               quit\n"
+const char kUsageEnd[] =
     "\n"
     "As a screen saver, add to the screen saver's list of programs:\n"
     "  vexlor --root\n"
@@ -236,7 +220,15 @@ std::string ViewerUsage()
         strUsage += row.m_pszName;
         strUsage += '\n';
     }
-    return strUsage + kUsageTail;
+    // The controls as the help over the picture lists them.
+    strUsage += "\nControls:\n";
+    for (int i = 0; i < kControlHelpRows; ++i) {
+        const std::string strInput = kControlHelp[i].m_pszInput;
+        strUsage += "  " + strInput + std::string(strInput.size() < 21 ? 21 - strInput.size() : 1, ' ');
+        strUsage += kControlHelp[i].m_pszEffect;
+        strUsage += '\n';
+    }
+    return strUsage + kUsageEnd;
 }
 
 std::string ViewerVersion()
