@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what Vexlor needs on a Debian machine (with apt-get), builds the
-# viewer in build-release and starts it. Its exit status is the viewer's.
+# viewer, vexlor-snap, the menu icons and the manual pages in build-release,
+# and starts the viewer with the arguments given (./run.sh --window). On a
+# machine with no display it installs xvfb too and starts the viewer on a
+# virtual screen, where nothing is seen. Its exit status is the viewer's.
 #   ./run.sh --web [PORT]   instead builds the page with emscripten in
 #   build-web and serves it on 127.0.0.1 (port 8000 or the next free one)
 #   until Ctrl+C; open the address it prints in a browser.
@@ -12,11 +15,21 @@ if [ "${1:-}" = "--web" ]; then
   scripts/ensure_packages.sh python3
   exec python3 scripts/serve_page.py build-web/page ${2:+"$2"}
 fi
-[ $# -eq 0 ] || { echo "usage: ./run.sh [--web [PORT]]" >&2; exit 2; }
 
-scripts/ensure_packages.sh cmake g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
+packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev help2man)
+no_display=0
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  no_display=1
+  packages+=(xvfb xauth)
+fi
+scripts/ensure_packages.sh "${packages[@]}"
 
 build=build-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXLOR_TESTS=OFF >/dev/null
-cmake --build "$build" --target vexlor -j2
-exec "$build/vexlor"
+cmake --build "$build" -j2
+
+if [ "$no_display" -eq 1 ]; then
+  echo "run.sh: no display; starting vexlor on a virtual screen (xvfb-run), where nothing is seen" >&2
+  exec xvfb-run -a "$build/vexlor" "$@"
+fi
+exec "$build/vexlor" "$@"

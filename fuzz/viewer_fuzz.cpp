@@ -361,10 +361,11 @@ private:
         const LRESULT nResult = m_pWnd->SendMessage(nMessage, wParam, lParam);
         if (m_bGone && nResult != 0)
             Broken("a message sent to a destroyed window returned %lld", static_cast<long long>(nResult));
-        AfterStep(nMessage == WM_TIMER);
+        // A size change sent on its way by the message waits in the queue.
+        AfterStep(nMessage == WM_TIMER, false);
     }
 
-    void AfterStep(bool bFrame)
+    void AfterStep(bool bFrame, bool bSettled = true)
     {
         if (m_bGone) {
             CheckStillGone();
@@ -375,25 +376,35 @@ private:
             NoteGone();
             return;
         }
-        CheckWindow();
+        CheckWindow(bFrame, bSettled);
         if (bFrame)
             CheckFrame();
     }
 
-    void CheckWindow()
+    // The window starts at the screen's size; F11 may take it to a window
+    // of its own and back. Its pixels always have its client size, and
+    // after a frame so do the off-screen frame and the viewer's own idea;
+    // once the queue is empty (bSettled) full screen is the screen's size.
+    void CheckWindow(bool bFrame = false, bool bSettled = true)
     {
         const CBitmap* pScreen = m_pScreen->Screen();
         if (pScreen == nullptr)
             Broken("a live window has no pixels on the screen");
-        if (pScreen->Width() != m_nWidth || pScreen->Height() != m_nHeight)
-            Broken("the window's pixels are %dx%d on a %dx%d screen", pScreen->Width(), pScreen->Height(), m_nWidth,
+        CRect rcClient;
+        m_pWnd->GetClientRect(&rcClient);
+        if (pScreen->Width() != rcClient.Width() || pScreen->Height() != rcClient.Height())
+            Broken("the window's pixels are %dx%d for a client area of %dx%d", pScreen->Width(), pScreen->Height(),
+                   rcClient.Width(), rcClient.Height());
+        if (m_pWnd->IsFullScreen() && bSettled &&
+            (rcClient.Width() != m_nWidth || rcClient.Height() != m_nHeight))
+            Broken("the full-screen window is %dx%d on a %dx%d screen", rcClient.Width(), rcClient.Height(), m_nWidth,
                    m_nHeight);
-        if (m_pWnd->m_bitmap.Width() != m_nWidth || m_pWnd->m_bitmap.Height() != m_nHeight)
-            Broken("the off-screen frame is %dx%d on a %dx%d screen", m_pWnd->m_bitmap.Width(),
-                   m_pWnd->m_bitmap.Height(), m_nWidth, m_nHeight);
-        if (m_pWnd->m_nWidth != m_nWidth || m_pWnd->m_nHeight != m_nHeight)
-            Broken("the window thinks it is %dx%d on a %dx%d screen", m_pWnd->m_nWidth, m_pWnd->m_nHeight, m_nWidth,
-                   m_nHeight);
+        if (bFrame && (m_pWnd->m_bitmap.Width() != rcClient.Width() || m_pWnd->m_bitmap.Height() != rcClient.Height()))
+            Broken("after a frame the off-screen frame is %dx%d for a client area of %dx%d", m_pWnd->m_bitmap.Width(),
+                   m_pWnd->m_bitmap.Height(), rcClient.Width(), rcClient.Height());
+        if (bFrame && (m_pWnd->m_nWidth != rcClient.Width() || m_pWnd->m_nHeight != rcClient.Height()))
+            Broken("after a frame the window thinks it is %dx%d for a client area of %dx%d", m_pWnd->m_nWidth,
+                   m_pWnd->m_nHeight, rcClient.Width(), rcClient.Height());
         if (m_pWnd->m_pFigures == nullptr)
             Broken("a live window has no catalogue");
         const int nCurrent = m_pWnd->m_pFigures->m_nCurrent;

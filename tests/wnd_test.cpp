@@ -58,6 +58,17 @@ protected:
             SendMessage(WM_CLOSE);
         CWnd::OnTimer(nIDEvent);
     }
+    void OnSize(UINT nType, int cx, int cy) override
+    {
+        // What the window's pixels and client rectangle are by then.
+        CRect rc;
+        GetClientRect(&rc);
+        m_log.push_back("size " + std::to_string(nType) + " " + std::to_string(cx) + "x" + std::to_string(cy) +
+                        " pixels " + std::to_string(m_hWnd->m_screen.Width()) + "x" +
+                        std::to_string(m_hWnd->m_screen.Height()) + " client " + std::to_string(rc.Width()) + "x" +
+                        std::to_string(rc.Height()));
+        CWnd::OnSize(nType, cx, cy);
+    }
     void OnMouseMove(UINT nFlags, CPoint point) override
     {
         m_log.push_back("move " + std::to_string(nFlags) + " " + std::to_string(point.x) + "," +
@@ -202,6 +213,43 @@ TEST(WndTest, ClientRectIsTheWindowSize)
     EXPECT_EQ(rc.bottom, 555);
     EXPECT_EQ(screen.TopWindow()->m_cs.x, 30);
     EXPECT_EQ(screen.TopWindow()->m_cs.y, 40);
+}
+
+TEST(WndTest, ANewSizeResizesTheWindowsPixelsBeforeOnSize)
+{
+    CHeadlessScreen screen(1000, 800);
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.Create(64, 48));
+    screen.ResizeWindow(300, 200);
+    screen.ResizeWindow(0, 200); // below a pixel: the pixels stay
+    screen.RunUntilIdle();
+    EXPECT_EQ(wnd.m_log, (CLog{"create 64x48 Vexlor", "size 0 300x200 pixels 300x200 client 300x200",
+                               "size 0 0x200 pixels 300x200 client 300x200"}));
+    // The window DC draws into the new pixels.
+    CDC* pDC = wnd.GetWindowDC();
+    pDC->FillSolidRect(CRect(290, 190, 300, 200), RGB(255, 0, 0));
+    wnd.ReleaseDC(pDC);
+    EXPECT_EQ(screen.Screen()->PixelAt(299, 199), 0xFF0000u);
+}
+
+TEST(WndTest, FullScreenIsTheScreensSizeAndLeavesForTheSizeGiven)
+{
+    CHeadlessScreen screen(1000, 800);
+    CProbeWnd wnd;
+    EXPECT_FALSE(wnd.SetFullScreen(true, 10, 10)); // no window yet
+    EXPECT_FALSE(wnd.IsFullScreen());
+    ASSERT_TRUE(wnd.CreateEx(0, RegisterWndClass(0, 0, 0, nullptr), "w", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                             CW_USEDEFAULT, 64, 48));
+    EXPECT_FALSE(wnd.IsFullScreen());
+    EXPECT_TRUE(wnd.SetFullScreen(true, 0, 0));
+    EXPECT_TRUE(wnd.IsFullScreen());
+    EXPECT_FALSE(wnd.SetFullScreen(false, 0, 48)); // no size to leave for
+    EXPECT_TRUE(wnd.IsFullScreen());
+    EXPECT_TRUE(wnd.SetFullScreen(false, 120, 90));
+    EXPECT_FALSE(wnd.IsFullScreen());
+    screen.RunUntilIdle();
+    EXPECT_EQ(wnd.m_log, (CLog{"create 64x48 w", "size 0 1000x800 pixels 1000x800 client 1000x800",
+                               "size 0 120x90 pixels 120x90 client 120x90"}));
 }
 
 TEST(WndTest, ScreenMetricsComeFromTheBackend)

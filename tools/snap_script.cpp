@@ -22,6 +22,7 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet
                           "  -q, --quiet    no progress line (a run that takes more than a couple of\n"
                           "                 seconds shows one on stderr when stderr is a terminal)\n"
                           "  -h, --help     print this help and exit\n"
+                          "  --version      print the version and exit\n"
                           "\n"
                           "Steps:\n"
                           "  key:KEY[*N]      press KEY, N times (default once). KEY is a letter or a\n"
@@ -36,6 +37,9 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet
                           "                   a new file replaces the old one only once it is whole;\n"
                           "                   a device or a pipe gets the picture as a stream, and\n"
                           "                   - is standard output\n"
+                          "  icon:N:FILE      as snap:, but write a menu icon of N x N pixels (16 to\n"
+                          "                   1024): the middle square of the screen, scaled down on a\n"
+                          "                   dark rounded tile with a grey rim\n"
                           "\n"
                           "The viewer's controls:\n"
                           "  move, no button    rotation speeds, from the pointer's offset from the centre\n"
@@ -208,7 +212,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
     const std::string strVerb = strArg.substr(0, nColon);
     const std::string strRest = nColon == std::string::npos ? "" : strArg.substr(nColon + 1);
     if (nColon == std::string::npos) {
-        *pError = "not a step (steps are key:, move:, frames: and snap:)";
+        *pError = "not a step (steps are key:, move:, frames:, snap: and icon:)";
         return false;
     }
     if (strVerb == "key")
@@ -225,6 +229,19 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_nCount = static_cast<int>(n);
         return true;
     }
+    if (strVerb == "icon") {
+        const size_t nColon2 = strRest.find(':');
+        long n = 0;
+        if (nColon2 == std::string::npos || !ParseInt(strRest.substr(0, nColon2), 16, 1024, &n) ||
+            nColon2 + 1 == strRest.size()) {
+            *pError = "an icon needs a size from 16 to 1024 and a file name (icon:48:vexlor-48.png)";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::Icon;
+        pStep->m_nCount = static_cast<int>(n);
+        pStep->m_strPath = strRest.substr(nColon2 + 1);
+        return true;
+    }
     if (strVerb == "snap") {
         if (strRest.empty()) {
             *pError = "a snap needs a file name";
@@ -234,7 +251,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_strPath = strRest;
         return true;
     }
-    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames: and snap:)";
+    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames:, snap: and icon:)";
     return false;
 }
 
@@ -284,6 +301,10 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             pCommand->m_bHelp = true;
             return true;
         }
+        if (strArg == "--version") {
+            pCommand->m_bVersion = true;
+            return true;
+        }
         if (strArg == "--list-figures") {
             pCommand->m_bListFigures = true;
             return true;
@@ -319,17 +340,18 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             return false;
         }
         // Escape closes the viewer: nothing is left to picture after it.
-        if (step.m_eKind == ESnapStep::Snap && bClosed) {
+        const bool bWrites = step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon;
+        if (bWrites && bClosed) {
             *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this snap";
             return false;
         }
         if (step.m_eKind == ESnapStep::Key && step.m_nCode == VK_ESCAPE)
             bClosed = true;
-        bSnaps = bSnaps || step.m_eKind == ESnapStep::Snap;
+        bSnaps = bSnaps || bWrites;
         pCommand->m_steps.push_back(step);
     }
     if (!bSnaps) {
-        *pError = "nothing to write: give at least one snap:FILE step";
+        *pError = "nothing to write: give at least one snap:FILE or icon:N:FILE step";
         return false;
     }
     return true;

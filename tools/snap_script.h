@@ -2,8 +2,9 @@
 
 // The command line of vexlor-snap: the screen size, the frames drawn before
 // each picture, and the script of steps fed to the viewer in order. The
-// grammar is told by kSnapUsage, which --help prints; --list-figures prints
-// the figures' keys and names instead of running anything.
+// grammar is told by kSnapUsage, which --help prints; --version prints the
+// version and --list-figures the figures' keys and names instead of running
+// anything.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ enum class ESnapStep
     Move,   // move the pointer to (m_nX, m_nY) holding m_nFlags (MK_*)
     Frames, // draw m_nCount frames
     Snap,   // draw the settle frames, then write the screen to m_strPath
+    Icon,   // as Snap, but as a menu icon of m_nCount x m_nCount pixels
 };
 
 struct CSnapStep
@@ -30,6 +32,7 @@ struct CSnapStep
 struct CSnapCommand
 {
     bool m_bHelp = false;
+    bool m_bVersion = false;
     bool m_bListFigures = false;
     bool m_bQuiet = false; // no progress line, even on a terminal
     int m_nWidth = 1024;

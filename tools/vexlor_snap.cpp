@@ -9,14 +9,17 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/viewer_app.h"
 #include "figures/figure_table.h"
 #include "platform/headless.h"
+#include "icon_picture.h"
 #include "png_file.h"
 #include "safe_file.h"
 #include "snap_progress.h"
 #include "snap_script.h"
+#include "vexlor_version.h"
 
 // The viewer keeps the camera in a global, so one viewer runs per process.
 CViewerApp theApp;
@@ -26,7 +29,8 @@ namespace {
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
 
-int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, CSnapProgress& progress)
+// Writes the screen, or with nIconSize > 0 a menu icon of it.
+int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int nIconSize, CSnapProgress& progress)
 {
     const CBitmap* pScreen = screen.Screen();
     if (pScreen == nullptr) {
@@ -36,7 +40,15 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, CSnap
     }
     progress.Writing(strPath);
     std::string strError;
-    if (!WritePng(strPath.c_str(), pScreen->Pixels(), pScreen->Width(), pScreen->Height(), false, &strError)) {
+    bool bWritten = false;
+    if (nIconSize > 0) {
+        const std::vector<uint32_t> icon =
+            MakeIconPicture(pScreen->Pixels(), pScreen->Width(), pScreen->Height(), nIconSize);
+        bWritten = WritePng(strPath.c_str(), icon.data(), nIconSize, nIconSize, true, &strError);
+    } else {
+        bWritten = WritePng(strPath.c_str(), pScreen->Pixels(), pScreen->Width(), pScreen->Height(), false, &strError);
+    }
+    if (!bWritten) {
         progress.Clear();
         std::fprintf(stderr, "vexlor-snap: %s\n", strError.c_str());
         return kExitFailed;
@@ -69,12 +81,17 @@ void RunFrames(CHeadlessScreen& screen, int nFrames, CSnapProgress& progress)
     }
 }
 
+bool WritesPicture(const CSnapStep& step)
+{
+    return step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon;
+}
+
 long CountFrames(const CSnapCommand& command)
 {
     long nFrames = 0;
     for (const CSnapStep& step : command.m_steps)
         nFrames += step.m_eKind == ESnapStep::Frames ? step.m_nCount
-                   : step.m_eKind == ESnapStep::Snap ? command.m_nSettleFrames
+                   : WritesPicture(step)             ? command.m_nSettleFrames
                                                      : 0;
     return nFrames;
 }
@@ -83,7 +100,7 @@ int CountPictures(const CSnapCommand& command)
 {
     int nPictures = 0;
     for (const CSnapStep& step : command.m_steps)
-        nPictures += step.m_eKind == ESnapStep::Snap;
+        nPictures += WritesPicture(step);
     return nPictures;
 }
 
@@ -107,10 +124,13 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
             RunFrames(screen, step.m_nCount, progress);
             break;
         case ESnapStep::Snap:
+        case ESnapStep::Icon: {
             RunFrames(screen, command.m_nSettleFrames, progress);
-            if (int nStatus = WriteScreen(screen, step.m_strPath, progress))
+            const int nIconSize = step.m_eKind == ESnapStep::Icon ? step.m_nCount : 0;
+            if (int nStatus = WriteScreen(screen, step.m_strPath, nIconSize, progress))
                 return nStatus;
             break;
+        }
         }
     }
     return 0;
@@ -127,6 +147,10 @@ int Run(int argc, char** argv)
     if (command.m_bHelp) {
         std::fputs(kSnapUsage, stdout);
         return 0;
+    }
+    if (command.m_bVersion) {
+        std::fputs("vexlor-snap " VEXLOR_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : kExitFailed;
     }
     if (command.m_bListFigures)
         return ListFigures();

@@ -77,6 +77,10 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (!(nFlags & KF_REPEAT))
             ToggleHelp();
         break;
+    case VK_F11:
+        if (!(nFlags & KF_REPEAT))
+            ToggleFullScreen();
+        break;
     default: {
         // The keypad's digits have codes of their own and choose nothing.
         const int nSlot = FigureSlotForKey(nChar);

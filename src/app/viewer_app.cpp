@@ -5,6 +5,7 @@
 
 #include "app/viewer_icon.h"
 #include "app/viewer_wnd.h"
+#include "figures/figure_list.h"
 
 CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor")
 {}
@@ -43,17 +44,46 @@ bool CViewerApp::CreateViewerWindow()
         return Fail("cannot start", "out of memory");
     m_pMainWnd = m_pViewerWnd;
 
-    const int nHeight = GetSystemMetrics(SM_CYSCREEN);
-    const int nWidth = GetSystemMetrics(SM_CXSCREEN);
-    if (!m_pViewerWnd->CreateEx(0, pszClass, "Vexlor", WS_POPUP, 0, 0, nWidth, nHeight)) {
+    if (!CreateInDisplay(pszClass))
+        return false;
+    m_pViewerWnd->m_nWindowedWidth = m_options.m_nWindowWidth;
+    m_pViewerWnd->m_nWindowedHeight = m_options.m_nWindowHeight;
+    m_pViewerWnd->m_pFigures->m_nCurrent = m_options.m_nFigureSlot;
+    m_pViewerWnd->ShowWindow(SW_SHOW);
+    // A screen saver's window takes no keys: a hint of keys would mislead.
+    if (m_options.m_eDisplay != EViewerDisplay::ForeignWindow)
+        m_pViewerWnd->ShowStartHint();
+    m_pViewerWnd->UpdateWindow();
+    return true;
+}
+
+bool CViewerApp::CreateInDisplay(LPCTSTR pszClass)
+{
+    bool bCreated = false;
+    int nWidth = 0;
+    int nHeight = 0;
+    switch (m_options.m_eDisplay) {
+    case EViewerDisplay::FullScreen:
+        nHeight = GetSystemMetrics(SM_CYSCREEN);
+        nWidth = GetSystemMetrics(SM_CXSCREEN);
+        bCreated = m_pViewerWnd->CreateEx(0, pszClass, "Vexlor", WS_POPUP, 0, 0, nWidth, nHeight);
+        break;
+    case EViewerDisplay::Window:
+        nWidth = m_options.m_nWindowWidth;
+        nHeight = m_options.m_nWindowHeight;
+        bCreated = m_pViewerWnd->CreateEx(0, pszClass, "Vexlor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                          nWidth, nHeight);
+        break;
+    case EViewerDisplay::ForeignWindow:
+        bCreated = m_pViewerWnd->CreateInForeignWindow(pszClass, "Vexlor", m_options.m_nForeignWindow);
+        nWidth = nHeight = 1; // its size is the other program's
+        break;
+    }
+    if (!bCreated) {
         const char* pszWhy = *m_pViewerWnd->CreateError() ? m_pViewerWnd->CreateError() : GetLastWndError();
         Fail("cannot create the window", *pszWhy ? pszWhy : "reason unknown");
         if (nWidth <= 0 || nHeight <= 0)
             std::fprintf(stderr, "%s: run it on a desktop, or on a virtual one: xvfb-run ./run.sh\n", m_pszExeName);
-        return false;
     }
-    m_pViewerWnd->ShowWindow(SW_SHOW);
-    m_pViewerWnd->ShowStartHint();
-    m_pViewerWnd->UpdateWindow();
-    return true;
+    return bCreated;
 }

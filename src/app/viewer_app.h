@@ -1,17 +1,19 @@
 #pragma once
 
+#include "app/options.h"
 #include "platform/wnd.h"
 
 class CViewerWnd;
 
-// The application: makes the full-screen viewer window at start-up and
-// owns it until exit.
+// The application: makes the viewer window at start-up, as m_options say
+// (full screen unless they say otherwise), and owns it until exit.
 class CViewerApp : public CWinApp
 {
 public:
     CViewerWnd* m_pViewerWnd;
     // The program's name, which starts every message it gives on stderr.
     const char* m_pszExeName;
+    CViewerOptions m_options; // set before InitInstance
 
     CViewerApp();
     ~CViewerApp() override;
@@ -25,6 +27,9 @@ private:
     bool CreateViewerWindow();
     // Says on stderr what failed and why; returns false.
     bool Fail(const char* pszWhat, const char* pszWhy) const;
+    // Creates the window where m_options say: full screen, a window, or
+    // another program's window.
+    bool CreateInDisplay(LPCTSTR pszClass);
 };
 
 extern CViewerApp theApp;

@@ -36,6 +36,9 @@ public:
     bool m_bHelp;                 // F1 or H: the controls are shown over the picture
     bool m_bShown;                // a picture has been drawn, from m_shown
     CPictureInputs m_shown;       // what the picture on the screen was drawn from
+    bool m_bResized;              // the client size changed: the next frame follows it
+    int m_nWindowedWidth;         // the size F11 gives the window when it
+    int m_nWindowedHeight;        // leaves full screen
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -56,6 +59,7 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     // The view commands of the keys (viewer_view.cpp).
@@ -66,6 +70,10 @@ private:
     // the drawing of one (viewer_view.cpp).
     bool PictureWouldChange() const;
     void DrawPicture();
+    // Makes the off-screen frame and the camera's centre fit the client
+    // area; all other state stays.
+    void FollowClientSize();
+    void ToggleFullScreen();
 
     const char* m_pszCreateError;
 };

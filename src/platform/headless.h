@@ -22,6 +22,8 @@ public:
     void PostMouseMove(UINT nFlags, int x, int y);
     void PostKeyDown(UINT nVirtKey, UINT nRepCnt = 1, UINT nFlags = 0);
     void PostTimerTick(UINT_PTR nIDEvent);
+    // As a user dragging the window's frame: WM_SIZE with the new size.
+    void ResizeWindow(int cx, int cy);
     void PostClose();
     void PostMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -2,7 +2,9 @@
 //   is what the caller posts; time is a counter that moves only while the
 //   caller asks for timer ticks. Used by the tests and by vexlor-snap.
 // LIMITATIONS: nothing is ever seen by a person; the screen is only as big
-//   as the caller says; input goes to the newest window; the help and the
+//   as the caller says; input goes to the newest window; a window resizes
+//   only when the caller says (ResizeWindow) or full screen is switched,
+//   and no other program's window can be drawn into; the help and the
 //   notes over a window are kept in its overlay for the caller to read,
 //   never drawn.
 // DEPENDENCIES: none beyond the framework itself.
@@ -23,6 +25,16 @@ public:
 
     void Show(bool) override {}
     void Present() override { ++m_pScreen->m_nPresents; }
+
+    // As a desktop does, the new size comes back later, as a message.
+    bool SetFullScreen(bool bFullScreen, int cxWindowed, int cyWindowed) override
+    {
+        m_bFullScreen = bFullScreen;
+        const int cx = bFullScreen ? m_pScreen->m_nWidth : cxWindowed;
+        const int cy = bFullScreen ? m_pScreen->m_nHeight : cyWindowed;
+        m_pScreen->m_queue.push_back(MSG{m_pOwner, WM_SIZE, 0, PointToLParam(CPoint(cx, cy))});
+        return true;
+    }
 
 private:
     CHeadlessScreen* m_pScreen;
@@ -49,6 +61,11 @@ void CHeadlessScreen::PostMouseMove(UINT nFlags, int x, int y)
 void CHeadlessScreen::PostKeyDown(UINT nVirtKey, UINT nRepCnt, UINT nFlags)
 {
     PostMessage(WM_KEYDOWN, nVirtKey, KeyToLParam(nRepCnt, nFlags));
+}
+
+void CHeadlessScreen::ResizeWindow(int cx, int cy)
+{
+    PostMessage(WM_SIZE, 0, PointToLParam(CPoint(cx, cy)));
 }
 
 void CHeadlessScreen::PostTimerTick(UINT_PTR nIDEvent)
@@ -126,6 +143,7 @@ int CHeadlessScreen::GetSystemMetrics(int nIndex)
 CNativeWindow* CHeadlessScreen::CreateNativeWindow(CWnd* pOwner, const CREATESTRUCT& cs, HCURSOR, HICON)
 {
     auto pWindow = std::make_unique<CHeadlessWindow>(this, pOwner, cs);
+    pWindow->m_bFullScreen = (cs.style & WS_POPUP) != 0;
     m_windows.push_back(pWindow.get());
     return pWindow.release();
 }

@@ -11,12 +11,14 @@
 //   window another client destroys is closed the same way; on X11 a lost
 //   connection to the server ends the program at once with a message and
 //   status 1 (sdl_x11.h).
-// LIMITATIONS: the window keeps the size it was made with (should the
-//   desktop resize it anyway, the pixels that fit are shown, unscaled); the
-//   icon shows only its largest picture (SDL takes one); cursors are the
-//   arrow and the cross-hair; only the keys and buttons the framework names
-//   are passed on (mouse buttons other than left and right, and other keys,
-//   are not). It draws only where SDL's window surface exists: on X11,
+// WINDOWS: full screen is a borderless window the size of the desktop (no
+//   video mode change); a framed window is resizable; a window of another
+//   program (X11 only, e.g. a screen saver's) is drawn into at its size.
+//   Size changes come to the framework as WM_SIZE.
+// LIMITATIONS: the icon shows only its largest picture (SDL takes one);
+//   cursors are the arrow and the cross-hair; only the keys and buttons the
+//   framework names are passed on (mouse buttons other than left and right,
+//   and other keys, are not); another program's window takes no input. It draws only where SDL's window surface exists: on X11,
 //   screens of depth 15, 16 and 24; 8-bit (colour-mapped) and 30-bit
 //   screens are refused with a message that says so. A lost connection is
 //   caught on X11 only; on Wayland it is whatever SDL makes of it.
@@ -70,6 +72,9 @@ public:
 
     void Show(bool bShow) override
     {
+        // Another program's window is shown and hidden by that program.
+        if (m_bForeign)
+            return;
         if (bShow) {
             SDL_ShowWindow(m_pWindow);
             SDL_RaiseWindow(m_pWindow);
@@ -137,8 +142,32 @@ public:
         Present();
     }
 
+    bool SetFullScreen(bool bFullScreen, int cxWindowed, int cyWindowed) override
+    {
+        if (m_bForeign)
+            return false;
+        if (bFullScreen) {
+            SDL_Rect rcDisplay;
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0), &rcDisplay) != 0)
+                return false;
+            SDL_SetWindowResizable(m_pWindow, SDL_FALSE);
+            SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+            SDL_SetWindowPosition(m_pWindow, rcDisplay.x, rcDisplay.y);
+            SDL_SetWindowSize(m_pWindow, rcDisplay.w, rcDisplay.h);
+        } else {
+            SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
+            SDL_SetWindowResizable(m_pWindow, SDL_TRUE);
+            SDL_SetWindowSize(m_pWindow, cxWindowed, cyWindowed);
+            SDL_SetWindowPosition(m_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        SDL_RaiseWindow(m_pWindow);
+        m_bFullScreen = bFullScreen;
+        return true;
+    }
+
     SDL_Window* m_pWindow = nullptr;
     bool m_bClosing = false; // a close was sent for a window destroyed outside
+    bool m_bForeign = false; // another program's window: SDL leaves it be
 
 private:
     // The surface the last present went to, and its size.
@@ -201,17 +230,38 @@ public:
         if (!OpenVideo())
             return nullptr;
         auto pWindow = std::make_unique<CSdlWindow>(pOwner, cs);
-        Uint32 nFlags = SDL_WINDOW_HIDDEN | ((cs.style & WS_POPUP) ? SDL_WINDOW_BORDERLESS : 0);
-        pWindow->m_pWindow = SDL_CreateWindow(cs.lpszName ? cs.lpszName : "", cs.x, cs.y, cs.cx, cs.cy, nFlags);
+        const bool bPopup = (cs.style & WS_POPUP) != 0;
+        Uint32 nFlags = SDL_WINDOW_HIDDEN | (bPopup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+        const int x = cs.x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : cs.x;
+        const int y = cs.y == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : cs.y;
+        pWindow->m_pWindow = SDL_CreateWindow(cs.lpszName ? cs.lpszName : "", x, y, cs.cx, cs.cy, nFlags);
         if (pWindow->m_pWindow == nullptr)
             return Fail("cannot make a window: ");
-        if (SDL_GetWindowSurface(pWindow->m_pWindow) == nullptr)
-            return FailToDraw(pWindow->m_pWindow);
-        WatchX11Window(pWindow->m_pWindow);
-        SetIcon(pWindow->m_pWindow, hIcon);
-        SetCursor(hCursor);
-        m_windows.push_back(pWindow.get());
-        return pWindow.release();
+        pWindow->m_bFullScreen = bPopup;
+        return Adopt(std::move(pWindow), hCursor, hIcon);
+    }
+
+    CNativeWindow* AdoptForeignWindow(CWnd* pOwner, const CREATESTRUCT& cs, uint64_t nForeignId, HCURSOR hCursor,
+                                      HICON hIcon) override
+    {
+        if (!OpenVideo())
+            return nullptr;
+        if (!ForeignWindowExists(nForeignId)) {
+            SetLastWndError("there is no window " + std::to_string(nForeignId) + " on the display");
+            return nullptr;
+        }
+        auto pWindow = std::make_unique<CSdlWindow>(pOwner, cs);
+        // On X11 SDL takes the window's id in place of a pointer.
+        pWindow->m_pWindow = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(nForeignId)));
+        if (pWindow->m_pWindow == nullptr)
+            return Fail("cannot draw into window " + std::to_string(nForeignId) + ": ");
+        pWindow->m_bForeign = true;
+        pWindow->m_bVisible = true;
+        WatchForeignWindow(pWindow->m_pWindow);
+        SDL_GetWindowSize(pWindow->m_pWindow, &pWindow->m_cs.cx, &pWindow->m_cs.cy);
+        // The icon of another program's window is that program's.
+        static_cast<void>(hIcon);
+        return Adopt(std::move(pWindow), hCursor, nullptr);
     }
 
     void DestroyNativeWindow(CNativeWindow* pWindow) override
@@ -358,9 +408,9 @@ private:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_strcasecmp(pszDriver, "x11") == 0 ? "0" : nullptr);
     }
 
-    static CNativeWindow* Fail(const char* pszWhat)
+    static CNativeWindow* Fail(const std::string& strWhat)
     {
-        SetLastWndError(pszWhat + std::string(SDL_GetError()));
+        SetLastWndError(strWhat + SDL_GetError());
         return nullptr;
     }
 
@@ -378,6 +428,19 @@ private:
         strWhy += "; the viewer draws on screens of depth 15, 16 or 24";
         SetLastWndError(strWhy);
         return nullptr;
+    }
+
+    // Makes sure the window can be drawn in, and keeps it.
+    CNativeWindow* Adopt(std::unique_ptr<CSdlWindow> pWindow, HCURSOR hCursor, HICON hIcon)
+    {
+        if (SDL_GetWindowSurface(pWindow->m_pWindow) == nullptr)
+            return FailToDraw(pWindow->m_pWindow);
+        WatchX11Window(pWindow->m_pWindow);
+        if (hIcon != nullptr)
+            SetIcon(pWindow->m_pWindow, hIcon);
+        SetCursor(hCursor);
+        m_windows.push_back(pWindow.get());
+        return pWindow.release();
     }
 
     static void SetIcon(SDL_Window* pWindow, HICON hIcon)
@@ -445,9 +508,16 @@ private:
                 *pMsg = MSG{pWindow->m_pOwner, WM_CLOSE, 0, 0};
                 return true;
             }
-            // The desktop lost the picture, or resized the window and with
-            // it the surface: show the last picture again.
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            // The window has a new size (dragged, maximised, full screen
+            // switched, or resized by the program that owns it): the
+            // framework resizes its pixels and the window follows.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                *pMsg = MSG{pWindow->m_pOwner, WM_SIZE, 0,
+                            PointToLParam(CPoint(event.window.data1, event.window.data2))};
+                return true;
+            }
+            // The desktop lost the picture: show the last one again.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
                 pWindow->PresentAll();
             return false;
         case SDL_SYSWMEVENT:

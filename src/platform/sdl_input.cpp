@@ -33,6 +33,8 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return VK_F1;
     case SDLK_F12:
         return VK_F12;
+    case SDLK_F11:
+        return VK_F11;
     default:
         return 0;
     }

@@ -22,6 +22,7 @@ std::vector<Window> g_ours;
 std::vector<Window> g_gone;
 XErrorHandler g_pfnErrorBefore = nullptr;
 bool g_bErrorsGuarded = false;
+bool g_bProbeError = false; // an error came while asking whether a window exists
 
 bool Contains(const std::vector<Window>& windows, Window window)
 {
@@ -61,6 +62,12 @@ extern "C" int OnXError(Display* pDisplay, XErrorEvent* pError)
         return 0;
     }
     return g_pfnErrorBefore != nullptr ? g_pfnErrorBefore(pDisplay, pError) : 0;
+}
+
+extern "C" int NoteProbeError(Display*, XErrorEvent*)
+{
+    g_bProbeError = true;
+    return 0;
 }
 
 } // namespace
@@ -117,4 +124,39 @@ int X11DepthOf(SDL_Window* pWindow)
     if (!X11InfoOf(pWindow, &info) || !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
         return 0;
     return attributes.depth;
+}
+
+bool ForeignWindowExists(uint64_t nWindowId)
+{
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    if (pszDriver == nullptr || std::strcmp(pszDriver, "x11") != 0)
+        return true;
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr)
+        return true;
+    // On a connection of its own, with a handler of its own that is put
+    // back before anything else talks to the server.
+    g_bProbeError = false;
+    const XErrorHandler pfnBefore = XSetErrorHandler(NoteProbeError);
+    XWindowAttributes attributes;
+    const bool bGot = XGetWindowAttributes(pDisplay, static_cast<Window>(nWindowId), &attributes) != 0;
+    XSync(pDisplay, False);
+    XSetErrorHandler(pfnBefore);
+    XCloseDisplay(pDisplay);
+    return bGot && !g_bProbeError;
+}
+
+bool WatchForeignWindow(SDL_Window* pWindow)
+{
+    SDL_SysWMinfo info;
+    XWindowAttributes attributes;
+    if (!X11InfoOf(pWindow, &info) || !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        return false;
+    // Events of a window go to every client that asks for them, so asking
+    // takes nothing from the owner. Its destruction is watched as ours is.
+    XSelectInput(info.info.x11.display, info.info.x11.window,
+                 attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+    XFlush(info.info.x11.display);
+    WatchX11Window(pWindow);
+    return true;
 }

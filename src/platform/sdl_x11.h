@@ -8,9 +8,14 @@
 //   (SDL destroying the window waits for the server's answer for ever);
 // - a window destroyed by another client is not an error: its errors are
 //   ignored and the backend hears that it is gone, to close it.
+// - a window of another program (a screen saver's) that SDL takes over
+//   gets none of its events asked for by SDL, so the backend asks for its
+//   size changes itself, and first makes sure that it exists.
 // The handlers do nothing unless SDL's video runs on X11.
 
 #include <SDL.h>
+
+#include <cstdint>
 
 // Installs Xlib's handlers; call before SDL's video starts.
 void GuardX11Errors();
@@ -25,3 +30,11 @@ bool IsX11WindowGone(SDL_Window* pWindow);
 void NoteX11Event(const SDL_SysWMmsg* pMsg);
 // The depth of the window's pixels in bits, 0 when it is not an X window.
 int X11DepthOf(SDL_Window* pWindow);
+// Whether nWindowId names a window on the X display SDL uses: SDL (through
+// Xlib) would end the program on an id that names none. True when SDL's
+// video does not run on X11, leaving the answer to SDL.
+bool ForeignWindowExists(uint64_t nWindowId);
+// Asks the X server for the size changes and exposures of pWindow, a
+// window SDL took over from another program, so that SDL reports them.
+// Input stays with the window's owner. False when it is not an X window.
+bool WatchForeignWindow(SDL_Window* pWindow);

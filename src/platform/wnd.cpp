@@ -206,6 +206,12 @@ void RemoveWndBackend(CWndBackend* pBackend)
     pBackend->m_bInstalled = false;
 }
 
+CNativeWindow* CWndBackend::AdoptForeignWindow(CWnd*, const CREATESTRUCT&, uint64_t, HCURSOR, HICON)
+{
+    SetLastWndError("this desktop cannot draw into another program's window");
+    return nullptr;
+}
+
 CWndBackend* GetWndBackend()
 {
     return theBackend;
@@ -287,6 +293,41 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     CNativeWindow* pNative = theBackend->CreateNativeWindow(this, cs, pClass->hCursor, pClass->hIcon);
     if (pNative == nullptr)
         return false;
+    return AttachNative(pNative, cs, pClass);
+}
+
+bool CWnd::CreateInForeignWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, uint64_t nForeignId)
+{
+    theLastError[0] = '\0';
+    if (m_hWnd != nullptr) {
+        SetLastWndError("the window exists already");
+        return false;
+    }
+    const CWndClass* pClass = FindWndClass(lpszClassName);
+    if (pClass == nullptr) {
+        SetLastWndError(std::string("unknown window class: ") + (lpszClassName ? lpszClassName : "(none)"));
+        return false;
+    }
+    if (theBackend == nullptr) {
+        SetLastWndError("no window backend is installed");
+        return false;
+    }
+
+    CREATESTRUCT cs;
+    cs.lpszClass = lpszClassName;
+    cs.lpszName = lpszWindowName;
+    CNativeWindow* pNative = theBackend->AdoptForeignWindow(this, cs, nForeignId, pClass->hCursor, pClass->hIcon);
+    if (pNative == nullptr)
+        return false;
+    cs.cx = pNative->m_cs.cx;
+    cs.cy = pNative->m_cs.cy;
+    return AttachNative(pNative, cs, pClass);
+}
+
+bool CWnd::AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClass* pClass)
+{
+    const int nWidth = cs.cx;
+    const int nHeight = cs.cy;
     pNative->m_pBackend = theBackend;
     // Checked only now, so that a desktop that cannot be reached (and so
     // reported a screen of size 0) is what the caller hears about.
@@ -297,7 +338,7 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
     pNative->m_cs.lpszClass = nullptr;
     pNative->m_cs.lpszName = nullptr;
-    pNative->m_strText = lpszWindowName ? lpszWindowName : "";
+    pNative->m_strText = cs.lpszName ? cs.lpszName : "";
     pNative->m_hCursor = pClass->hCursor;
     pNative->m_hIcon = pClass->hIcon;
     try {
@@ -365,6 +406,38 @@ bool CWnd::ShowWindow(int nCmdShow)
     m_hWnd->m_bVisible = nCmdShow != SW_HIDE;
     m_hWnd->Show(m_hWnd->m_bVisible);
     return bWasVisible;
+}
+
+bool CWnd::SetFullScreen(bool bFullScreen, int cxWindowed, int cyWindowed)
+{
+    if (m_hWnd == nullptr || (!bFullScreen && (cxWindowed < 1 || cyWindowed < 1)))
+        return false;
+    return m_hWnd->SetFullScreen(bFullScreen, cxWindowed, cyWindowed);
+}
+
+bool CWnd::IsFullScreen() const
+{
+    return m_hWnd != nullptr && m_hWnd->m_bFullScreen;
+}
+
+void CWnd::ResizePixels(int cx, int cy)
+{
+    if (m_hWnd == nullptr || cx < 1 || cy < 1 || (cx == m_hWnd->m_screen.Width() && cy == m_hWnd->m_screen.Height()))
+        return;
+    // Without memory for the new size the window goes back to its old one,
+    // and so does GetClientRect; the failure goes on to the caller.
+    CBitmap& screen = m_hWnd->m_screen;
+    const int cxOld = screen.Width();
+    const int cyOld = screen.Height();
+    screen.DeleteObject();
+    try {
+        screen.CreateCompatibleBitmap(nullptr, cx, cy);
+    } catch (...) {
+        screen.CreateCompatibleBitmap(nullptr, cxOld, cyOld);
+        throw;
+    }
+    m_hWnd->m_cs.cx = cx;
+    m_hWnd->m_cs.cy = cy;
 }
 
 void CWnd::UpdateWindow()
@@ -459,6 +532,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         OnDestroy();
         return 0;
+    case WM_SIZE: {
+        const CPoint ptSize = PointFromLParam(lParam);
+        ResizePixels(ptSize.x, ptSize.y);
+        OnSize(static_cast<UINT>(wParam), ptSize.x, ptSize.y);
+        return 0;
+    }
     case WM_TIMER:
         OnTimer(static_cast<UINT_PTR>(wParam));
         return 0;
@@ -490,6 +569,9 @@ int CWnd::OnCreate(LPCREATESTRUCT)
 }
 
 void CWnd::OnDestroy()
+{}
+
+void CWnd::OnSize(UINT, int, int)
 {}
 
 void CWnd::OnTimer(UINT_PTR)

@@ -21,6 +21,7 @@
 // Messages (the numbers are the customary ones).
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SIZE = 0x0005; // lParam: the new client size, as PointToLParam(CPoint(cx, cy))
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -43,6 +44,7 @@ constexpr UINT VK_SNAPSHOT = 44; // Print
 constexpr UINT VK_INSERT = 45;
 constexpr UINT VK_NUMPAD0 = 96; // keypad digits are VK_NUMPAD0 + digit
 constexpr UINT VK_F1 = 112;     // function keys are VK_F1 + number - 1
+constexpr UINT VK_F11 = 122;
 constexpr UINT VK_F12 = 123;
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
@@ -54,7 +56,11 @@ constexpr int SM_CYSCREEN = 1;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
 
-constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_POPUP = 0x80000000;            // no frame: the full-screen window
+constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000; // title bar and frame, resizable
+
+// A position left to the desktop.
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 // System colours, as class backgrounds take them: the index plus one.
 constexpr int COLOR_MENU = 4;
@@ -64,6 +70,7 @@ constexpr int IDC_ARROW = 32512;
 constexpr int IDC_CROSS = 32515;
 
 class CWindowDC;
+struct CWndClass;
 
 // How a message's two parameters carry what the handlers take. A point
 // keeps both coordinates whole (32 bits each).
@@ -106,6 +113,10 @@ public:
     // again, OnDestroy included).
     bool CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                   int nWidth, int nHeight);
+    // As CreateEx, but draws into nForeignId, a window another program made
+    // and keeps (a screen saver's), at that window's size; its size changes
+    // arrive as WM_SIZE. Fails when the backend cannot reach such a window.
+    bool CreateInForeignWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, uint64_t nForeignId);
     // Destroys the window: WM_DESTROY is handled, its timers stop and no
     // message reaches it any more. Destroying the application's main window
     // ends the message loop. Returns false when there is no window.
@@ -119,6 +130,13 @@ public:
     void UpdateWindow();
     // (0, 0, width, height); empty when there is no window.
     void GetClientRect(CRect* pRect) const;
+
+    // Covers the whole screen without a frame, or leaves full screen for a
+    // framed, resizable window of cxWindowed x cyWindowed. The new size
+    // arrives later as WM_SIZE. Returns false, changing nothing, when the
+    // backend cannot (a foreign window is its owner's to size).
+    bool SetFullScreen(bool bFullScreen, int cxWindowed, int cyWindowed);
+    bool IsFullScreen() const;
 
     // The window's one device context: what is drawn or copied into it
     // becomes the window's pixels, and reaches the screen when the handler
@@ -156,6 +174,8 @@ protected:
     // ends by calling it. Return -1 from OnCreate to refuse the window.
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
     virtual void OnDestroy();
+    // The window's pixels have the new size already when this is called.
+    virtual void OnSize(UINT nType, int cx, int cy);
     virtual void OnTimer(UINT_PTR nIDEvent);
     virtual void OnMouseMove(UINT nFlags, CPoint point);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -167,6 +187,12 @@ public:
 private:
     friend class CWindowDC;
     friend struct CWndFramework;
+
+    // The common part of the two ways of creating: takes pNative, gives it
+    // its pixels and handles WM_CREATE.
+    bool AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClass* pClass);
+    // Gives the window's pixels the size a WM_SIZE brings.
+    void ResizePixels(int cx, int cy);
 
     std::unique_ptr<CWindowDC> m_pWindowDC;
     bool m_bDrawn; // drawn into since the last present

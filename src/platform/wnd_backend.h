@@ -70,6 +70,8 @@ public:
     virtual void Show(bool bShow) = 0;
     // Puts m_screen on the user's screen.
     virtual void Present() = 0;
+    // See CWnd::SetFullScreen. The backend brings the new size as WM_SIZE.
+    virtual bool SetFullScreen(bool /*bFullScreen*/, int /*cxWindowed*/, int /*cyWindowed*/) { return false; }
 
     CWnd* m_pOwner;
     CWndBackend* m_pBackend = nullptr; // the one that made it, set by the framework
@@ -78,8 +80,9 @@ public:
     HCURSOR m_hCursor = 0;
     HICON m_hIcon = nullptr;
     bool m_bVisible = false;
-    CBitmap m_screen;      // the window's pixels, cs.cx x cs.cy
-    CWndOverlay m_overlay; // drawn over m_screen by backends that draw text
+    bool m_bFullScreen = false; // covers the screen without a frame
+    CBitmap m_screen;           // the window's pixels, cs.cx x cs.cy
+    CWndOverlay m_overlay;      // drawn over m_screen by backends that draw text
 };
 
 class CWndBackend
@@ -95,6 +98,11 @@ public:
     // A native window for pOwner with the position, size, text, cursor and
     // icon given; null with SetLastWndError called when it cannot be made.
     virtual CNativeWindow* CreateNativeWindow(CWnd* pOwner, const CREATESTRUCT& cs, HCURSOR hCursor, HICON hIcon) = 0;
+    // A native window for pOwner that draws into nForeignId, a window of
+    // another program, with m_cs.cx and m_cs.cy set to that window's size.
+    // Backends that reach no such windows refuse it.
+    virtual CNativeWindow* AdoptForeignWindow(CWnd* pOwner, const CREATESTRUCT& cs, uint64_t nForeignId,
+                                              HCURSOR hCursor, HICON hIcon);
     // Closes the window and forgets every message still waiting for it.
     virtual void DestroyNativeWindow(CNativeWindow* pWindow) = 0;
 

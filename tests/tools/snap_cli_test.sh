@@ -36,7 +36,7 @@ expect() {
 # Help.
 "$snap" --help >"$tmp/out" 2>&1 || fail "--help: status $?"
 grep -q "^usage: vexlor-snap" "$tmp/out" || fail "--help prints no usage"
-for word in key: move: frames: snap: --size --frames --list-figures "Exit status"; do
+for word in key: move: frames: snap: icon: --size --frames --list-figures --version "Exit status"; do
   grep -qF -- "$word" "$tmp/out" || fail "--help does not explain $word"
 done
 
@@ -82,6 +82,11 @@ expect 2 "needs a file name"         snap:
 expect 2 "unknown step 'jump:'"      jump:3 snap:"$out"
 expect 2 "not a step"                picture.png
 expect 2 "has closed"                key:Escape snap:"$out"
+expect 2 "has closed"                key:Escape icon:32:"$out"
+expect 2 "an icon needs a size"      icon:8:"$out"
+expect 2 "an icon needs a size"      icon:2048:"$out"
+expect 2 "an icon needs a size"      icon:32:
+expect 2 "an icon needs a size"      icon:"$out"
 [ -e "$out" ] && fail "a refused command wrote $out"
 
 # Files it cannot write: status 1 and the reason.
@@ -157,11 +162,10 @@ if ! grep -q __asan_init "$snap"; then
 fi
 
 # Progress: a long run on a terminal says where it is, unless --quiet; off
-# a terminal it says nothing. The figure turns, so that every frame is
-# drawn (a still picture's frames cost nothing). Each run is stopped after
-# 3 s.
+# a terminal it says nothing. Each run is stopped after 3 s. The figure
+# turns, so that every frame is drawn (a still one is drawn only once).
 if command -v script >/dev/null; then
-  long="--size 64x48 move:40,30 frames:1000000 snap:$tmp/long.png"
+  long="--size 64x48 move:60,10 frames:1000000 snap:$tmp/long.png"
   script -qec "timeout 3 $snap $long" /dev/null >"$tmp/out" 2>&1
   grep -qaE "vexlor-snap: frame [0-9]+ of 1000001, 0 of 1 pictures written" "$tmp/out" ||
     fail "a long run on a terminal showed no progress: $(head -c 300 "$tmp/out")"
@@ -187,6 +191,16 @@ diff_pictures "$tmp/still.png" "$tmp/turned.png"
 [ "$differ" -gt 0 ] || fail "moving the pointer did not turn the figure"
 diff_pictures "$tmp/turned.png" "$tmp/600.png"
 [ "$differ" -gt 1000 ] || fail "key 5 did not change the figure ($differ pixels differ)"
+
+# An icon: the size asked for, the figure in the middle.
+"$snap" --size 320x200 icon:48:"$tmp/icon.png" 2>"$tmp/err" || fail "icon: status $?: $(cat "$tmp/err")"
+stats "$tmp/icon.png"
+[ "$width" -eq 48 ] && [ "$height" -eq 48 ] || fail "icon.png is ${width}x$height, expected 48x48"
+[ "$centre_lit" -gt 0 ] || fail "icon.png has nothing lit in the middle"
+
+# The version: the program's name and one number.
+version=$("$snap" --version) || fail "--version: status $?"
+[[ "$version" =~ ^vexlor-snap\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
 
 "$snap" --size 320x200 --frames 0 move:170,110 frames:21 snap:"$tmp/again.png" || fail "repeat run: status $?"
 diff_pictures "$tmp/turned.png" "$tmp/again.png" && [ "$differ" -eq 0 ] || fail "the same script gave another picture ($differ pixels differ)"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts on a desktop: both programs, their manual
+# pages saying what their --help says, the menu entry (valid, without even a
+# hint) and the menu icons in every hicolor size, each a square of its size
+# with the figure lit in the middle.
+#   usage: install_test.sh BUILD_DIR VEXLOR_IMAGE_PROBE
+set -u
+build=$1
+probe=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing; ./test.sh installs desktop-file-utils"
+command -v man >/dev/null || fail "man is missing"
+
+cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || fail "cmake --install failed: $(cat "$tmp/install.log")"
+p=$tmp/prefix
+for f in bin/vexlor bin/vexlor-snap share/applications/vexlor.desktop share/man/man1/vexlor.1 share/man/man1/vexlor-snap.1; do
+  [ -s "$p/$f" ] || fail "$f is not installed"
+done
+echo "ok: programs, menu entry and manual pages installed"
+
+out=$(desktop-file-validate "$p/share/applications/vexlor.desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate has something to say: $out"
+echo "ok: the menu entry passes desktop-file-validate without a hint"
+
+# Every option line of --help is in the manual page (as man renders it).
+for program in vexlor vexlor-snap; do
+  MANWIDTH=200 man -l "$p/share/man/man1/$program.1" 2>/dev/null | tr -s ' ' >"$tmp/$program.man"
+  "$p/bin/$program" --help >"$tmp/$program.help" || fail "$program --help failed"
+  grep -oE '^  (-[a-z], )?--[a-z-]+' "$tmp/$program.help" | sed 's/^ *//' >"$tmp/$program.options"
+  [ -s "$tmp/$program.options" ] || fail "no options found in $program --help"
+  while read -r option; do
+    grep -qF -- "$option" "$tmp/$program.man" || fail "$program(1) lacks $option"
+  done <"$tmp/$program.options"
+  version=$("$p/bin/$program" --version)
+  grep -qF -- "$version" "$tmp/$program.man" || fail "$program(1) does not give the version '$version'"
+done
+echo "ok: vexlor(1) and vexlor-snap(1) tell every option of --help and the version"
+
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$p/share/icons/hicolor/${size}x$size/apps/vexlor.png
+  [ -s "$icon" ] || fail "no ${size}x$size icon"
+  facts=$("$probe" stats "$icon") || fail "cannot read $icon"
+  eval "$facts"
+  [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || fail "the ${size}x$size icon is ${width}x$height"
+  [ "$centre_lit" -gt 0 ] || fail "the ${size}x$size icon shows nothing in the middle"
+done
+echo "ok: menu icons in 8 hicolor sizes, 16 to 256"
+echo "install_test: all checks passed"
