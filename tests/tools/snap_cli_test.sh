@@ -157,9 +157,10 @@ if ! grep -q __asan_init "$snap"; then
 fi
 
 # Progress: a long run on a terminal says where it is, unless --quiet; off
-# a terminal it says nothing. Each run is stopped after 3 s.
+# a terminal it says nothing. Each run is stopped after 3 s. The figure
+# turns, so that every frame is drawn (a still one is not drawn again).
 if command -v script >/dev/null; then
-  long="--size 64x48 frames:1000000 snap:$tmp/long.png"
+  long="--size 64x48 move:60,20 frames:1000000 snap:$tmp/long.png"
   script -qec "timeout 3 $snap $long" /dev/null >"$tmp/out" 2>&1
   grep -qaE "vexlor-snap: frame [0-9]+ of 1000001, 0 of 1 pictures written" "$tmp/out" ||
     fail "a long run on a terminal showed no progress: $(head -c 300 "$tmp/out")"
