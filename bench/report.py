@@ -21,7 +21,9 @@ def medians(path):
         if b.get("aggregate_name") != "median":
             continue
         scale = TO_US[b["time_unit"]]
-        result[b["run_name"]] = (b["real_time"] * scale, b["cpu_time"] * scale)
+        # Cases timed with the whole process's CPU carry a suffix saying so.
+        name = b["run_name"].removesuffix("/process_time")
+        result[name] = (b["real_time"] * scale, b["cpu_time"] * scale)
     return data["context"], result
 
 
