@@ -263,23 +263,34 @@ CWnd::~CWnd()
     DestroyWindow();
 }
 
-bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                    int nWidth, int nHeight)
+// What both ways of making a window check first: the object has no window
+// yet, the class is registered and a backend is there to make it. The class,
+// or null with the reason set.
+static const CWndClass* ClassToCreate(const CWnd* pWnd, LPCTSTR lpszClassName)
 {
     theLastError[0] = '\0';
-    if (m_hWnd != nullptr) {
+    if (pWnd->m_hWnd != nullptr) {
         SetLastWndError("the window exists already");
-        return false;
+        return nullptr;
     }
     const CWndClass* pClass = FindWndClass(lpszClassName);
     if (pClass == nullptr) {
         SetLastWndError(std::string("unknown window class: ") + (lpszClassName ? lpszClassName : "(none)"));
-        return false;
+        return nullptr;
     }
     if (theBackend == nullptr) {
         SetLastWndError("no window backend is installed");
-        return false;
+        return nullptr;
     }
+    return pClass;
+}
+
+bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                    int nWidth, int nHeight)
+{
+    const CWndClass* pClass = ClassToCreate(this, lpszClassName);
+    if (pClass == nullptr)
+        return false;
 
     CREATESTRUCT cs;
     cs.dwExStyle = dwExStyle;
@@ -298,20 +309,9 @@ bool CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 
 bool CWnd::CreateInForeignWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, uint64_t nForeignId)
 {
-    theLastError[0] = '\0';
-    if (m_hWnd != nullptr) {
-        SetLastWndError("the window exists already");
+    const CWndClass* pClass = ClassToCreate(this, lpszClassName);
+    if (pClass == nullptr)
         return false;
-    }
-    const CWndClass* pClass = FindWndClass(lpszClassName);
-    if (pClass == nullptr) {
-        SetLastWndError(std::string("unknown window class: ") + (lpszClassName ? lpszClassName : "(none)"));
-        return false;
-    }
-    if (theBackend == nullptr) {
-        SetLastWndError("no window backend is installed");
-        return false;
-    }
 
     CREATESTRUCT cs;
     cs.lpszClass = lpszClassName;
