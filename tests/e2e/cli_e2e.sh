@@ -10,6 +10,7 @@
 # Needs Xvfb, xdotool and xwd (./test.sh installs them).
 set -u
 . "$(dirname "$0")/../../scripts/xvfb_session.sh"
+. "$(dirname "$0")/e2e_lib.sh"
 vexlor=$1
 snap=$2
 probe=$3
@@ -17,9 +18,7 @@ bare_window=$4
 screen_w=1024
 screen_h=768
 
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; ./test.sh installs it"; exit 1; }
-done
+require_tools Xvfb xdotool xwd
 
 tmp=$(mktemp -d)
 viewer_pid=""
@@ -32,7 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-die() { echo "FAIL: $*"; exit 1; }
 
 # ---- Without any display: help, version and refusals need no window. ----
 nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$vexlor" "$@" >"$tmp/out" 2>"$tmp/err"; }

@@ -9,15 +9,14 @@
 # with generous limits, so a busy machine only makes the test slower.
 set -u
 . "$(dirname "$0")/../../scripts/xvfb_session.sh"
+. "$(dirname "$0")/e2e_lib.sh"
 vexlor=$1
 snap=$2
 probe=$3
 screen_w=1024
 screen_h=768
 
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; ./test.sh installs it"; exit 1; }
-done
+require_tools Xvfb xdotool xwd
 
 tmp=$(mktemp -d)
 viewer_pid=""
@@ -28,18 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-die() { echo "FAIL: $*"; exit 1; }
 
-shot_count=0
-# shoot: takes a screenshot and reads it; sets $shot (its file) and
-# width height lit corners_lit centre_lit.
-shoot() {
-  shot_count=$((shot_count + 1))
-  shot="$tmp/shot$shot_count.xwd"
-  xwd -root -silent >"$shot" || return 1
-  local facts; facts=$("$probe" stats "$shot") || return 1
-  eval "$facts"
-}
 
 # ---- No display at all: a clear refusal, status 1. ----
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$vexlor" >"$tmp/out" 2>"$tmp/err"

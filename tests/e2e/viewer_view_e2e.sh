@@ -9,14 +9,13 @@
 # Needs Xvfb, xdotool and xwd (./test.sh installs them).
 set -u
 . "$(dirname "$0")/../../scripts/xvfb_session.sh"
+. "$(dirname "$0")/e2e_lib.sh"
 vexlor=$1
 probe=$2
 screen_w=800
 screen_h=600
 
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; ./test.sh installs it"; exit 1; }
-done
+require_tools Xvfb xdotool xwd
 
 tmp=$(mktemp -d)
 viewer_pid=""
@@ -26,17 +25,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-die() { echo "FAIL: $*"; exit 1; }
 
-shot_count=0
-# shoot: a screenshot in $shot, its facts in width height lit ...
-shoot() {
-  shot_count=$((shot_count + 1))
-  shot="$tmp/shot$shot_count.xwd"
-  xwd -root -silent >"$shot" || return 1
-  local facts; facts=$("$probe" stats "$shot") || return 1
-  eval "$facts"
-}
 # same_as FILE: a new screenshot equals FILE.
 same_as() { shoot && diff_facts=$("$probe" diff "$1" "$shot") && eval "$diff_facts" && [ "$differ" -eq 0 ]; }
 changed_from() { shoot && diff_facts=$("$probe" diff "$1" "$shot") && eval "$diff_facts" && [ "$differ" -gt 0 ]; }
