@@ -37,7 +37,8 @@ std::pair<std::vector<int>, std::vector<int>> BothOrders(const std::vector<float
         e.m_pNext = pSorted;
         pSorted = &e;
     }
-    SortDrawList(pSorted);
+    std::vector<CEdge*> room(2 * edges.size());
+    SortDrawList(pSorted, room.data());
     return {inserted, Order(pSorted, edges)};
 }
 

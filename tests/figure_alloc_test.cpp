@@ -25,7 +25,7 @@ namespace {
 class FigureConstruction : public ::testing::TestWithParam<CFigureTableRow>
 {};
 
-// Every allocation of the construction fails in turn: the object, the two
+// Every allocation of the construction fails in turn: the object, the three
 // blocks and each link node.
 TEST_P(FigureConstruction, AllocationFailureAnywhereLeaksNothing)
 {
@@ -38,7 +38,7 @@ TEST_P(FigureConstruction, AllocationFailureAnywhereLeaksNothing)
         nAllocations = probe.Allocations();
         nEdges = f->m_nEdges;
     }
-    ASSERT_EQ(nAllocations, 1 + 2 + 2 * nEdges); // the object, two blocks, the links
+    ASSERT_EQ(nAllocations, 1 + 3 + 2 * nEdges); // the object, three blocks, the links
 
     for (long k = 1; k <= nAllocations; ++k) {
         CAllocProbe probe(k);

@@ -67,7 +67,7 @@ TEST(FigureList, DestructionGivesBackEverything)
 }
 
 // Fails one allocation of the catalogue's construction at a time: each
-// figure object, its two blocks, the first and last of its links, and a
+// figure object, its three blocks, the first and last of its links, and a
 // spread in between, and every pen. Nothing may be left behind.
 TEST(FigureList, AllocationFailureAnywhereLeaksNothing)
 {
@@ -79,14 +79,14 @@ TEST(FigureList, AllocationFailureAnywhereLeaksNothing)
         }
         nTotal = probe.Allocations();
     }
-    // Each figure costs its object, two blocks and two links per edge.
+    // Each figure costs its object, three blocks and two links per edge.
     const int kEdges[CFigureList::kSlots] = {336, 480, 840, 768, 2160, 2400, 300, 160, 480, 1024, 408, 1200};
     std::vector<long> points;
     long nStart = 1;
     for (int nEdges : kEdges) {
-        for (long k : {0L, 1L, 2L, 3L, 2L + 2 * nEdges})
+        for (long k : {0L, 1L, 2L, 3L, 4L, 3L + 2 * nEdges})
             points.push_back(nStart + k);
-        nStart += 3 + 2 * nEdges;
+        nStart += 4 + 2 * nEdges;
     }
     ASSERT_EQ(nStart - 1 + 80, nTotal); // then the 80 pens
     for (long k = 1; k <= nTotal; k += 97)

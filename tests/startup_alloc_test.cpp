@@ -144,14 +144,14 @@ TEST(StartupAllocation, FailureAnywhereIsReportedAndLeaksNothing)
     }
     const long nCatalogue = k;
 
-    // Each figure costs its object, two blocks and two links per edge.
+    // Each figure costs its object, three blocks and two links per edge.
     const int kEdges[CFigureList::kSlots] = {336, 480, 840, 768, 2160, 2400, 300, 160, 480, 1024, 408, 1200};
     std::vector<long> points;
     long nStart = nCatalogue + 1;
     for (int nEdges : kEdges) {
-        for (long j : {0L, 1L, 2L, 3L, 4L, 1L + 2 * nEdges, 2L + 2 * nEdges})
+        for (long j : {0L, 1L, 2L, 3L, 4L, 5L, 2L + 2 * nEdges, 3L + 2 * nEdges})
             points.push_back(nStart + j);
-        nStart += 3 + 2 * nEdges;
+        nStart += 4 + 2 * nEdges;
     }
     const bool bEvery = std::getenv("VEXLOR_EVERY_ALLOCATION") != nullptr;
     for (long j = nCatalogue + 1; j < nStart; j += bEvery ? 1 : 53)

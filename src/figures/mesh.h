@@ -121,6 +121,9 @@ public:
     CVertex* m_pCorners;
     CVertex* m_pAxisPoints;
     CVertex* m_pSnubPoints;
+    // Where the frame puts the draw list in order: 2 x m_nEdges pointers,
+    // obtained with the blocks.
+    CEdge** m_ppSortRoom;
 
     CFigure();
     // Virtual so that the catalogue can delete every figure class through
@@ -129,10 +132,11 @@ public:
     CFigure(const CFigure&) = delete;
     CFigure& operator=(const CFigure&) = delete;
 
-    // Sizes both blocks from the base counts and obtains them zero-filled;
-    // throws std::bad_alloc when a block cannot be obtained.
+    // Sizes both blocks from the base counts and obtains them, and the sort
+    // room, zero-filled; throws std::bad_alloc when one cannot be obtained.
     void Allocate();
-    // Frees every incidence list, then both blocks; copes with missing ones.
+    // Frees every incidence list, then both blocks and the sort room;
+    // copes with missing ones.
     void Release();
 
     // The last two steps of building: cut every base edge into m_nSegments

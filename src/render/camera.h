@@ -46,3 +46,7 @@ public:
 };
 
 extern CCamera theCamera;
+
+// Projects every vertex of a block, in array order, as CVertex::Project
+// does one: the camera's values are read once for the whole block.
+void ProjectVertices(CVertex* pVertices, int nVertices);

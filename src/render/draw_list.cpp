@@ -70,47 +70,71 @@ uint32_t DrawKey(float fDepth)
     return ~n;
 }
 
-// Stable sort of a list with no NaN depth by its draw keys: least
-// significant byte first, each pass dealing the edges out to 256 chains in
-// list order and joining the chains. Stability keeps the newer of two equal
-// edges first. Bytes that every key shares are skipped. Linear in the
-// length, with no comparison whose outcome the processor must guess, and
-// only the chains' ends as storage.
-CEdge* SortRun(CEdge* pList)
+// Puts the run of edges from pRun up to the first NaN depth (or the end)
+// into draw order and links it at *ppLink: returns where the run ended (the
+// NaN edge or null) and leaves ppLink at the last sorted edge's link.
+//
+// The edges a vertex queues share its depth and lie next to each other, so
+// the run is made of stretches of one key, each already in order: only the
+// stretches are sorted, each moving as one. Their first edges go into
+// ppRoom and are sorted there, stably, by their keys, least significant
+// byte first, between ppRoom and its second half: a counting pass per byte,
+// skipping bytes that every key shares. Stability keeps the newer of two
+// equal keys first, as it keeps the edges of a stretch in their order. The
+// passes run over arrays, so no step waits on the load of the edge before.
+CEdge* SortRun(CEdge* pRun, CEdge** ppRoom, CEdge**& ppLink)
 {
-    uint32_t nAll = ~0u, nAny = 0;
-    for (const CEdge* e = pList; e; e = e->m_pNext) {
+    uint32_t anCount[4][256] = {};
+    int nStretches = 0;
+    uint32_t nLastKey = 0;
+    CEdge* e = pRun;
+    for (; e && !std::isnan(e->m_fDepth); e = e->m_pNext) {
         const uint32_t nKey = DrawKey(e->m_fDepth);
-        nAll &= nKey;
-        nAny |= nKey;
-    }
-    const uint32_t nVarying = nAll ^ nAny;
-    for (int nShift = 0; nShift < 32; nShift += 8) {
-        if (((nVarying >> nShift) & 0xFF) == 0)
+        if (nStretches > 0 && nKey == nLastKey)
             continue;
-        CEdge* apHead[256];
-        CEdge** appTail[256];
-        for (int b = 0; b < 256; ++b)
-            appTail[b] = &apHead[b];
-        for (CEdge* e = pList; e; e = e->m_pNext) {
-            const uint32_t b = (DrawKey(e->m_fDepth) >> nShift) & 0xFF;
-            *appTail[b] = e;
-            appTail[b] = &e->m_pNext;
-        }
-        CEdge** ppTail = &pList;
-        for (int b = 0; b < 256; ++b)
-            if (appTail[b] != &apHead[b]) {
-                *ppTail = apHead[b];
-                ppTail = appTail[b];
-            }
-        *ppTail = nullptr;
+        for (int nByte = 0; nByte < 4; ++nByte)
+            ++anCount[nByte][(nKey >> (8 * nByte)) & 0xFF];
+        ppRoom[nStretches++] = e;
+        nLastKey = nKey;
     }
-    return pList;
+    CEdge* const pEnd = e;
+    CEdge** ppFrom = ppRoom;
+    CEdge** ppTo = ppRoom + nStretches;
+    for (int nByte = 0; nByte < 4; ++nByte) {
+        uint32_t* const pnCount = anCount[nByte];
+        const int nShift = 8 * nByte;
+        if (pnCount[(DrawKey(ppFrom[0]->m_fDepth) >> nShift) & 0xFF] == static_cast<uint32_t>(nStretches))
+            continue; // every key has this byte
+        uint32_t nStart = 0;
+        for (int b = 0; b < 256; ++b) {
+            const uint32_t nThis = pnCount[b];
+            pnCount[b] = nStart;
+            nStart += nThis;
+        }
+        for (int i = 0; i < nStretches; ++i) {
+            CEdge* const pFirst = ppFrom[i];
+            ppTo[pnCount[(DrawKey(pFirst->m_fDepth) >> nShift) & 0xFF]++] = pFirst;
+        }
+        CEdge** const ppSwap = ppFrom;
+        ppFrom = ppTo;
+        ppTo = ppSwap;
+    }
+    // Each stretch keeps its inner links; its last edge is the one before
+    // the next key, the NaN edge or the end.
+    for (int i = 0; i < nStretches; ++i) {
+        CEdge* pLast = ppFrom[i];
+        const uint32_t nKey = DrawKey(pLast->m_fDepth);
+        while (pLast->m_pNext != pEnd && DrawKey(pLast->m_pNext->m_fDepth) == nKey)
+            pLast = pLast->m_pNext;
+        *ppLink = ppFrom[i];
+        ppLink = &pLast->m_pNext;
+    }
+    return pEnd;
 }
 
 } // namespace
 
-void SortDrawList(CEdge*& pHead)
+void SortDrawList(CEdge*& pHead, CEdge** ppRoom)
 {
     // Insertion never moves an edge past one with a NaN depth, since every
     // comparison with NaN is false: a NaN edge stays where it was queued and
@@ -121,15 +145,7 @@ void SortDrawList(CEdge*& pHead)
             ppLink = &(*ppLink)->m_pNext;
             continue;
         }
-        CEdge* pRun = *ppLink;
-        CEdge* pLast = pRun;
-        while (pLast->m_pNext && !std::isnan(pLast->m_pNext->m_fDepth))
-            pLast = pLast->m_pNext;
-        CEdge* pRest = pLast->m_pNext;
-        pLast->m_pNext = nullptr;
-        *ppLink = SortRun(pRun);
-        while (*ppLink)
-            ppLink = &(*ppLink)->m_pNext;
+        CEdge* const pRest = SortRun(*ppLink, ppRoom, ppLink);
         *ppLink = pRest;
     }
 }

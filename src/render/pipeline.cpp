@@ -9,58 +9,145 @@
 #include "geometry/truncate.h"
 #include "render/camera.h"
 
-void CVertex::Project()
-{
-    m_nFlags = 0;
-    Transform();
-    if (ToSpace())
-        ToScreen();
-}
+namespace {
 
-void CVertex::Transform()
+// The camera's values that every vertex's projection reads, taken once for
+// a whole block of vertices: the orientation's cells already widened to
+// double, as each product widens them, and the limits in locals of their
+// own, which the stores into the vertices cannot be taken to change. Each
+// value is exactly the one the camera gives.
+struct CProjection
 {
-    const float(*o)[5] = theCamera.m_mOrientation.m_fCell;
-    const double x = m_fModel[0], y = m_fModel[1], z = m_fModel[2], w = m_fModel[3];
+    double m_adCell[4][4];
+    float m_fEyeW;
+    float m_fNear;
+    float m_fFar;
+    float m_fHalfWidth;
+    float m_fHalfHeight;
+    double m_dScale;
+    double m_dEyeDist;
+    int64_t m_nCenterX;
+    int64_t m_nCenterY;
+
+    explicit CProjection(const CCamera& cam)
+        : m_fEyeW(cam.m_fEyeW), m_fNear(cam.m_fNear), m_fFar(cam.m_fFar), m_fHalfWidth(cam.m_fHalfWidth),
+          m_fHalfHeight(cam.m_fHalfHeight), m_dScale(cam.m_fScale), m_dEyeDist(cam.m_fEyeDist),
+          m_nCenterX(cam.m_ptCenter.x), m_nCenterY(cam.m_ptCenter.y)
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                m_adCell[i][j] = cam.m_mOrientation.m_fCell[i][j];
+    }
+};
+
+inline void Transform(CVertex& v, const CProjection& p)
+{
+    const double x = v.m_fModel[0], y = v.m_fModel[1], z = v.m_fModel[2], w = v.m_fModel[3];
+    const double(*o)[4] = p.m_adCell;
+    float fView[4];
     for (int j = 0; j < 4; ++j)
-        m_fView[j] = static_cast<float>(((x * o[0][j] + y * o[1][j]) + z * o[2][j]) + w * o[3][j]);
+        fView[j] = static_cast<float>(((x * o[0][j] + y * o[1][j]) + z * o[2][j]) + w * o[3][j]);
+    for (int j = 0; j < 4; ++j)
+        v.m_fView[j] = fView[j];
 }
 
-bool CVertex::ToSpace()
+// The flag bits it sets; false when the point is behind the 4-D eye.
+inline bool ToSpace(CVertex& v, const CProjection& p, uint8_t& nFlags)
 {
-    const float e = theCamera.m_fEyeW;
-    const float w = m_fView[3];
+    const float e = p.m_fEyeW;
+    const float w = v.m_fView[3];
     if (!(w < e)) {
-        SetFlags(VF_BEHIND_EYE);
+        nFlags |= VF_BEHIND_EYE;
         return false;
     }
     const float f = static_cast<float>(static_cast<double>(e) / (static_cast<double>(e) - w));
     for (int i = 0; i < 3; ++i)
-        m_fSpace[i] = static_cast<float>(static_cast<double>(m_fView[i]) * f);
+        v.m_fSpace[i] = static_cast<float>(static_cast<double>(v.m_fView[i]) * f);
     return true;
 }
 
-void CVertex::ToScreen()
+inline void ToScreen(CVertex& v, const CProjection& p, uint8_t& nFlags)
 {
-    const CCamera& cam = theCamera;
-    const float x = m_fSpace[0], y = m_fSpace[1], z = m_fSpace[2];
-    if (z <= cam.m_fNear) {
-        SetFlags(VF_TOO_NEAR);
+    const float x = v.m_fSpace[0], y = v.m_fSpace[1], z = v.m_fSpace[2];
+    if (z <= p.m_fNear) {
+        nFlags |= VF_TOO_NEAR;
         return;
     }
     // Each test passes only a point that is inside: a coordinate that is NaN,
     // as a rotation that is no longer finite makes them, lies in no view box
     // and must not come out as an offset of 0, drawn at the centre.
-    if (!(z < cam.m_fFar))
+    if (!(z < p.m_fFar))
         return;
-    if (!(std::fabs(x) < cam.m_fHalfWidth) || !(std::fabs(y) < cam.m_fHalfHeight))
+    if (!(std::fabs(x) < p.m_fHalfWidth) || !(std::fabs(y) < p.m_fHalfHeight))
         return;
-    const float g = static_cast<float>(static_cast<double>(cam.m_fScale) / (static_cast<double>(z) + cam.m_fEyeDist));
-    m_ptScreen.x = TruncateToInt(static_cast<double>(x) * g);
-    m_ptScreen.y = TruncateToInt(static_cast<double>(y) * g);
-    SetFlags(VF_PROJECTED);
+    const float g = static_cast<float>(p.m_dScale / (static_cast<double>(z) + p.m_dEyeDist));
+    const int nX = TruncateToInt(static_cast<double>(x) * g);
+    const int nY = TruncateToInt(static_cast<double>(y) * g);
+    v.m_ptScreen.x = nX;
+    v.m_ptScreen.y = nY;
+    nFlags |= VF_PROJECTED;
     // Compared as 64-bit values: the magnitude of INT_MIN does not fit an int.
-    if (std::llabs(int64_t{m_ptScreen.x}) < cam.m_ptCenter.x && std::llabs(int64_t{m_ptScreen.y}) < cam.m_ptCenter.y)
-        SetFlags(VF_ON_SCREEN);
+    if (std::llabs(int64_t{nX}) < p.m_nCenterX && std::llabs(int64_t{nY}) < p.m_nCenterY)
+        nFlags |= VF_ON_SCREEN;
+}
+
+inline void Project(CVertex& v, const CProjection& p)
+{
+    uint8_t nFlags = 0;
+    Transform(v, p);
+    if (ToSpace(v, p, nFlags))
+        ToScreen(v, p, nFlags);
+    v.m_nFlags = nFlags;
+}
+
+} // namespace
+
+void ProjectVertices(CVertex* pVertices, int nVertices)
+{
+    const CProjection projection(theCamera);
+    // Two sweeps rather than one: each vertex's two divisions wait on each
+    // other, but those of different vertices do not, and a sweep of one
+    // step lets the processor overlap many vertices' divisions.
+    for (int i = 0; i < nVertices; ++i) {
+        CVertex& v = pVertices[i];
+        uint8_t nFlags = 0;
+        Transform(v, projection);
+        ToSpace(v, projection, nFlags);
+        v.m_nFlags = nFlags;
+    }
+    for (int i = 0; i < nVertices; ++i) {
+        CVertex& v = pVertices[i];
+        if (v.m_nFlags == 0) {
+            uint8_t nFlags = 0;
+            ToScreen(v, projection, nFlags);
+            v.m_nFlags = nFlags;
+        }
+    }
+}
+
+void CVertex::Project()
+{
+    ProjectVertices(this, 1);
+}
+
+void CVertex::Transform()
+{
+    ::Transform(*this, CProjection(theCamera));
+}
+
+bool CVertex::ToSpace()
+{
+    uint8_t nFlags = m_nFlags;
+    const bool bInFront = ::ToSpace(*this, CProjection(theCamera), nFlags);
+    m_nFlags = nFlags;
+    return bInFront;
+}
+
+void CVertex::ToScreen()
+{
+    uint8_t nFlags = m_nFlags;
+    ::ToScreen(*this, CProjection(theCamera), nFlags);
+    m_nFlags = nFlags;
 }
 
 CScreenPos CVertex::ScreenPoint() const

@@ -16,14 +16,13 @@ void CFigure::BuildDrawList()
 {
     theCamera.Accumulate();
 
-    for (int i = 0; i < m_nVertices; ++i)
-        m_pVertices[i].Project();
+    ProjectVertices(m_pVertices, m_nVertices);
     for (int i = 0; i < m_nEdges; ++i)
         m_pEdges[i].ClearFlags();
     m_pDrawList = nullptr;
     for (int i = 0; i < m_nVertices; ++i)
         m_pVertices[i].QueueEdges(m_pDrawList);
-    SortDrawList(m_pDrawList);
+    SortDrawList(m_pDrawList, m_ppSortRoom);
 }
 
 void CFigure::DrawList(CDC& dc)
