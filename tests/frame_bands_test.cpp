@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -134,6 +135,40 @@ protected:
     CFigureList m_figures;
     CFrames m_frames;
 };
+
+// Each band of a job runs exactly once, told the job's band count, however
+// many bands there are for the threads.
+TEST(BandPool, EveryBandRunsOnceWhateverTheThreads)
+{
+    struct CCounts
+    {
+        std::atomic<int> anRuns[64];
+        std::atomic<int> nWrongCount{0};
+        int nBands = 0;
+    };
+    CBandPool pool;
+    for (int nThreads : {1, 2, 3}) {
+        pool.SetThreads(nThreads);
+        for (int nBands : {1, 2, 3, 7, 64}) {
+            CCounts counts;
+            for (std::atomic<int>& n : counts.anRuns)
+                n = 0;
+            counts.nBands = nBands;
+            pool.Run(
+                [](void* pContext, int nBand, int nBandsTold) {
+                    CCounts& c = *static_cast<CCounts*>(pContext);
+                    if (nBandsTold != c.nBands)
+                        ++c.nWrongCount;
+                    ++c.anRuns[nBand];
+                },
+                &counts, nBands);
+            EXPECT_EQ(counts.nWrongCount, 0);
+            for (int nBand = 0; nBand < 64; ++nBand)
+                EXPECT_EQ(counts.anRuns[nBand], nBand < nBands ? 1 : 0)
+                    << nThreads << " threads, " << nBands << " bands, band " << nBand;
+        }
+    }
+}
 
 TEST_F(FrameBands, EveryFigureAtTheViewersSizes)
 {

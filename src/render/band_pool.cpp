@@ -9,6 +9,7 @@
 #endif
 
 #ifndef VEXLOR_NO_THREADS
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -20,18 +21,21 @@
 #ifdef VEXLOR_NO_THREADS
 
 struct CBandPool::CShared
-{
-};
+{};
 
-CBandPool::CBandPool() : m_nThreads(1) {}
+CBandPool::CBandPool() : m_nThreads(1)
+{}
 
 CBandPool::~CBandPool() = default;
 
-void CBandPool::SetThreads(int /*nThreads*/) {}
+void CBandPool::SetThreads(int /*nThreads*/)
+{}
 
-void CBandPool::Run(PFNBAND pfnBand, void* pContext, int /*nBands*/)
+void CBandPool::Run(PFNBAND pfnBand, void* pContext, int nBands)
 {
-    pfnBand(pContext, 0, 1);
+    nBands = nBands < 1 ? 1 : nBands;
+    for (int nBand = 0; nBand < nBands; ++nBand)
+        pfnBand(pContext, nBand, nBands);
 }
 
 int CBandPool::DefaultThreads()
@@ -39,12 +43,14 @@ int CBandPool::DefaultThreads()
     return 1;
 }
 
-void CBandPool::StopHelpers() {}
+void CBandPool::StopHelpers()
+{}
 
 #else
 
-// A job is handed out by bumping the generation; each helper runs its band
-// of every generation it sees and the last to finish wakes the caller.
+// A job is handed out by bumping the generation; every thread that sees it
+// takes bands by counting m_nNextBand up until none is left, and the last
+// helper to finish wakes the caller.
 struct CBandPool::CShared
 {
     std::mutex m_mutex;
@@ -56,11 +62,20 @@ struct CBandPool::CShared
     PFNBAND m_pfnBand = nullptr;
     void* m_pContext = nullptr;
     int m_nBands = 1;
+    std::atomic<int> m_nNextBand{0};
     std::vector<std::thread> m_helpers;
+
+    // Draws bands of the current job until every band is taken.
+    void TakeBands(PFNBAND pfnBand, void* pContext, int nBands)
+    {
+        for (int nBand = m_nNextBand.fetch_add(1, std::memory_order_relaxed); nBand < nBands;
+             nBand = m_nNextBand.fetch_add(1, std::memory_order_relaxed))
+            pfnBand(pContext, nBand, nBands);
+    }
 
     // nSeen: the generation when the helper was started, whose job (if any)
     // is done already.
-    void Serve(int nBand, uint64_t nSeen)
+    void Serve(uint64_t nSeen)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
@@ -68,13 +83,11 @@ struct CBandPool::CShared
             if (m_bStop)
                 return;
             nSeen = m_nGeneration;
-            if (nBand >= m_nBands)
-                continue; // this job has fewer bands than there are threads
             const PFNBAND pfnBand = m_pfnBand;
             void* const pContext = m_pContext;
             const int nBands = m_nBands;
             lock.unlock();
-            pfnBand(pContext, nBand, nBands);
+            TakeBands(pfnBand, pContext, nBands);
             lock.lock();
             if (--m_nPending == 0)
                 m_cvDone.notify_one();
@@ -82,7 +95,8 @@ struct CBandPool::CShared
     }
 };
 
-CBandPool::CBandPool() : m_pShared(new CShared), m_nThreads(1) {}
+CBandPool::CBandPool() : m_pShared(new CShared), m_nThreads(1)
+{}
 
 CBandPool::~CBandPool()
 {
@@ -112,7 +126,7 @@ void CBandPool::SetThreads(int nThreads)
         for (int nBand = 1; nBand < nThreads; ++nBand) {
             CShared* pShared = m_pShared.get();
             const uint64_t nGeneration = m_pShared->m_nGeneration;
-            m_pShared->m_helpers.emplace_back([pShared, nBand, nGeneration] { pShared->Serve(nBand, nGeneration); });
+            m_pShared->m_helpers.emplace_back([pShared, nGeneration] { pShared->Serve(nGeneration); });
             m_nThreads = nBand + 1;
         }
     } catch (const std::exception&) {
@@ -122,9 +136,10 @@ void CBandPool::SetThreads(int nThreads)
 
 void CBandPool::Run(PFNBAND pfnBand, void* pContext, int nBands)
 {
-    nBands = std::max(1, std::min(nBands, m_nThreads));
-    if (nBands == 1) {
-        pfnBand(pContext, 0, 1);
+    nBands = std::max(1, nBands);
+    if (nBands == 1 || m_nThreads == 1) {
+        for (int nBand = 0; nBand < nBands; ++nBand)
+            pfnBand(pContext, nBand, nBands);
         return;
     }
     {
@@ -132,11 +147,12 @@ void CBandPool::Run(PFNBAND pfnBand, void* pContext, int nBands)
         m_pShared->m_pfnBand = pfnBand;
         m_pShared->m_pContext = pContext;
         m_pShared->m_nBands = nBands;
-        m_pShared->m_nPending = nBands - 1;
+        m_pShared->m_nNextBand.store(0, std::memory_order_relaxed);
+        m_pShared->m_nPending = m_nThreads - 1;
         ++m_pShared->m_nGeneration;
     }
     m_pShared->m_cvWork.notify_all();
-    pfnBand(pContext, 0, nBands);
+    m_pShared->TakeBands(pfnBand, pContext, nBands);
     std::unique_lock<std::mutex> lock(m_pShared->m_mutex);
     m_pShared->m_cvDone.wait(lock, [&] { return m_pShared->m_nPending == 0; });
 }

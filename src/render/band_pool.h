@@ -1,11 +1,12 @@
 #pragma once
 
 // A few threads, started once, that draw the horizontal bands of a frame
-// together: every band runs the same job with its own number, the caller
-// drawing band 0 itself, and Run returns when every band is done. Where
-// the build has no threads (a web page without shared memory) or the
-// machine has one core, there is one band, drawn on the calling thread:
-// the frame is the same either way, only its speed differs.
+// together: every band runs the same job with its own number, each thread
+// (the caller's among them) taking the next band not yet taken until none
+// is left, and Run returns when every band is done. Where the build has no
+// threads (a web page without shared memory) or the machine has one core,
+// the calling thread draws every band: the frame is the same either way,
+// only its speed differs.
 
 #include <memory>
 
@@ -30,9 +31,9 @@ public:
     // says how many run. Not for use while Run runs.
     void SetThreads(int nThreads);
 
-    // Runs pfnBand for the bands 0 to nBands - 1, nBands within 1 and
-    // Threads(), each band on a thread of its own; returns when all are
-    // done. Allocates nothing and starts no thread.
+    // Runs pfnBand for the bands 0 to nBands - 1 (at least one), spread
+    // over the threads; returns when all are done. Allocates nothing and
+    // starts no thread.
     void Run(PFNBAND pfnBand, void* pContext, int nBands);
 
     // The number of threads a frame uses by default: one per core, within

@@ -1,5 +1,7 @@
 #include "render/frame_bands.h"
 
+#include <algorithm>
+
 #include "figures/mesh.h"
 #include "platform/gdi.h"
 #include "render/band_pool.h"
@@ -37,13 +39,26 @@ void DrawBand(void* pContext, int nBand, int nBands)
 
 } // namespace
 
+int BandsFor(int nWidth, int nHeight, int nThreads)
+{
+    // The lines of a frame land all over its rows in the order of their
+    // depth: a band small enough to stay in a core's cache while its lines
+    // are drawn turns most of their stores into cache hits, at the cost of
+    // one walk of the draw list per band.
+    constexpr long long kBandBytes = 1 << 20;
+    const long long nRowBytes = static_cast<long long>(nWidth) * 4;
+    const long long nRows = std::max(1LL, kBandBytes / std::max(1LL, nRowBytes));
+    const long long nBands = std::max<long long>(nThreads, (nHeight + nRows - 1) / nRows);
+    // No band without a row.
+    return static_cast<int>(std::max(1LL, std::min<long long>(nBands, nHeight)));
+}
+
 void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey)
 {
     if (bitmap.Width() == 0)
         return;
     CBandJob job{&bitmap, rcClear, pFigure, bitmap.Height(), nLastPenKey};
-    // A band per thread, but no band without a row.
-    pool.Run(DrawBand, &job, bitmap.Height() < pool.Threads() ? bitmap.Height() : pool.Threads());
+    pool.Run(DrawBand, &job, BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads()));
     // The bands leave the record of changed pixels to the caller: all of
     // the rectangle may have changed.
     bitmap.AddChanged(rcClear);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The drawing part of a frame split into horizontal bands, one per thread
-// of a band pool: each band blacks its rows of the frame's rectangle and
+// The drawing part of a frame split into horizontal bands, shared out to
+// the threads of a band pool: each band blacks its rows of the frame's rectangle and
 // draws every edge of the figure's draw list, in order, clipped to its
 // rows. Every pixel ends as the same steps drawn on one thread leave it,
 // since a pixel belongs to one band and gets that band's writes in the
@@ -11,6 +11,11 @@ class CBandPool;
 class CBitmap;
 class CFigure;
 struct CRect;
+
+// How many bands a frame of nWidth x nHeight pixels is drawn in on
+// nThreads threads: bands of about a megabyte, at least one per thread,
+// none without a row.
+int BandsFor(int nWidth, int nHeight, int nThreads);
 
 // Blacks rcClear of bitmap and, when pFigure is not null, draws its draw
 // list as it stands. nLastPenKey gets the key of the table pen the list
