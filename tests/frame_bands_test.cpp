@@ -16,8 +16,8 @@
 
 #include "app/rotation_step.h"
 #include "figures/figure_list.h"
-#include "figures/mesh.h"
 #include "figures/figure_table.h"
+#include "figures/mesh.h"
 #include "geometry/matrix5.h"
 #include "platform/gdi.h"
 #include "render/band_pool.h"
@@ -136,15 +136,19 @@ protected:
     CFrames m_frames;
 };
 
-// Each band of a job runs exactly once, told the job's band count, however
-// many bands there are for the threads.
+// Each band of a job runs exactly once, told the job's band count and a
+// thread number within the pool's, however many bands there are for the
+// threads.
 TEST(BandPool, EveryBandRunsOnceWhateverTheThreads)
 {
     struct CCounts
     {
         std::atomic<int> anRuns[64];
         std::atomic<int> nWrongCount{0};
+        std::atomic<int> nWrongThread{0};
+        std::atomic<bool> abBusy[CBandPool::kMaxThreads] = {};
         int nBands = 0;
+        int nThreads = 0;
     };
     CBandPool pool;
     for (int nThreads : {1, 2, 3}) {
@@ -154,15 +158,22 @@ TEST(BandPool, EveryBandRunsOnceWhateverTheThreads)
             for (std::atomic<int>& n : counts.anRuns)
                 n = 0;
             counts.nBands = nBands;
+            counts.nThreads = pool.Threads();
             pool.Run(
-                [](void* pContext, int nBand, int nBandsTold) {
+                [](void* pContext, int nBand, int nBandsTold, int nThread) {
                     CCounts& c = *static_cast<CCounts*>(pContext);
                     if (nBandsTold != c.nBands)
                         ++c.nWrongCount;
+                    if (nThread < 0 || nThread >= c.nThreads || c.abBusy[nThread].exchange(true)) {
+                        ++c.nWrongThread;
+                        return;
+                    }
                     ++c.anRuns[nBand];
+                    c.abBusy[nThread] = false;
                 },
                 &counts, nBands);
             EXPECT_EQ(counts.nWrongCount, 0);
+            EXPECT_EQ(counts.nWrongThread, 0);
             for (int nBand = 0; nBand < 64; ++nBand)
                 EXPECT_EQ(counts.anRuns[nBand], nBand < nBands ? 1 : 0)
                     << nThreads << " threads, " << nBands << " bands, band " << nBand;

@@ -13,7 +13,8 @@ namespace {
 constexpr int kNoBandTop = INT32_MIN;
 constexpr int kNoBandBottom = INT32_MAX;
 
-// The rectangle that holds both; an empty one adds nothing.
+} // namespace
+
 CRect Union(const CRect& a, const CRect& b)
 {
     if (a.left >= a.right || a.top >= a.bottom)
@@ -23,8 +24,6 @@ CRect Union(const CRect& a, const CRect& b)
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
 }
-
-} // namespace
 
 // The device contexts' access to a bitmap's pixels and drawn spans, which
 // (unlike CBitmap::Pixels) keeps the spans it is given.

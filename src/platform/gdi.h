@@ -54,6 +54,9 @@ struct CRect
     int Height() const { return bottom - top; }
 };
 
+// The rectangle that holds both; an empty one adds nothing.
+CRect Union(const CRect& a, const CRect& b);
+
 // A drawing object that a device context can hold selected.
 class CGdiObject
 {
@@ -177,6 +180,11 @@ public:
     CGdiObject* SelectObject(CGdiObject* pObject);
     // The pen (OBJ_PEN) or bitmap (OBJ_BITMAP) selected now.
     CGdiObject* GetCurrentObject(unsigned nObjectType) const;
+    // The pixels this DC draws into: the bitmap selected into an off-screen
+    // DC, the window's pixels for a window's DC; null when there are none.
+    // Another DC that selects them can draw into the same pixels, in rows
+    // of its own (SetBand) while this one is not used.
+    CBitmap* GetTargetBitmap() const { return Target(); }
 
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(CPoint pt) { return MoveTo(pt.x, pt.y); }

@@ -35,7 +35,7 @@ void CBandPool::Run(PFNBAND pfnBand, void* pContext, int nBands)
 {
     nBands = nBands < 1 ? 1 : nBands;
     for (int nBand = 0; nBand < nBands; ++nBand)
-        pfnBand(pContext, nBand, nBands);
+        pfnBand(pContext, nBand, nBands, 0);
 }
 
 int CBandPool::DefaultThreads()
@@ -66,16 +66,16 @@ struct CBandPool::CShared
     std::vector<std::thread> m_helpers;
 
     // Draws bands of the current job until every band is taken.
-    void TakeBands(PFNBAND pfnBand, void* pContext, int nBands)
+    void TakeBands(PFNBAND pfnBand, void* pContext, int nBands, int nThread)
     {
         for (int nBand = m_nNextBand.fetch_add(1, std::memory_order_relaxed); nBand < nBands;
              nBand = m_nNextBand.fetch_add(1, std::memory_order_relaxed))
-            pfnBand(pContext, nBand, nBands);
+            pfnBand(pContext, nBand, nBands, nThread);
     }
 
     // nSeen: the generation when the helper was started, whose job (if any)
     // is done already.
-    void Serve(uint64_t nSeen)
+    void Serve(int nThread, uint64_t nSeen)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
@@ -87,7 +87,7 @@ struct CBandPool::CShared
             void* const pContext = m_pContext;
             const int nBands = m_nBands;
             lock.unlock();
-            TakeBands(pfnBand, pContext, nBands);
+            TakeBands(pfnBand, pContext, nBands, nThread);
             lock.lock();
             if (--m_nPending == 0)
                 m_cvDone.notify_one();
@@ -123,11 +123,12 @@ void CBandPool::SetThreads(int nThreads)
     nThreads = std::max(1, std::min(nThreads, kMaxThreads));
     try {
         m_pShared->m_helpers.reserve(static_cast<size_t>(nThreads - 1));
-        for (int nBand = 1; nBand < nThreads; ++nBand) {
+        for (int nThread = 1; nThread < nThreads; ++nThread) {
             CShared* pShared = m_pShared.get();
             const uint64_t nGeneration = m_pShared->m_nGeneration;
-            m_pShared->m_helpers.emplace_back([pShared, nGeneration] { pShared->Serve(nGeneration); });
-            m_nThreads = nBand + 1;
+            m_pShared->m_helpers.emplace_back(
+                [pShared, nThread, nGeneration] { pShared->Serve(nThread, nGeneration); });
+            m_nThreads = nThread + 1;
         }
     } catch (const std::exception&) {
         // Out of memory or threads: draw with those that started.
@@ -139,7 +140,7 @@ void CBandPool::Run(PFNBAND pfnBand, void* pContext, int nBands)
     nBands = std::max(1, nBands);
     if (nBands == 1 || m_nThreads == 1) {
         for (int nBand = 0; nBand < nBands; ++nBand)
-            pfnBand(pContext, nBand, nBands);
+            pfnBand(pContext, nBand, nBands, 0);
         return;
     }
     {
@@ -152,7 +153,7 @@ void CBandPool::Run(PFNBAND pfnBand, void* pContext, int nBands)
         ++m_pShared->m_nGeneration;
     }
     m_pShared->m_cvWork.notify_all();
-    m_pShared->TakeBands(pfnBand, pContext, nBands);
+    m_pShared->TakeBands(pfnBand, pContext, nBands, 0);
     std::unique_lock<std::mutex> lock(m_pShared->m_mutex);
     m_pShared->m_cvDone.wait(lock, [&] { return m_pShared->m_nPending == 0; });
 }

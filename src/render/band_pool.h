@@ -13,8 +13,10 @@
 class CBandPool
 {
 public:
-    // Draws band nBand of nBands. Must not throw.
-    typedef void (*PFNBAND)(void* pContext, int nBand, int nBands);
+    // Draws band nBand of nBands on the pool's thread nThread (0 the
+    // caller's, below Threads()), which no other band runs on at the same
+    // time: a place for what each thread gathers. Must not throw.
+    typedef void (*PFNBAND)(void* pContext, int nBand, int nBands, int nThread);
 
     static constexpr int kMaxThreads = 8;
 

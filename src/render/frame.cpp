@@ -18,16 +18,9 @@ void DrawFrame(CDC* pWindowDC, CBitmap& bitmap, const CRect& rcClient, CFigureLi
         pFigure = pFigures->m_apFigures[pFigures->m_nCurrent];
         pFigure->BuildDrawList();
     }
-    // The clear and the lines, in bands on the frame's threads; what the
-    // last frame drew is all the clear has to black.
-    DrawInBands(theFrameBands(), bitmap, rcClient, pFigure, theLastPenKey);
-    if (pWindowDC) {
-        CDC memDC;
-        memDC.CreateCompatibleDC(pWindowDC);
-        CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
-        pWindowDC->BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &memDC, 0, 0, SRCCOPY);
-        if (pOldBitmap)
-            memDC.SelectObject(pOldBitmap);
-        memDC.DeleteDC();
-    }
+    // The clear, the lines and the copy to the window, in bands on the
+    // frame's threads; what the last frame drew is all the clear has to
+    // black.
+    DrawInBands(theFrameBands(), bitmap, rcClient, pFigure, theLastPenKey,
+                pWindowDC != nullptr ? pWindowDC->GetTargetBitmap() : nullptr);
 }

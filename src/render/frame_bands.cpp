@@ -11,13 +11,42 @@ namespace {
 struct CBandJob
 {
     CBitmap* m_pBitmap;
+    CBitmap* m_pWindowPixels; // null: nothing to copy to
     CRect m_rcClear;
     const CFigure* m_pFigure;
     int m_nHeight;
     int m_nLastPenKey; // band 0's, which every band ends with alike
+    // The bounds of what each thread's copies changed in the window.
+    CRect m_arcCopied[CBandPool::kMaxThreads];
 };
 
-void DrawBand(void* pContext, int nBand, int nBands)
+// The bounds of what copying the rows nTop <= y < nBottom of bitmap to the
+// same place in the window's pixels may change: per row, the drawn spans
+// of both, since each row is black outside its span.
+CRect CopyBounds(const CBitmap& bitmap, const CBitmap& window, int nTop, int nBottom)
+{
+    const int nRight = std::min(bitmap.Width(), window.Width()) - 1;
+    nBottom = std::min(nBottom, std::min(bitmap.Height(), window.Height()));
+    CRect rc;
+    for (int y = nTop; y < nBottom; ++y) {
+        int nLeft = 0, nRightDrawn = -1;
+        int l = nRight + 1, r = -1;
+        if (bitmap.DrawnSpan(y, nLeft, nRightDrawn)) {
+            l = std::min(l, nLeft);
+            r = std::max(r, nRightDrawn);
+        }
+        if (window.DrawnSpan(y, nLeft, nRightDrawn)) {
+            l = std::min(l, nLeft);
+            r = std::max(r, nRightDrawn);
+        }
+        r = std::min(r, nRight);
+        if (l <= r)
+            rc = Union(rc, CRect(l, y, r + 1, y + 1));
+    }
+    return rc;
+}
+
+void DrawBand(void* pContext, int nBand, int nBands, int nThread)
 {
     CBandJob& job = *static_cast<CBandJob*>(pContext);
     // Rows split as evenly as whole rows allow; the product fits 64 bits.
@@ -33,6 +62,18 @@ void DrawBand(void* pContext, int nBand, int nBands)
         job.m_pFigure->DrawList(dc, nLastPenKey);
         if (nBand == 0)
             job.m_nLastPenKey = nLastPenKey;
+    }
+    if (job.m_pWindowPixels != nullptr) {
+        // The band's rows go to the window while they are still in this
+        // core's cache.
+        CRect& rcCopied = job.m_arcCopied[nThread];
+        rcCopied = Union(rcCopied, CopyBounds(*job.m_pBitmap, *job.m_pWindowPixels, nTop, nBottom));
+        CDC windowDC;
+        windowDC.CreateCompatibleDC(nullptr);
+        windowDC.SelectObject(job.m_pWindowPixels);
+        windowDC.SetBand(nTop, nBottom);
+        windowDC.BitBlt(0, 0, job.m_pBitmap->Width(), job.m_nHeight, &dc, 0, 0, SRCCOPY);
+        windowDC.DeleteDC();
     }
     dc.DeleteDC();
 }
@@ -53,14 +94,22 @@ int BandsFor(int nWidth, int nHeight, int nThreads)
     return static_cast<int>(std::max(1LL, std::min<long long>(nBands, nHeight)));
 }
 
-void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey)
+void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey,
+                 CBitmap* pWindowPixels)
 {
     if (bitmap.Width() == 0)
         return;
-    CBandJob job{&bitmap, rcClear, pFigure, bitmap.Height(), nLastPenKey};
+    CBandJob job{&bitmap, pWindowPixels, rcClear, pFigure, bitmap.Height(), nLastPenKey, {}};
     pool.Run(DrawBand, &job, BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads()));
     // The bands leave the record of changed pixels to the caller: all of
-    // the rectangle may have changed.
+    // the rectangle may have changed, and in the window what the copies
+    // found differing.
     bitmap.AddChanged(rcClear);
+    if (pWindowPixels != nullptr) {
+        CRect rcCopied;
+        for (const CRect& rc : job.m_arcCopied)
+            rcCopied = Union(rcCopied, rc);
+        pWindowPixels->AddChanged(rcCopied);
+    }
     nLastPenKey = job.m_nLastPenKey;
 }
