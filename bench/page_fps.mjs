@@ -34,7 +34,8 @@ function nativeFrames() {
   const frames = {};
   if (!nativeJson || !fs.existsSync(nativeJson)) return frames;
   for (const b of JSON.parse(fs.readFileSync(nativeJson, 'utf8')).benchmarks) {
-    const m = /^frame\/1920x1080\/(.+)$/.exec(b.run_name || '');
+    // The page draws on one thread: its match is the one-thread frame.
+    const m = /^frame1t\/1920x1080\/([^/]+)(\/process_time)?$/.exec(b.run_name || '');
     if (m && b.aggregate_name === 'median') {
       const scale = { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 }[b.time_unit];
       frames[m[1]] = b.cpu_time * scale;
@@ -98,7 +99,8 @@ if (markdownOut) {
   w('one tick of the 5 ms interval that drew: from the tick to the picture put');
   w('on the canvas (putImageData, with the conversion of the pixels to the');
   w("canvas's bytes); \"on the canvas\" is that last part alone. The native frame");
-  w("is the benchmark program's `frame` at 1920x1080 (median CPU time) from the");
+  w("is the benchmark program's `frame1t` at 1920x1080 (one thread, as the page");
+  w('has; median CPU time) from the');
   w('run just before this one, on the same machine under the same load: the');
   w('ratio is the cost of the browser.');
   w(`Load average before the page's run: ${load}.`);
