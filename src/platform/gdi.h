@@ -130,6 +130,15 @@ public:
     // than the whole bitmap; the span runs from the first column of the
     // first such tile to the last column of the last one.
     bool DrawnSpan(int y, int& nLeft, int& nRight) const;
+    // The drawn tiles of row y, bit k for the columns [k << TileShift(),
+    // (k + 1) << TileShift()): every pixel of the row in a tile whose bit is
+    // clear is black.
+    uint64_t DrawnTiles(int y) const
+    {
+        assert(y >= 0 && y < m_nHeight);
+        return m_anDrawnTiles[static_cast<size_t>(y)];
+    }
+    int TileShift() const { return m_nTileShift; }
     // Counts every pixel as drawn (for instance after writing them by
     // other means than a device context).
     void MarkAllDrawn();
