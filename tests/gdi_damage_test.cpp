@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -350,14 +351,27 @@ TEST(GdiTiles, AThinLineMarksTheTilesOfItsPixels)
     const struct
     {
         int x0, y0, x1, y1;
+        bool bDiagonal; // runs shorter than a tile: at most two tiles a row
     } table[] = {
-        {0, 0, W - 1, H - 1}, {W - 1, 0, 0, H - 1}, {W - 1, H - 1, 0, 0},           {0, H - 1, W - 1, 0},
-        {3, 5, 700, H - 2},   {700, H - 2, 3, 5},   {-500, -300, W + 900, H + 200}, {W / 2, -4000, W / 2 + 31, 4000},
+        {0, 0, W - 1, H - 1, true},
+        {W - 1, 0, 0, H - 1, true},
+        {W - 1, H - 1, 0, 0, true},
+        {0, H - 1, W - 1, 0, true},
+        {3, 5, 700, H - 2, true},
+        {700, H - 2, 3, 5, true},
+        {-500, -300, W + 900, H + 200, true},
+        {W / 2, -4000, W / 2 + 31, 4000, false},
+        // Runs of hundreds of pixels, the last row's cut short by the end.
+        {0, 10, W - 1, 14, false},
+        {W - 1, 500, 5, 498, false},
+        {7, 20, 300, 20, false},
     };
     CPen pen;
     pen.CreatePen(PS_SOLID, 0, RGB(200, 100, 50));
     for (const auto& line : table) {
         for (int nBands : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << line.x0 << "," << line.y0 << " to " << line.x1 << "," << line.y1 << ", "
+                                            << nBands << " bands");
             CBitmap bitmap;
             bitmap.CreateCompatibleBitmap(nullptr, W, H);
             for (int b = 0; b < nBands; ++b) {
@@ -370,22 +384,29 @@ TEST(GdiTiles, AThinLineMarksTheTilesOfItsPixels)
                 dc.MoveTo(line.x0, line.y0);
                 dc.LineTo(line.x1, line.y1);
             }
-            size_t nMarked = 0, nInk = 0;
+            const int nShift = bitmap.TileShift();
+            size_t nMarked = 0, nRows = 0;
+            int nInkLeft = W, nInkRight = -1;
             for (int y = 0; y < H; ++y) {
                 uint64_t nInkTiles = 0;
                 for (int x = 0; x < W; ++x)
-                    if (bitmap.PixelAt(x, y) != 0)
-                        nInkTiles |= uint64_t(1) << (x >> bitmap.TileShift());
-                ASSERT_EQ(bitmap.DrawnTiles(y), nInkTiles)
-                    << "row " << y << " of " << line.x0 << "," << line.y0 << " to " << line.x1 << "," << line.y1 << ", "
-                    << nBands << " bands";
+                    if (bitmap.PixelAt(x, y) != 0) {
+                        nInkTiles |= uint64_t(1) << (x >> nShift);
+                        nInkLeft = std::min(nInkLeft, x);
+                        nInkRight = std::max(nInkRight, x);
+                    }
+                ASSERT_EQ(bitmap.DrawnTiles(y), nInkTiles) << "row " << y;
                 nMarked += static_cast<size_t>(__builtin_popcountll(nInkTiles));
-                nInk += nInkTiles != 0;
+                nRows += nInkTiles != 0;
             }
-            ASSERT_GT(nInk, 0u);
-            // At most two tiles in a row a line crosses (each row's run is
-            // shorter than a tile).
-            EXPECT_LE(nMarked, 2 * nInk);
+            ASSERT_GT(nRows, 0u);
+            if (line.bDiagonal) {
+                // Against the tiles of the line's bounding box in each of
+                // its rows, which is what a clear would otherwise cover.
+                const size_t nBoxTiles = nRows * static_cast<size_t>((nInkRight >> nShift) - (nInkLeft >> nShift) + 1);
+                EXPECT_LE(nMarked, 2 * nRows);
+                EXPECT_LT(10 * nMarked, nBoxTiles);
+            }
         }
     }
 }
