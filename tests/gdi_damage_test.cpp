@@ -229,8 +229,9 @@ TEST(GdiDamage, FillAndCopyLeaveThePixelsOfThePlainOperations)
 // end cuts short (65, 130, 1000, 4097), 1920 and 3840 whose tiles divide
 // them, and 4097, past 64 tiles of 64 columns. Fills and blocks that start
 // and end inside tiles, copies in the same columns (runs of tiles) and
-// shifted by a column or more (the hull of the spans), and a target of
-// another width whose tiles are twice as wide.
+// shifted by a column or more (the hull of the spans), and targets one
+// column wider (tiles as wide, the last one cut short elsewhere) and twice
+// as wide (tiles twice as wide).
 TEST(GdiDamage, FillAndCopyWithWideTilesLeaveThePixelsOfThePlainOperations)
 {
     constexpr int H = 13;
@@ -250,6 +251,7 @@ TEST(GdiDamage, FillAndCopyWithWideTilesLeaveThePixelsOfThePlainOperations)
             {CRect(0, 0, 0, 0), 0, 0, W, H, 0, 0},
         };
         ExpectFillAndCopyOfThePlainOperations(W, W, H, cases);
+        ExpectFillAndCopyOfThePlainOperations(W, W + 1, H, cases);
         ExpectFillAndCopyOfThePlainOperations(W, 2 * W + 1, H, cases);
     }
 }
