@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -339,6 +340,56 @@ TEST(GdiTiles, ABlackFillClearsOnlyTheTilesItCoversWhole)
                 << x << " after " << row.nLeft << ".." << row.nRight;
         EXPECT_EQ(bitmap.DrawnTiles(0), 0u);
         EXPECT_EQ(bitmap.DrawnTiles(2), 0u);
+    }
+}
+
+// Rows whose drawn tiles are a few runs far apart (blacked and copied a run
+// at a time) and rows where most tiles between the first and the last are
+// drawn (all of that at once), inked up to both ends of every run: the copy
+// gives the target the source's pixels, the black fill blacks them all, and
+// the copy of the blacked source blacks the target again.
+TEST(GdiTiles, EveryRunOfTilesIsBlackedAndCopiedWhole)
+{
+    // 256 columns in tiles of 4.
+    constexpr int W = 256, H = 4;
+    const std::vector<std::vector<std::pair<int, int>>> table = {
+        {{2, 2}, {10, 10}, {30, 32}, {63, 63}}, // runs far apart
+        {{0, 0}, {2, 3}, {5, 5}},               // most of the hull drawn
+        {{0, 63}},                              // all
+        {{7, 8}, {60, 61}},
+    };
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    for (const auto& runs : table) {
+        CBitmap src, dst;
+        src.CreateCompatibleBitmap(nullptr, W, H);
+        dst.CreateCompatibleBitmap(nullptr, W, H);
+        CDC srcDC, dstDC;
+        srcDC.CreateCompatibleDC(nullptr);
+        srcDC.SelectObject(&src);
+        srcDC.SelectObject(&pen);
+        dstDC.CreateCompatibleDC(nullptr);
+        dstDC.SelectObject(&dst);
+        ASSERT_EQ(src.TileShift(), 2);
+        for (const auto& run : runs) {
+            // Rows 1 and 2, each run's tiles from their first column to
+            // their last.
+            for (int y = 1; y <= 2; ++y) {
+                srcDC.MoveTo(run.first * 4, y);
+                srcDC.LineTo(run.second * 4 + 4, y);
+            }
+        }
+        ASSERT_TRUE(dstDC.BitBlt(0, 0, W, H, &srcDC, 0, 0, SRCCOPY));
+        ASSERT_EQ(PixelsOf(dst), PixelsOf(src));
+        ExpectTilesHoldTheInk(dst);
+        srcDC.FillSolidRect(CRect(0, 0, W, H), RGB(0, 0, 0));
+        EXPECT_EQ(PixelsOf(src), std::vector<uint32_t>(static_cast<size_t>(W) * H, 0u));
+        ASSERT_TRUE(dstDC.BitBlt(0, 0, W, H, &srcDC, 0, 0, SRCCOPY));
+        EXPECT_EQ(PixelsOf(dst), std::vector<uint32_t>(static_cast<size_t>(W) * H, 0u));
+        for (int y = 0; y < H; ++y) {
+            EXPECT_EQ(src.DrawnTiles(y), 0u);
+            EXPECT_EQ(dst.DrawnTiles(y), 0u);
+        }
     }
 }
 

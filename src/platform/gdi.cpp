@@ -73,11 +73,21 @@ void SpanOfTiles(uint64_t nTiles, int nShift, int64_t nLast, int64_t& nSpanLeft,
     nSpanRight = std::min(((int64_t(HighestTile(nTiles)) + 1) << nShift) - 1, nLast);
 }
 
-// Calls f(l, r) for each run of adjacent tiles set in nTiles, with the
-// run's columns clipped to [xFirst, xLast], which every run must reach.
+// Calls f(l, r) for the columns of a row to black or copy, given its tiles
+// to black or copy, nTiles (not 0): each run of adjacent tiles in nTiles,
+// or all from the first to the last, clipped to [xFirst, xLast], which
+// every tile of nTiles must reach.
 template <typename F>
 void ForEachRun(uint64_t nTiles, int nShift, int64_t xFirst, int64_t xLast, F f)
 {
+    // Where at least half the tiles from the first drawn one to the last
+    // are drawn, one memset or memcpy over all of them costs less than one
+    // per run: a long one writes whole cache lines without reading them
+    // first, short ones read every line they write (measured on the dense
+    // figures' frames). The tiles between the runs are black in both.
+    const int nLow = LowestTile(nTiles), nHigh = HighestTile(nTiles);
+    if (2 * __builtin_popcountll(nTiles) >= nHigh - nLow + 1)
+        nTiles = TileRun(nLow, nHigh);
     while (nTiles != 0) {
         // Adding the lowest set bit carries through the lowest run and
         // clears it (a run up to bit 63 carries out of the word).
