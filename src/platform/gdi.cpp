@@ -25,8 +25,8 @@ CRect Union(const CRect& a, const CRect& b)
                  std::max(a.bottom, b.bottom));
 }
 
-// The device contexts' access to a bitmap's pixels and drawn spans, which
-// (unlike CBitmap::Pixels) keeps the spans it is given.
+// The device contexts' access to a bitmap's pixels and drawn tiles, which
+// (unlike CBitmap::Pixels) keeps the tiles it is given.
 CRasterTarget CDC::RasterOf(CBitmap* pBitmap, int nTop, int nBottom)
 {
     CRasterTarget target;
@@ -36,8 +36,8 @@ CRasterTarget CDC::RasterOf(CBitmap* pBitmap, int nTop, int nBottom)
         target.m_nHeight = pBitmap->Height();
         target.m_nTop = nTop;
         target.m_nBottom = nBottom;
-        target.m_pDrawnLeft = pBitmap->m_anDrawnLeft.data();
-        target.m_pDrawnRight = pBitmap->m_anDrawnRight.data();
+        target.m_pDrawnTiles = pBitmap->m_anDrawnTiles.data();
+        target.m_nTileShift = pBitmap->m_nTileShift;
     }
     return target;
 }
@@ -51,6 +51,51 @@ void OverlapOfBlock(int64_t nDst, int64_t nSrc, int64_t nCount, int64_t nDstExte
 {
     nFirst = std::max<int64_t>({0, -nDst, -nSrc});
     nLast = std::min<int64_t>({nCount, nDstExtent - nDst, nSrcExtent - nSrc});
+}
+
+int LowestTile(uint64_t nTiles)
+{
+    return __builtin_ctzll(nTiles);
+}
+
+int HighestTile(uint64_t nTiles)
+{
+    return 63 - __builtin_clzll(nTiles);
+}
+
+// The columns from the first of the lowest tile to the last of the highest
+// one (at most nLast): the span that holds every drawn pixel of a row;
+// nTiles is not 0.
+void SpanOfTiles(uint64_t nTiles, int nShift, int64_t nLast, int64_t& nSpanLeft, int64_t& nSpanRight)
+{
+    nSpanLeft = int64_t(LowestTile(nTiles)) << nShift;
+    nSpanRight = std::min(((int64_t(HighestTile(nTiles)) + 1) << nShift) - 1, nLast);
+}
+
+// Calls f(l, r) for the columns of a row to black or copy, given its tiles
+// to black or copy, nTiles (not 0): each run of adjacent tiles in nTiles,
+// or all from the first to the last, clipped to [xFirst, xLast], which
+// every tile of nTiles must reach.
+template <typename F>
+void ForEachRun(uint64_t nTiles, int nShift, int64_t xFirst, int64_t xLast, F f)
+{
+    // Where at least half the tiles from the first drawn one to the last
+    // are drawn, one memset or memcpy over all of them costs less than one
+    // per run: a long one writes whole cache lines without reading them
+    // first, short ones read every line they write (measured on the dense
+    // figures' frames). The tiles between the runs are black in both.
+    const int nLow = LowestTile(nTiles), nHigh = HighestTile(nTiles);
+    if (2 * __builtin_popcountll(nTiles) >= nHigh - nLow + 1)
+        nTiles = TileRun(nLow, nHigh);
+    while (nTiles != 0) {
+        // Adding the lowest set bit carries through the lowest run and
+        // clears it (a run up to bit 63 carries out of the word).
+        const uint64_t nRun = nTiles & ~(nTiles + (nTiles & (~nTiles + 1)));
+        nTiles ^= nRun;
+        int64_t l, r;
+        SpanOfTiles(nRun, nShift, xLast, l, r);
+        f(std::max(l, xFirst), r);
+    }
 }
 
 } // namespace
@@ -83,9 +128,9 @@ bool CBitmap::CreateCompatibleBitmap(CDC* /*pDC*/, int nWidth, int nHeight)
     if (nCount > m_pixels.max_size())
         throw std::bad_alloc();
     m_pixels.assign(nCount, 0);
-    // All black: no row has a drawn span.
-    m_anDrawnLeft.assign(static_cast<size_t>(nHeight), INT32_MAX);
-    m_anDrawnRight.assign(static_cast<size_t>(nHeight), -1);
+    // All black: no row has a drawn tile.
+    m_anDrawnTiles.assign(static_cast<size_t>(nHeight), 0);
+    m_nTileShift = TileShiftFor(nWidth);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_rcChanged = CRect(0, 0, nWidth, nHeight);
@@ -97,8 +142,8 @@ bool CBitmap::DeleteObject()
     if (m_nWidth == 0)
         return false;
     std::vector<uint32_t>().swap(m_pixels);
-    std::vector<int32_t>().swap(m_anDrawnLeft);
-    std::vector<int32_t>().swap(m_anDrawnRight);
+    std::vector<uint64_t>().swap(m_anDrawnTiles);
+    m_nTileShift = 0;
     m_nWidth = 0;
     m_nHeight = 0;
     m_rcChanged = CRect();
@@ -114,15 +159,23 @@ uint32_t* CBitmap::Pixels()
 bool CBitmap::DrawnSpan(int y, int& nLeft, int& nRight) const
 {
     assert(y >= 0 && y < m_nHeight);
-    nLeft = m_anDrawnLeft[static_cast<size_t>(y)];
-    nRight = m_anDrawnRight[static_cast<size_t>(y)];
-    return nLeft <= nRight;
+    const uint64_t nTiles = m_anDrawnTiles[static_cast<size_t>(y)];
+    if (nTiles == 0) {
+        nLeft = 0;
+        nRight = -1;
+        return false;
+    }
+    int64_t nSpanLeft, nSpanRight;
+    SpanOfTiles(nTiles, m_nTileShift, m_nWidth - 1, nSpanLeft, nSpanRight);
+    nLeft = static_cast<int>(nSpanLeft);
+    nRight = static_cast<int>(nSpanRight);
+    return true;
 }
 
 void CBitmap::MarkAllDrawn()
 {
-    std::fill(m_anDrawnLeft.begin(), m_anDrawnLeft.end(), 0);
-    std::fill(m_anDrawnRight.begin(), m_anDrawnRight.end(), m_nWidth - 1);
+    if (m_nWidth > 0)
+        std::fill(m_anDrawnTiles.begin(), m_anDrawnTiles.end(), TileRun(0, (m_nWidth - 1) >> m_nTileShift));
     m_rcChanged = CRect(0, 0, m_nWidth, m_nHeight);
 }
 
@@ -141,8 +194,7 @@ void CBitmap::AddChanged(const CRect& rc)
 }
 
 CDC::CDC()
-    : m_pPen(&m_defaultPen), m_pBitmap(nullptr), m_bMemory(false), m_nBandTop(kNoBandTop),
-      m_nBandBottom(kNoBandBottom)
+    : m_pPen(&m_defaultPen), m_pBitmap(nullptr), m_bMemory(false), m_nBandTop(kNoBandTop), m_nBandBottom(kNoBandBottom)
 {
     m_defaultPen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
 }
@@ -244,7 +296,9 @@ bool CDC::LineTo(int x, int y)
         if (!IsBand()) {
             // The line's bounds, widened by the pen's reach.
             const int64_t nReach = m_pPen->Width() / 2 + 1;
-            auto clamp = [](int64_t n) { return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(n, INT32_MAX))); };
+            auto clamp = [](int64_t n) {
+                return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(n, INT32_MAX)));
+            };
             pBitmap->AddChanged(CRect(clamp(int64_t(std::min(m_ptCurrent.x, x)) - nReach),
                                       clamp(int64_t(std::min(m_ptCurrent.y, y)) - nReach),
                                       clamp(int64_t(std::max(m_ptCurrent.x, x)) + nReach + 1),
@@ -268,30 +322,33 @@ void CDC::FillSolidRect(const CRect& rc, COLORREF color)
             pBitmap->AddChanged(rc);
         return;
     }
-    // Black over black changes nothing: only the drawn spans inside the
-    // rectangle need blacking, and a row whose span the rectangle covers
-    // is black from then on.
-    const int xFirst = std::max(rc.left, 0);
-    const int xLast = std::min(rc.right, target.m_nWidth) - 1;
+    // Black over black changes nothing: only the drawn tiles inside the
+    // rectangle need blacking, and a tile the rectangle covers whole is
+    // black from then on.
+    const int64_t xFirst = std::max(rc.left, 0);
+    const int64_t xLast = std::min(rc.right, target.m_nWidth) - 1;
     const int yFirst = std::max(rc.top, target.RowBegin());
     const int yLast = std::min(rc.bottom, target.RowEnd()) - 1;
     if (xFirst > xLast)
         return;
+    const int nShift = target.m_nTileShift;
+    const uint64_t nInRect = TileRun(xFirst >> nShift, xLast >> nShift);
+    const uint64_t nCovered = TilesCovered(xFirst, xLast, target.m_nWidth, nShift);
     CRect rcBlacked;
     for (int y = yFirst; y <= yLast; ++y) {
-        int32_t& nLeft = target.m_pDrawnLeft[y];
-        int32_t& nRight = target.m_pDrawnRight[y];
-        const int l = std::max<int>(xFirst, nLeft);
-        const int r = std::min<int>(xLast, nRight);
-        if (l > r)
+        uint64_t& nTiles = target.m_pDrawnTiles[y];
+        const uint64_t nToBlack = nTiles & nInRect;
+        if (nToBlack == 0)
             continue;
         uint32_t* pRow = target.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(target.m_nWidth);
-        std::memset(pRow + l, 0, static_cast<size_t>(r - l + 1) * sizeof *pRow);
-        rcBlacked = Union(rcBlacked, CRect(l, y, r + 1, y + 1));
-        if (xFirst <= nLeft && xLast >= nRight) {
-            nLeft = INT32_MAX;
-            nRight = -1;
-        }
+        int64_t nRowLeft = xLast, nRowRight = -1;
+        ForEachRun(nToBlack, nShift, xFirst, xLast, [&](int64_t l, int64_t r) {
+            std::memset(pRow + l, 0, static_cast<size_t>(r - l + 1) * sizeof *pRow);
+            nRowLeft = std::min(nRowLeft, l);
+            nRowRight = std::max(nRowRight, r);
+        });
+        rcBlacked = Union(rcBlacked, CRect(int(nRowLeft), y, int(nRowRight + 1), y + 1));
+        nTiles &= ~nCovered;
     }
     if (!IsBand())
         pBitmap->AddChanged(rcBlacked);
@@ -337,43 +394,61 @@ bool CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrc, int xSrc, int
         }
         rcCopied = CRect(int(xFirst), int(y + r0), int(xLast + 1), int(y + r1));
     } else {
-        // Outside its drawn span a row of either bitmap is black, so a row
-        // differs from its copy at most over the hull of the two spans:
-        // only that much is copied, and the target's span becomes the
-        // source's where the block covers it.
+        // Outside its drawn tiles a row of either bitmap is black, so a row
+        // differs from its copy only in the tiles drawn in either: only
+        // those are copied. Where the block covers a tile of the target
+        // whole, the tile becomes drawn as the source's is; a tile it covers
+        // in part stays drawn if it was.
+        const int nShift = dst.m_nTileShift;
+        const uint64_t nInBlock = TileRun(xFirst >> nShift, xLast >> nShift);
+        const uint64_t nCovered = TilesCovered(xFirst, xLast, dst.m_nWidth, nShift);
+        // With the block in the same columns of two bitmaps split alike, a
+        // tile of one is the same columns in the other and the runs of
+        // tiles drawn in either are what to copy; otherwise each row copies
+        // the hull of the two rows' drawn spans inside the block.
+        const bool bAligned = nToSource == 0 && src.m_nTileShift == nShift;
         for (int64_t r = r0; r < r1; ++r) {
             const int64_t yTo = y + r;
             const int64_t yFrom = ySrc + r;
-            const int64_t nDstLeft = dst.m_pDrawnLeft[yTo];
-            const int64_t nDstRight = dst.m_pDrawnRight[yTo];
-            const int64_t nSrcLeft = std::max<int64_t>(src.m_pDrawnLeft[yFrom] - nToSource, xFirst);
-            const int64_t nSrcRight = std::min<int64_t>(src.m_pDrawnRight[yFrom] - nToSource, xLast);
-            const int64_t l = std::min(std::max(nDstLeft, xFirst), nSrcLeft);
-            const int64_t rr = std::max(std::min(nDstRight, xLast), nSrcRight);
-            const bool bDstInside = nDstLeft <= xLast && nDstRight >= xFirst && nDstLeft <= nDstRight;
+            uint64_t& nDstTiles = dst.m_pDrawnTiles[yTo];
+            const uint64_t nSrcTiles = src.m_pDrawnTiles[yFrom];
+            uint32_t* pToRow = dst.m_pPixels + static_cast<size_t>(yTo) * dst.m_nWidth;
+            const uint32_t* pFromRow = src.m_pPixels + static_cast<size_t>(yFrom) * src.m_nWidth;
+            auto copy = [&](int64_t nCopyFirst, int64_t nCopyLast) {
+                std::memcpy(pToRow + nCopyFirst, pFromRow + (nCopyFirst + nToSource),
+                            static_cast<size_t>(nCopyLast - nCopyFirst + 1) * sizeof(uint32_t));
+                rcCopied = Union(rcCopied, CRect(int(nCopyFirst), int(yTo), int(nCopyLast + 1), int(yTo + 1)));
+            };
+            if (bAligned) {
+                const uint64_t nToCopy = (nDstTiles | nSrcTiles) & nInBlock;
+                if (nToCopy == 0)
+                    continue;
+                ForEachRun(nToCopy, nShift, xFirst, xLast, copy);
+                nDstTiles = (nDstTiles & ~nCovered) | (nSrcTiles & nInBlock);
+                continue;
+            }
+            // The drawn spans inside the block, in target columns.
+            int64_t nDstLeft = 0, nDstRight = -1, nSrcLeft = 0, nSrcRight = -1;
+            if ((nDstTiles & nInBlock) != 0) {
+                SpanOfTiles(nDstTiles & nInBlock, nShift, xLast, nDstLeft, nDstRight);
+                nDstLeft = std::max(nDstLeft, xFirst);
+            }
+            if (nSrcTiles != 0) {
+                SpanOfTiles(nSrcTiles, src.m_nTileShift, src.m_nWidth - 1, nSrcLeft, nSrcRight);
+                nSrcLeft = std::max(nSrcLeft - nToSource, xFirst);
+                nSrcRight = std::min(nSrcRight - nToSource, xLast);
+            }
+            const bool bDstInside = nDstLeft <= nDstRight;
             const bool bSrcInside = nSrcLeft <= nSrcRight;
             if (!bDstInside && !bSrcInside)
                 continue;
-            const int64_t nCopyFirst = bDstInside && bSrcInside ? l
-                                       : bDstInside               ? std::max(nDstLeft, xFirst)
-                                                                  : nSrcLeft;
-            const int64_t nCopyLast = bDstInside && bSrcInside ? rr
-                                      : bDstInside               ? std::min(nDstRight, xLast)
-                                                                 : nSrcRight;
-            uint32_t* pTo = dst.m_pPixels + static_cast<size_t>(yTo) * dst.m_nWidth + nCopyFirst;
-            const uint32_t* pFrom = src.m_pPixels + static_cast<size_t>(yFrom) * src.m_nWidth + (nCopyFirst + nToSource);
-            std::memcpy(pTo, pFrom, static_cast<size_t>(nCopyLast - nCopyFirst + 1) * sizeof(uint32_t));
-            rcCopied = Union(rcCopied, CRect(int(nCopyFirst), int(yTo), int(nCopyLast + 1), int(yTo + 1)));
-            if (!bDstInside || (xFirst <= nDstLeft && xLast >= nDstRight)) {
-                // The block covers the target's span: the source's is the
-                // row's new one (none when the source row is black there).
-                const int64_t nOutsideLeft = bDstInside ? INT32_MAX : nDstLeft;
-                const int64_t nOutsideRight = bDstInside ? -1 : nDstRight;
-                dst.m_pDrawnLeft[yTo] = static_cast<int32_t>(bSrcInside ? std::min(nSrcLeft, nOutsideLeft) : nOutsideLeft);
-                dst.m_pDrawnRight[yTo] = static_cast<int32_t>(bSrcInside ? std::max(nSrcRight, nOutsideRight) : nOutsideRight);
-            } else if (bSrcInside) {
-                dst.MarkDrawn(yTo, nSrcLeft, nSrcRight);
-            }
+            copy(bDstInside && bSrcInside ? std::min(nDstLeft, nSrcLeft)
+                 : bDstInside             ? nDstLeft
+                                          : nSrcLeft,
+                 bDstInside && bSrcInside ? std::max(nDstRight, nSrcRight)
+                 : bDstInside             ? nDstRight
+                                          : nSrcRight);
+            nDstTiles = (nDstTiles & ~nCovered) | (bSrcInside ? TileRun(nSrcLeft >> nShift, nSrcRight >> nShift) : 0);
         }
     }
     if (!IsBand())

@@ -127,10 +127,21 @@ public:
 
     // The drawn span of row y: every pixel of the row outside the columns
     // [nLeft, nRight] is black. False, with nothing drawn in the row, when
-    // the whole row is black. The device contexts keep these spans as they
-    // draw, so that clearing and copying a frame costs what was drawn in it
-    // rather than the whole bitmap.
+    // the whole row is black. The device contexts keep, per row, which
+    // column tiles hold drawn pixels (see gdi_raster.h) as they draw, so
+    // that clearing and copying a frame costs what was drawn in it rather
+    // than the whole bitmap; the span runs from the first column of the
+    // first such tile to the last column of the last one.
     bool DrawnSpan(int y, int& nLeft, int& nRight) const;
+    // The drawn tiles of row y, bit k for the columns [k << TileShift(),
+    // (k + 1) << TileShift()): every pixel of the row in a tile whose bit is
+    // clear is black.
+    uint64_t DrawnTiles(int y) const
+    {
+        assert(y >= 0 && y < m_nHeight);
+        return m_anDrawnTiles[static_cast<size_t>(y)];
+    }
+    int TileShift() const { return m_nTileShift; }
     // Counts every pixel as drawn (for instance after writing them by
     // other means than a device context).
     void MarkAllDrawn();
@@ -146,9 +157,10 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::vector<uint32_t> m_pixels;
-    // Per row, the drawn span [left, right]; left > right for a black row.
-    std::vector<int32_t> m_anDrawnLeft;
-    std::vector<int32_t> m_anDrawnRight;
+    // Per row, the tiles of 2^m_nTileShift columns that may hold pixels
+    // other than black; 0 for a black row.
+    std::vector<uint64_t> m_anDrawnTiles;
+    int m_nTileShift = 0;
     CRect m_rcChanged;
 };
 

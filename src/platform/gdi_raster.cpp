@@ -351,34 +351,64 @@ void RasterThinLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
     const int64_t nMinorAt = minor0 + nMinorSign * static_cast<int64_t>(k);
     const int64_t x = bXMajor ? nMajorAt : nMinorAt;
     const int64_t y = bXMajor ? nMinorAt : nMajorAt;
-    if (target.m_pDrawnLeft != nullptr) {
-        // The line's last drawn pixel, at step iHi; every row between the
-        // two ends gets the columns between them, a little more than the
-        // line covers in that row, which a drawn span may be.
-        const uint64_t nProductEnd = static_cast<uint64_t>(iHi) * nMinor;
-        uint64_t kEnd = nProductEnd / nMajor;
-        if (2 * (nProductEnd % nMajor) + nMajor >= 2 * nMajor)
-            ++kEnd;
-        const int64_t nMajorLast = major0 + nMajorSign * iHi;
-        const int64_t nMinorLast = minor0 + nMinorSign * static_cast<int64_t>(kEnd);
-        const int64_t xEnd = bXMajor ? nMajorLast : nMinorLast;
-        const int64_t yEnd = bXMajor ? nMinorLast : nMajorLast;
-        for (int64_t r = std::min(y, yEnd); r <= std::max(y, yEnd); ++r)
-            target.MarkDrawn(r, std::min(x, xEnd), std::max(x, xEnd));
-    }
     const ptrdiff_t nStride = target.m_nWidth;
     const ptrdiff_t nMajorStep = bXMajor ? nMajorSign : nMajorSign * nStride;
     const ptrdiff_t nMinorStep = bXMajor ? nMinorSign * nStride : nMinorSign;
 
     uint32_t* const pPixels = target.m_pPixels;
     ptrdiff_t nAt = static_cast<ptrdiff_t>(y) * nStride + static_cast<ptrdiff_t>(x);
-    for (int64_t n = iHi - iLo + 1; n > 0; --n) {
-        pPixels[nAt] = nPixel;
-        nAt += nMajorStep;
-        nError += twoMinor;
-        if (nError >= twoMajor) {
-            nError -= twoMajor;
-            nAt += nMinorStep;
+    uint64_t* const pTiles = target.m_pDrawnTiles;
+    const int nShift = target.m_nTileShift;
+    if (pTiles == nullptr) {
+        for (int64_t n = iHi - iLo + 1; n > 0; --n) {
+            pPixels[nAt] = nPixel;
+            nAt += nMajorStep;
+            nError += twoMinor;
+            if (nError >= twoMajor) {
+                nError -= twoMajor;
+                nAt += nMinorStep;
+            }
+        }
+    } else if (bXMajor) {
+        // Each row gets a run of pixels: their tiles gather in a register
+        // and go to the row's word when the line leaves the row, so a long
+        // diagonal marks the tiles it passes through, not its bounding box.
+        int64_t xAt = x;
+        int64_t yAt = y;
+        uint64_t nRowTiles = 0;
+        for (int64_t n = iHi - iLo + 1; n > 0; --n) {
+            pPixels[nAt] = nPixel;
+            nRowTiles |= uint64_t(1) << (xAt >> nShift);
+            nAt += nMajorStep;
+            xAt += nMajorSign;
+            nError += twoMinor;
+            if (nError >= twoMajor) {
+                nError -= twoMajor;
+                nAt += nMinorStep;
+                pTiles[yAt] |= nRowTiles;
+                nRowTiles = 0;
+                yAt += nMinorSign;
+            }
+        }
+        // The last row's tiles, unless the last step left it already (then
+        // yAt may lie outside the target or the band).
+        if (nRowTiles != 0)
+            pTiles[yAt] |= nRowTiles;
+    } else {
+        // One pixel per row.
+        int64_t xAt = x;
+        int64_t yAt = y;
+        for (int64_t n = iHi - iLo + 1; n > 0; --n) {
+            pPixels[nAt] = nPixel;
+            pTiles[yAt] |= uint64_t(1) << (xAt >> nShift);
+            nAt += nMajorStep;
+            yAt += nMajorSign;
+            nError += twoMinor;
+            if (nError >= twoMajor) {
+                nError -= twoMajor;
+                nAt += nMinorStep;
+                xAt += nMinorSign;
+            }
         }
     }
 }

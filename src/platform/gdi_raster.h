@@ -12,11 +12,43 @@
 #include <climits>
 #include <cstdint>
 
+// The drawn tiles of a row: the row split into at most 64 column tiles of
+// 2^shift pixels each (the last one may reach past the row's end), bit k of
+// the row's word set when a pixel of columns [k << shift, (k + 1) << shift)
+// may be other than black. A clear or a copy then skips the tiles where a
+// row is black, which for a wire frame is most of each row even between
+// its leftmost and rightmost pixels.
+
+// The smallest shift that splits nWidth columns into at most 64 tiles.
+inline int TileShiftFor(int nWidth)
+{
+    int nShift = 0;
+    while (nWidth > 0 && ((nWidth - 1) >> nShift) >= 64)
+        ++nShift;
+    return nShift;
+}
+
+// The bits of tiles nFirst..nLast, 0 <= nFirst <= nLast <= 63.
+inline uint64_t TileRun(int64_t nFirst, int64_t nLast)
+{
+    return (~uint64_t(0) << nFirst) & (~uint64_t(0) >> (63 - nLast));
+}
+
+// The tiles that lie wholly inside the columns [xFirst, xLast] of a row
+// nWidth pixels wide (the last tile counts as whole when the columns reach
+// the row's end); 0 <= xFirst <= xLast < nWidth.
+inline uint64_t TilesCovered(int64_t xFirst, int64_t xLast, int nWidth, int nShift)
+{
+    const int64_t nFirst = (xFirst + (int64_t(1) << nShift) - 1) >> nShift;
+    const int64_t nLast = xLast == nWidth - 1 ? xLast >> nShift : ((xLast + 1) >> nShift) - 1;
+    return nFirst <= nLast ? TileRun(nFirst, nLast) : 0;
+}
+
 // Pixels m_nWidth x m_nHeight, row-major, top row first, 0x00RRGGBB.
 // Drawing lands only in the rows m_nTop <= y < m_nBottom (a band; by
-// default every row). When m_pDrawnLeft and m_pDrawnRight are given (one
-// entry per row), every pixel written widens its row's drawn span
-// [left, right] to cover it.
+// default every row). When m_pDrawnTiles is given (one word per row, tiles
+// of 2^m_nTileShift columns), every pixel written sets its tile's bit in its
+// row's word; a band writes only its own rows' words.
 struct CRasterTarget
 {
     uint32_t* m_pPixels = nullptr;
@@ -24,24 +56,18 @@ struct CRasterTarget
     int m_nHeight = 0;
     int m_nTop = 0;
     int m_nBottom = INT32_MAX;
-    int32_t* m_pDrawnLeft = nullptr;
-    int32_t* m_pDrawnRight = nullptr;
+    uint64_t* m_pDrawnTiles = nullptr;
+    int m_nTileShift = 0;
 
     int RowBegin() const { return m_nTop > 0 ? m_nTop : 0; }
     int RowEnd() const { return m_nBottom < m_nHeight ? m_nBottom : m_nHeight; }
-    bool IsEmpty() const
-    {
-        return m_pPixels == nullptr || m_nWidth <= 0 || m_nHeight <= 0 || RowBegin() >= RowEnd();
-    }
-    // Widens row y's drawn span to cover the columns [xFirst, xLast].
+    bool IsEmpty() const { return m_pPixels == nullptr || m_nWidth <= 0 || m_nHeight <= 0 || RowBegin() >= RowEnd(); }
+    // Marks the tiles of the columns [xFirst, xLast] of row y as drawn;
+    // 0 <= xFirst <= xLast < m_nWidth.
     void MarkDrawn(int64_t y, int64_t xFirst, int64_t xLast) const
     {
-        if (m_pDrawnLeft == nullptr)
-            return;
-        if (xFirst < m_pDrawnLeft[y])
-            m_pDrawnLeft[y] = static_cast<int32_t>(xFirst);
-        if (xLast > m_pDrawnRight[y])
-            m_pDrawnRight[y] = static_cast<int32_t>(xLast);
+        if (m_pDrawnTiles != nullptr)
+            m_pDrawnTiles[y] |= TileRun(xFirst >> m_nTileShift, xLast >> m_nTileShift);
     }
 };
 
