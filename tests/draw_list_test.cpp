@@ -37,7 +37,7 @@ std::pair<std::vector<int>, std::vector<int>> BothOrders(const std::vector<float
         e.m_pNext = pSorted;
         pSorted = &e;
     }
-    std::vector<CEdge*> room(2 * edges.size());
+    std::vector<CEdgeStretch> room(2 * edges.size());
     SortDrawList(pSorted, room.data());
     return {inserted, Order(pSorted, edges)};
 }

@@ -136,7 +136,7 @@ void* ObtainZeroedBlock(std::size_t nBytes)
 CFigure::CFigure()
     : m_pVertices(nullptr), m_pEdges(nullptr), m_nVertices(0), m_nEdges(0), m_nBaseVertices(0), m_nBaseEdges(0),
       m_nSegments(1), m_pDrawList(nullptr), m_pCorners(nullptr), m_pAxisPoints(nullptr), m_pSnubPoints(nullptr),
-      m_ppSortRoom(nullptr)
+      m_pSortRoom(nullptr)
 {}
 
 CFigure::~CFigure()
@@ -150,7 +150,7 @@ void CFigure::Allocate()
     m_nEdges = m_nBaseEdges * m_nSegments;
     m_pVertices = static_cast<CVertex*>(ObtainZeroedBlock(sizeof(CVertex) * m_nVertices));
     m_pEdges = static_cast<CEdge*>(ObtainZeroedBlock(sizeof(CEdge) * m_nEdges));
-    m_ppSortRoom = static_cast<CEdge**>(ObtainZeroedBlock(sizeof(CEdge*) * 2 * m_nEdges));
+    m_pSortRoom = static_cast<CEdgeStretch*>(ObtainZeroedBlock(sizeof(CEdgeStretch) * 2 * m_nEdges));
 }
 
 void CFigure::Release()
@@ -161,10 +161,10 @@ void CFigure::Release()
     }
     ::operator delete(m_pVertices);
     ::operator delete(m_pEdges);
-    ::operator delete(m_ppSortRoom);
+    ::operator delete(m_pSortRoom);
     m_pVertices = nullptr;
     m_pEdges = nullptr;
-    m_ppSortRoom = nullptr;
+    m_pSortRoom = nullptr;
 }
 
 void CFigure::SubdivideBaseEdges(CVertex*& pVertex, CEdge*& pEdge)

@@ -102,6 +102,15 @@ public:
     CScreenPos ToPoint() const;
 };
 
+// A stretch of a draw list whose edges share one draw key, while the list
+// is put in order: its first and last edge and the key.
+struct CEdgeStretch
+{
+    CEdge* m_pFirst;
+    CEdge* m_pLast;
+    uint32_t m_nKey;
+};
+
 // A wire-frame figure: one block of vertices, one block of edges, sized from
 // the base counts before building. A figure class's constructor builds it:
 // set the three counts, Allocate, place the base vertices and create the base
@@ -121,9 +130,9 @@ public:
     CVertex* m_pCorners;
     CVertex* m_pAxisPoints;
     CVertex* m_pSnubPoints;
-    // Where the frame puts the draw list in order: 2 x m_nEdges pointers,
+    // Where the frame puts the draw list in order: 2 x m_nEdges stretches,
     // obtained with the blocks.
-    CEdge** m_ppSortRoom;
+    CEdgeStretch* m_pSortRoom;
 
     CFigure();
     // Virtual so that the catalogue can delete every figure class through

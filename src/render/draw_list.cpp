@@ -76,34 +76,34 @@ uint32_t DrawKey(float fDepth)
 //
 // The edges a vertex queues share its depth and lie next to each other, so
 // the run is made of stretches of one key, each already in order: only the
-// stretches are sorted, each moving as one. Their first edges go into
-// ppRoom and are sorted there, stably, by their keys, least significant
-// byte first, between ppRoom and its second half: a counting pass per byte,
-// skipping bytes that every key shares. Stability keeps the newer of two
-// equal keys first, as it keeps the edges of a stretch in their order. The
-// passes run over arrays, so no step waits on the load of the edge before.
-CEdge* SortRun(CEdge* pRun, CEdge** ppRoom, CEdge**& ppLink)
+// stretches are sorted, each moving as one. They are noted in pRoom (first
+// edge, last edge, key) in one walk of the list and sorted there, stably,
+// by their keys, least significant byte first, between pRoom and its second
+// half: a counting pass per byte, skipping bytes that every key shares.
+// Stability keeps the newer of two equal keys first, as it keeps the edges
+// of a stretch in their order. The passes run over the array alone, with
+// no load of an edge.
+CEdge* SortRun(CEdge* pRun, CEdgeStretch* pRoom, CEdge**& ppLink)
 {
     uint32_t anCount[4][256] = {};
     int nStretches = 0;
-    uint32_t nLastKey = 0;
     CEdge* e = pRun;
     for (; e && !std::isnan(e->m_fDepth); e = e->m_pNext) {
         const uint32_t nKey = DrawKey(e->m_fDepth);
-        if (nStretches > 0 && nKey == nLastKey)
+        if (nStretches > 0 && nKey == pRoom[nStretches - 1].m_nKey) {
+            pRoom[nStretches - 1].m_pLast = e;
             continue;
+        }
         for (int nByte = 0; nByte < 4; ++nByte)
             ++anCount[nByte][(nKey >> (8 * nByte)) & 0xFF];
-        ppRoom[nStretches++] = e;
-        nLastKey = nKey;
+        pRoom[nStretches++] = CEdgeStretch{e, e, nKey};
     }
-    CEdge* const pEnd = e;
-    CEdge** ppFrom = ppRoom;
-    CEdge** ppTo = ppRoom + nStretches;
+    CEdgeStretch* pFrom = pRoom;
+    CEdgeStretch* pTo = pRoom + nStretches;
     for (int nByte = 0; nByte < 4; ++nByte) {
         uint32_t* const pnCount = anCount[nByte];
         const int nShift = 8 * nByte;
-        if (pnCount[(DrawKey(ppFrom[0]->m_fDepth) >> nShift) & 0xFF] == static_cast<uint32_t>(nStretches))
+        if (pnCount[(pFrom[0].m_nKey >> nShift) & 0xFF] == static_cast<uint32_t>(nStretches))
             continue; // every key has this byte
         uint32_t nStart = 0;
         for (int b = 0; b < 256; ++b) {
@@ -111,30 +111,22 @@ CEdge* SortRun(CEdge* pRun, CEdge** ppRoom, CEdge**& ppLink)
             pnCount[b] = nStart;
             nStart += nThis;
         }
-        for (int i = 0; i < nStretches; ++i) {
-            CEdge* const pFirst = ppFrom[i];
-            ppTo[pnCount[(DrawKey(pFirst->m_fDepth) >> nShift) & 0xFF]++] = pFirst;
-        }
-        CEdge** const ppSwap = ppFrom;
-        ppFrom = ppTo;
-        ppTo = ppSwap;
+        for (int i = 0; i < nStretches; ++i)
+            pTo[pnCount[(pFrom[i].m_nKey >> nShift) & 0xFF]++] = pFrom[i];
+        CEdgeStretch* const pSwap = pFrom;
+        pFrom = pTo;
+        pTo = pSwap;
     }
-    // Each stretch keeps its inner links; its last edge is the one before
-    // the next key, the NaN edge or the end.
     for (int i = 0; i < nStretches; ++i) {
-        CEdge* pLast = ppFrom[i];
-        const uint32_t nKey = DrawKey(pLast->m_fDepth);
-        while (pLast->m_pNext != pEnd && DrawKey(pLast->m_pNext->m_fDepth) == nKey)
-            pLast = pLast->m_pNext;
-        *ppLink = ppFrom[i];
-        ppLink = &pLast->m_pNext;
+        *ppLink = pFrom[i].m_pFirst;
+        ppLink = &pFrom[i].m_pLast->m_pNext;
     }
-    return pEnd;
+    return e;
 }
 
 } // namespace
 
-void SortDrawList(CEdge*& pHead, CEdge** ppRoom)
+void SortDrawList(CEdge*& pHead, CEdgeStretch* pRoom)
 {
     // Insertion never moves an edge past one with a NaN depth, since every
     // comparison with NaN is false: a NaN edge stays where it was queued and
@@ -145,7 +137,7 @@ void SortDrawList(CEdge*& pHead, CEdge** ppRoom)
             ppLink = &(*ppLink)->m_pNext;
             continue;
         }
-        CEdge* const pRest = SortRun(*ppLink, ppRoom, ppLink);
+        CEdge* const pRest = SortRun(*ppLink, pRoom, ppLink);
         *ppLink = pRest;
     }
 }

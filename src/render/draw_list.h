@@ -9,6 +9,6 @@ constexpr uint8_t EF_QUEUED = 1;
 // non-increasing (farthest first), and among equal depths newest first.
 // This is the very order that inserting each edge in turn with
 // CEdge::InsertSorted builds, NaN depths included, in time linear in the
-// list's length. ppRoom is where it sorts: room for twice as many edge
-// pointers as the list holds (a figure keeps it in m_ppSortRoom).
-void SortDrawList(CEdge*& pHead, CEdge** ppRoom);
+// list's length. pRoom is where it sorts: room for twice as many stretches
+// as the list holds edges (a figure keeps it in m_pSortRoom).
+void SortDrawList(CEdge*& pHead, CEdgeStretch* pRoom);
