@@ -2,13 +2,19 @@
 // what a machine without a display hears, and the whole loop on SDL's
 // display-less "dummy" video driver with events pushed into SDL's queue.
 
+#include "app/rotation_step.h"
+#include "figures/figure_list.h"
+#include "geometry/matrix5.h"
 #include "platform/sdl_backend.h"
 #include "platform/sdl_input.h"
 #include "platform/wnd.h"
+#include "render/camera.h"
+#include "render/frame.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -309,6 +315,66 @@ SDL_Window* OnlySdlWindow()
         if (SDL_Window* pWindow = SDL_GetWindowFromID(nId))
             return pWindow;
     return nullptr;
+}
+
+// The surface's pixels read back as 0x00RRGGBB, whatever its own format.
+std::vector<uint32_t> SurfacePixels(SDL_Window* pWindow)
+{
+    SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow);
+    if (pSurface == nullptr)
+        return {};
+    std::vector<uint32_t> aShown(static_cast<size_t>(pSurface->w) * pSurface->h);
+    if (SDL_ConvertPixels(pSurface->w, pSurface->h, pSurface->format->format, pSurface->pixels, pSurface->pitch,
+                          SDL_PIXELFORMAT_RGB888, aShown.data(), pSurface->w * 4) != 0)
+        return {};
+    return aShown;
+}
+
+// A present after a frame that changed part of the window copies only the
+// drawn tiles of what changed and hands the desktop a rectangle per strip of
+// rows; after every present the surface must hold exactly the window's
+// pixels: turning frames, figures replacing one another, an empty frame.
+TEST(SdlBackendTest, AfterEveryFrameTheSurfaceHoldsExactlyTheWindowsPixels)
+{
+    CVideoDriver driver("dummy");
+    CSdlDesktop desktop;
+    CWnd wnd;
+    const int nWidth = 301, nHeight = 203; // tiles of 8 columns, the last one 5
+    ASSERT_TRUE(wnd.CreateEx(0, RegisterWndClass(0, IDC_CROSS, 0, nullptr), "Vexlor", WS_POPUP, 0, 0, nWidth, nHeight))
+        << GetLastWndError();
+    SDL_Window* pWindow = OnlySdlWindow();
+    ASSERT_NE(pWindow, nullptr);
+    SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow);
+    ASSERT_NE(pSurface, nullptr) << SDL_GetError();
+    // The format whose presents copy tile by tile.
+    ASSERT_EQ(pSurface->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
+
+    CFigureList figures;
+    theCamera = CCamera();
+    theCamera.SetCenter(nWidth, nHeight);
+    CMatrix5 mRotX, mRotY, mRotZW;
+    RebuildStep(RD_POINTER_PAIR | RD_ZW_PLANE, 2, 0.0666, 0.05, 0.004, mRotX, mRotY, mRotZW);
+    theCamera.Recompute();
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, nWidth, nHeight));
+    const CRect rcClient(0, 0, nWidth, nHeight);
+    for (int nFrame = 0; nFrame < 13; ++nFrame) {
+        // Four frames of each of three figures, then an empty one.
+        figures.m_nCurrent = nFrame < 4 ? 4 : nFrame < 8 ? 0 : 8;
+        CDC* pDC = wnd.GetWindowDC();
+        DrawFrame(pDC, bitmap, rcClient, nFrame < 12 ? &figures : nullptr);
+        const CBitmap& window = *pDC->GetTargetBitmap();
+        wnd.ReleaseDC(pDC);
+        wnd.UpdateWindow();
+        const std::vector<uint32_t> aShown = SurfacePixels(pWindow);
+        ASSERT_EQ(aShown.size(), static_cast<size_t>(nWidth) * nHeight) << SDL_GetError();
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x)
+                ASSERT_EQ(aShown[static_cast<size_t>(y) * nWidth + x], window.PixelAt(x, y))
+                    << "frame " << nFrame << ", pixel " << x << "," << y;
+    }
+    theCamera = CCamera();
+    wnd.DestroyWindow();
 }
 
 TEST(SdlBackendTest, TheWindowSurfaceShowsExactlyTheWindowDcsPixels)

@@ -53,51 +53,6 @@ void OverlapOfBlock(int64_t nDst, int64_t nSrc, int64_t nCount, int64_t nDstExte
     nLast = std::min<int64_t>({nCount, nDstExtent - nDst, nSrcExtent - nSrc});
 }
 
-int LowestTile(uint64_t nTiles)
-{
-    return __builtin_ctzll(nTiles);
-}
-
-int HighestTile(uint64_t nTiles)
-{
-    return 63 - __builtin_clzll(nTiles);
-}
-
-// The columns from the first of the lowest tile to the last of the highest
-// one (at most nLast): the span that holds every drawn pixel of a row;
-// nTiles is not 0.
-void SpanOfTiles(uint64_t nTiles, int nShift, int64_t nLast, int64_t& nSpanLeft, int64_t& nSpanRight)
-{
-    nSpanLeft = int64_t(LowestTile(nTiles)) << nShift;
-    nSpanRight = std::min(((int64_t(HighestTile(nTiles)) + 1) << nShift) - 1, nLast);
-}
-
-// Calls f(l, r) for the columns of a row to black or copy, given its tiles
-// to black or copy, nTiles (not 0): each run of adjacent tiles in nTiles,
-// or all from the first to the last, clipped to [xFirst, xLast], which
-// every tile of nTiles must reach.
-template <typename F>
-void ForEachRun(uint64_t nTiles, int nShift, int64_t xFirst, int64_t xLast, F f)
-{
-    // Where at least half the tiles from the first drawn one to the last
-    // are drawn, one memset or memcpy over all of them costs less than one
-    // per run: a long one writes whole cache lines without reading them
-    // first, short ones read every line they write (measured on the dense
-    // figures' frames). The tiles between the runs are black in both.
-    const int nLow = LowestTile(nTiles), nHigh = HighestTile(nTiles);
-    if (2 * __builtin_popcountll(nTiles) >= nHigh - nLow + 1)
-        nTiles = TileRun(nLow, nHigh);
-    while (nTiles != 0) {
-        // Adding the lowest set bit carries through the lowest run and
-        // clears it (a run up to bit 63 carries out of the word).
-        const uint64_t nRun = nTiles & ~(nTiles + (nTiles & (~nTiles + 1)));
-        nTiles ^= nRun;
-        int64_t l, r;
-        SpanOfTiles(nRun, nShift, xLast, l, r);
-        f(std::max(l, xFirst), r);
-    }
-}
-
 } // namespace
 
 bool CPen::CreatePen(int nStyle, int nWidth, COLORREF color)

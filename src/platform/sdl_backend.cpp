@@ -28,6 +28,7 @@
 
 #include "platform/sdl_backend.h"
 
+#include "platform/gdi_raster.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_overlay.h"
 #include "platform/sdl_x11.h"
@@ -41,6 +42,7 @@
 #include <array>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,8 +103,9 @@ public:
         // when one has just gone, the whole picture is copied again beneath.
         const uint64_t nNow = SDL_GetTicks64();
         const bool bOverlay = m_overlay.Shows(nNow);
-        if (bOverlay || m_bOverlayShown || pSurface != m_pShownSurface || pSurface->w != m_nShownWidth ||
-            pSurface->h != m_nShownHeight) {
+        const bool bAll = bOverlay || m_bOverlayShown || pSurface != m_pShownSurface || pSurface->w != m_nShownWidth ||
+                          pSurface->h != m_nShownHeight;
+        if (bAll) {
             rc = CRect(0, 0, screen.Width(), screen.Height());
             m_pShownSurface = pSurface;
             m_nShownWidth = pSurface->w;
@@ -117,22 +120,27 @@ public:
         }
         if (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) != 0)
             return;
-        // 0x00RRGGBB is SDL's RGB888; for that surface format this is a copy
-        // row by row at the surface's pitch, for any other a conversion.
-        const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(rc.top) * screen.Width() + rc.left;
-        Uint8* pTo = static_cast<Uint8*>(pSurface->pixels) + static_cast<size_t>(rc.top) * pSurface->pitch +
-                     static_cast<size_t>(rc.left) * pSurface->format->BytesPerPixel;
-        int nConverted = SDL_ConvertPixels(rc.Width(), rc.Height(), SDL_PIXELFORMAT_RGB888, pFrom, screen.Width() * 4,
-                                           pSurface->format->format, pTo, pSurface->pitch);
+        // Within what changed, only the drawn tiles where the surface holds
+        // the last picture in the format of the window's pixels.
+        bool bCopied;
+        if (!bAll && pSurface->format->format == SDL_PIXELFORMAT_RGB888 &&
+            m_anShownTiles.size() == size_t(pSurface->h) && m_nShownShift == screen.TileShift())
+            bCopied = CopyDrawnTiles(pSurface, rc);
+        else
+            bCopied = CopyRect(pSurface, rc);
         if (SDL_MUSTLOCK(pSurface))
             SDL_UnlockSurface(pSurface);
-        if (nConverted != 0)
+        if (!bCopied)
             return;
         if (bOverlay)
             DrawSdlOverlay(pSurface, m_overlay, nNow);
         m_bOverlayShown = bOverlay;
-        const SDL_Rect rect = {rc.left, rc.top, rc.Width(), rc.Height()};
-        SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
+        if (m_aRects.empty()) {
+            const SDL_Rect rect = {rc.left, rc.top, rc.Width(), rc.Height()};
+            SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
+        } else {
+            SDL_UpdateWindowSurfaceRects(m_pWindow, m_aRects.data(), static_cast<int>(m_aRects.size()));
+        }
     }
 
     // Shows the whole picture again, as when the desktop lost it.
@@ -170,6 +178,78 @@ public:
     bool m_bForeign = false; // another program's window: SDL leaves it be
 
 private:
+    // Rows of the surface whose changed parts go to the desktop as one
+    // rectangle: few enough rectangles for the server, close enough to the
+    // figure's outline.
+    static constexpr int kStripRows = 32;
+
+    // Copies rc of the window's pixels into the surface, converting them to
+    // its format. False when SDL cannot.
+    bool CopyRect(SDL_Surface* pSurface, const CRect& rc)
+    {
+        const CBitmap& screen = m_screen;
+        // 0x00RRGGBB is SDL's RGB888; for that surface format this is a copy
+        // row by row at the surface's pitch, for any other a conversion.
+        const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(rc.top) * screen.Width() + rc.left;
+        Uint8* pTo = static_cast<Uint8*>(pSurface->pixels) + static_cast<size_t>(rc.top) * pSurface->pitch +
+                     static_cast<size_t>(rc.left) * pSurface->format->BytesPerPixel;
+        if (SDL_ConvertPixels(rc.Width(), rc.Height(), SDL_PIXELFORMAT_RGB888, pFrom, screen.Width() * 4,
+                              pSurface->format->format, pTo, pSurface->pitch) != 0)
+            return false;
+        // The surface now holds the window's pixels: non-black only in their
+        // drawn tiles, wherever rc did not reach as much as inside it.
+        m_aRects.clear();
+        m_aRects.reserve(static_cast<size_t>(pSurface->h / kStripRows + 2));
+        m_anShownTiles.assign(static_cast<size_t>(pSurface->h), 0);
+        m_nShownShift = screen.TileShift();
+        const int nRows = std::min(pSurface->h, screen.Height());
+        for (int y = 0; y < nRows; ++y)
+            m_anShownTiles[static_cast<size_t>(y)] = screen.DrawnTiles(y);
+        return true;
+    }
+
+    // Copies, in each row of rc, only the tiles drawn in the window's
+    // pixels or shown non-black on the surface: elsewhere both are black.
+    // The surface held the window's pixels after the last present and only
+    // rc changed since. Gathers the rectangles to hand the desktop, one per
+    // strip of rows, in m_aRects.
+    bool CopyDrawnTiles(SDL_Surface* pSurface, const CRect& rc)
+    {
+        const CBitmap& screen = m_screen;
+        const int nShift = screen.TileShift();
+        const int64_t xFirst = rc.left, xLast = rc.right - 1;
+        const uint64_t nInRect = TileRun(xFirst >> nShift, xLast >> nShift);
+        m_aRects.clear();
+        CRect rcStrip;
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            uint64_t& nShown = m_anShownTiles[static_cast<size_t>(y)];
+            const uint64_t nDrawn = screen.DrawnTiles(y);
+            const uint64_t nToCopy = (nShown | nDrawn) & nInRect;
+            nShown = nDrawn;
+            if (nToCopy != 0) {
+                const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(y) * screen.Width();
+                uint32_t* pTo = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(pSurface->pixels) +
+                                                            static_cast<size_t>(y) * pSurface->pitch);
+                ForEachRun(nToCopy, nShift, xFirst, xLast, [&](int64_t l, int64_t r) {
+                    std::memcpy(pTo + l, pFrom + l, static_cast<size_t>(r - l + 1) * sizeof *pTo);
+                    rcStrip = Union(rcStrip, CRect(int(l), y, int(r + 1), y + 1));
+                });
+            }
+            if (((y + 1) % kStripRows == 0 || y + 1 == rc.bottom) && rcStrip.Width() > 0) {
+                // Within the room CopyRect kept: no allocation per frame.
+                m_aRects.push_back(SDL_Rect{rcStrip.left, rcStrip.top, rcStrip.Width(), rcStrip.Height()});
+                rcStrip = CRect();
+            }
+        }
+        return true;
+    }
+
+    // The tiles of each row of the surface that may be other than black,
+    // in the window pixels' tiles of 2^m_nShownShift columns.
+    std::vector<uint64_t> m_anShownTiles;
+    int m_nShownShift = 0;
+    // The rectangles of the last present, room kept for a strip each.
+    std::vector<SDL_Rect> m_aRects;
     // The surface the last present went to, and its size.
     SDL_Surface* m_pShownSurface = nullptr;
     int m_nShownWidth = 0;
@@ -294,8 +374,8 @@ public:
                 if (nNow >= nWakeMs)
                     nGot = SDL_PollEvent(&event);
                 else
-                    nGot = SDL_WaitEventTimeout(
-                        &event, static_cast<int>(std::min<uint64_t>(nWakeMs - nNow, kSignalCheckMs)));
+                    nGot = SDL_WaitEventTimeout(&event,
+                                                static_cast<int>(std::min<uint64_t>(nWakeMs - nNow, kSignalCheckMs)));
                 if (nGot == 0 && bDeadline && NowMs() >= nDeadlineMs)
                     return false;
             }
@@ -512,8 +592,8 @@ private:
             // switched, or resized by the program that owns it): the
             // framework resizes its pixels and the window follows.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                *pMsg = MSG{pWindow->m_pOwner, WM_SIZE, 0,
-                            PointToLParam(CPoint(event.window.data1, event.window.data2))};
+                *pMsg =
+                    MSG{pWindow->m_pOwner, WM_SIZE, 0, PointToLParam(CPoint(event.window.data1, event.window.data2))};
                 return true;
             }
             // The desktop lost the picture: show the last one again.
