@@ -108,13 +108,6 @@ void CEdge::LinkEnds()
     m_pTo->AddLink(this);
 }
 
-CVertex* CEdge::OtherEnd(const CVertex* v) const
-{
-    if (v == m_pFrom)
-        return m_pTo;
-    return m_pFrom;
-}
-
 // ---- CFigure -------------------------------------------------------------
 
 namespace {

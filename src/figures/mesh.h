@@ -93,8 +93,9 @@ public:
     // 3-sphere where w = fLevel.
     void SubdivideAtLevel(int nCount, CVertex*& pVertex, CEdge*& pEdge, float fLevel);
     void LinkEnds();
-    // The end that is not v; m_pFrom when v is neither end.
-    CVertex* OtherEnd(const CVertex* v) const;
+    // The end that is not v; m_pFrom when v is neither end. Inline: the
+    // frame asks it of every edge it queues.
+    CVertex* OtherEnd(const CVertex* v) const { return v == m_pFrom ? m_pTo : m_pFrom; }
 
     // The draw list, defined with the drawing.
     void InsertSorted(CEdge*& pLink);
