@@ -91,15 +91,6 @@ inline void ToScreen(CVertex& v, const CProjection& p, uint8_t& nFlags)
         nFlags |= VF_ON_SCREEN;
 }
 
-inline void Project(CVertex& v, const CProjection& p)
-{
-    uint8_t nFlags = 0;
-    Transform(v, p);
-    if (ToSpace(v, p, nFlags))
-        ToScreen(v, p, nFlags);
-    v.m_nFlags = nFlags;
-}
-
 } // namespace
 
 void ProjectVertices(CVertex* pVertices, int nVertices)
