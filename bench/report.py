@@ -59,6 +59,19 @@ def us(value):
     return f"{value:,.0f}" if value >= 100 else f"{value:.1f}"
 
 
+def measured_section(w, path, title, script, switch):
+    """The section a measuring script wrote to path, or a note that this
+    run left it out."""
+    try:
+        with open(path) as section:
+            w(section.read().rstrip("\n"))
+    except (TypeError, OSError):
+        w(f"## {title}")
+        w("")
+        w(f"Not measured in this run: `{script}` measures it (bench/run.sh")
+        w(f"runs it unless {switch}=0).")
+
+
 def main():
     path, load, command = sys.argv[1], sys.argv[2], sys.argv[3]
     viewer = sys.argv[4] if len(sys.argv) > 4 else None
@@ -173,24 +186,10 @@ def main():
         w(notes.read().rstrip("\n"))
     w("")
     w("")
-    try:
-        with open(viewer) as section:
-            w(section.read().rstrip("\n"))
-    except (TypeError, OSError):
-        w("## The viewer under Xvfb")
-        w("")
-        w("Not measured in this run: `bench/viewer_fps.sh` measures it (bench/run.sh")
-        w("runs it unless VIEWER_FPS=0).")
+    measured_section(w, viewer, "The viewer under Xvfb", "bench/viewer_fps.sh", "VIEWER_FPS")
     w("")
     w("")
-    try:
-        with open(page) as section:
-            w(section.read().rstrip("\n"))
-    except (TypeError, OSError):
-        w("## The page in headless chromium")
-        w("")
-        w("Not measured in this run: `bench/page_fps.sh` measures it (bench/run.sh")
-        w("runs it unless PAGE_FPS=0).")
+    measured_section(w, page, "The page in headless chromium", "bench/page_fps.sh", "PAGE_FPS")
     w("")
     print("\n".join(out))
 
