@@ -8,6 +8,10 @@
 // NaN giving 0, where a plain conversion would be undefined behaviour.
 inline int TruncateToInt(double d)
 {
+    // One comparison for the values that fit, which are nearly all of them
+    // and which it is false for when d is NaN.
+    if (std::fabs(d) < 2147483648.0)
+        return static_cast<int>(d);
     if (std::isnan(d))
         return 0;
     if (d >= 2147483648.0)

@@ -51,44 +51,59 @@ inline void Transform(CVertex& v, const CProjection& p)
         v.m_fView[j] = fView[j];
 }
 
-// The flag bits it sets; false when the point is behind the 4-D eye.
-inline bool ToSpace(CVertex& v, const CProjection& p, uint8_t& nFlags)
+// The ratio that takes a point in front of the 4-D eye into 3-D space. For
+// a point behind it the ratio is never used, and is taken without dividing
+// by zero.
+inline float SpaceRatio(float w, const CProjection& p)
 {
-    const float e = p.m_fEyeW;
-    const float w = v.m_fView[3];
-    if (!(w < e)) {
+    const double e = p.m_fEyeW;
+    const double d = w < p.m_fEyeW ? e - w : 1.0;
+    return static_cast<float>(e / d);
+}
+
+// The flag bits it sets; false when the point is behind the 4-D eye. f is
+// SpaceRatio of the point's w.
+inline bool ToSpace(CVertex& v, const CProjection& p, float f, uint8_t& nFlags)
+{
+    if (!(v.m_fView[3] < p.m_fEyeW)) {
         nFlags |= VF_BEHIND_EYE;
         return false;
     }
-    const float f = static_cast<float>(static_cast<double>(e) / (static_cast<double>(e) - w));
     for (int i = 0; i < 3; ++i)
         v.m_fSpace[i] = static_cast<float>(static_cast<double>(v.m_fView[i]) * f);
     return true;
 }
 
-inline void ToScreen(CVertex& v, const CProjection& p, uint8_t& nFlags)
+// The perspective scale at 3-D depth z. For a point at or before the near
+// limit the scale is never used, and is taken without dividing by zero.
+inline float ScreenScale(float z, const CProjection& p)
+{
+    const double d = z > p.m_fNear ? static_cast<double>(z) + p.m_dEyeDist : 1.0;
+    return static_cast<float>(p.m_dScale / d);
+}
+
+// g is ScreenScale of the point's z. Every test is made and the results
+// combined without a branch: which points pass follows no pattern the
+// processor could learn, and a wrong guess costs more than the few values
+// computed for nothing.
+inline void ToScreen(CVertex& v, const CProjection& p, float g, uint8_t& nFlags)
 {
     const float x = v.m_fSpace[0], y = v.m_fSpace[1], z = v.m_fSpace[2];
-    if (z <= p.m_fNear) {
-        nFlags |= VF_TOO_NEAR;
-        return;
-    }
+    const bool bTooNear = z <= p.m_fNear;
     // Each test passes only a point that is inside: a coordinate that is NaN,
     // as a rotation that is no longer finite makes them, lies in no view box
     // and must not come out as an offset of 0, drawn at the centre.
-    if (!(z < p.m_fFar))
-        return;
-    if (!(std::fabs(x) < p.m_fHalfWidth) || !(std::fabs(y) < p.m_fHalfHeight))
-        return;
-    const float g = static_cast<float>(p.m_dScale / (static_cast<double>(z) + p.m_dEyeDist));
+    const bool bInside =
+        !bTooNear & (z < p.m_fFar) & (std::fabs(x) < p.m_fHalfWidth) & (std::fabs(y) < p.m_fHalfHeight);
     const int nX = TruncateToInt(static_cast<double>(x) * g);
     const int nY = TruncateToInt(static_cast<double>(y) * g);
+    // Compared as 64-bit values: the magnitude of INT_MIN does not fit an int.
+    const bool bOnScreen =
+        bInside & (std::llabs(int64_t{nX}) < p.m_nCenterX) & (std::llabs(int64_t{nY}) < p.m_nCenterY);
+    // Stored whether inside or not: without VF_PROJECTED nothing reads them.
     v.m_ptScreen.x = nX;
     v.m_ptScreen.y = nY;
-    nFlags |= VF_PROJECTED;
-    // Compared as 64-bit values: the magnitude of INT_MIN does not fit an int.
-    if (std::llabs(int64_t{nX}) < p.m_nCenterX && std::llabs(int64_t{nY}) < p.m_nCenterY)
-        nFlags |= VF_ON_SCREEN;
+    nFlags |= (bTooNear ? VF_TOO_NEAR : 0) | (bInside ? VF_PROJECTED : 0) | (bOnScreen ? VF_ON_SCREEN : 0);
 }
 
 } // namespace
@@ -96,22 +111,33 @@ inline void ToScreen(CVertex& v, const CProjection& p, uint8_t& nFlags)
 void ProjectVertices(CVertex* pVertices, int nVertices)
 {
     const CProjection projection(theCamera);
-    // Two sweeps rather than one: each vertex's two divisions wait on each
-    // other, but those of different vertices do not, and a sweep of one
-    // step lets the processor overlap many vertices' divisions.
-    for (int i = 0; i < nVertices; ++i) {
-        CVertex& v = pVertices[i];
-        uint8_t nFlags = 0;
-        Transform(v, projection);
-        ToSpace(v, projection, nFlags);
-        v.m_nFlags = nFlags;
-    }
-    for (int i = 0; i < nVertices; ++i) {
-        CVertex& v = pVertices[i];
-        if (v.m_nFlags == 0) {
+    // A block of vertices at a time, each step a sweep over the block. The
+    // two divisions of each vertex have sweeps of their own with nothing
+    // else in the loop: those of different vertices do not wait on each
+    // other, and only such a tight loop keeps the divider busy.
+    constexpr int kBlock = 64;
+    float afRatio[kBlock];
+    for (int nStart = 0; nStart < nVertices; nStart += kBlock) {
+        CVertex* const pBlock = pVertices + nStart;
+        const int n = nVertices - nStart < kBlock ? nVertices - nStart : kBlock;
+        for (int i = 0; i < n; ++i)
+            Transform(pBlock[i], projection);
+        for (int i = 0; i < n; ++i)
+            afRatio[i] = SpaceRatio(pBlock[i].m_fView[3], projection);
+        for (int i = 0; i < n; ++i) {
             uint8_t nFlags = 0;
-            ToScreen(v, projection, nFlags);
-            v.m_nFlags = nFlags;
+            ToSpace(pBlock[i], projection, afRatio[i], nFlags);
+            pBlock[i].m_nFlags = nFlags;
+        }
+        for (int i = 0; i < n; ++i)
+            afRatio[i] = ScreenScale(pBlock[i].m_fSpace[2], projection);
+        for (int i = 0; i < n; ++i) {
+            CVertex& v = pBlock[i];
+            if (v.m_nFlags == 0) {
+                uint8_t nFlags = 0;
+                ToScreen(v, projection, afRatio[i], nFlags);
+                v.m_nFlags = nFlags;
+            }
         }
     }
 }
@@ -129,7 +155,8 @@ void CVertex::Transform()
 bool CVertex::ToSpace()
 {
     uint8_t nFlags = m_nFlags;
-    const bool bInFront = ::ToSpace(*this, CProjection(theCamera), nFlags);
+    const CProjection projection(theCamera);
+    const bool bInFront = ::ToSpace(*this, projection, SpaceRatio(m_fView[3], projection), nFlags);
     m_nFlags = nFlags;
     return bInFront;
 }
@@ -137,7 +164,8 @@ bool CVertex::ToSpace()
 void CVertex::ToScreen()
 {
     uint8_t nFlags = m_nFlags;
-    ::ToScreen(*this, CProjection(theCamera), nFlags);
+    const CProjection projection(theCamera);
+    ::ToScreen(*this, projection, ScreenScale(m_fSpace[2], projection), nFlags);
     m_nFlags = nFlags;
 }
 
