@@ -37,8 +37,9 @@ std::pair<std::vector<int>, std::vector<int>> BothOrders(const std::vector<float
         e.m_pNext = pSorted;
         pSorted = &e;
     }
-    std::vector<CEdgeStretch> room(2 * edges.size());
-    SortDrawList(pSorted, room.data());
+    std::vector<CEdgeStretch> stretches(edges.size());
+    std::vector<uint64_t> order(2 * edges.size());
+    SortDrawList(pSorted, CSortRoom{stretches.data(), order.data()});
     return {inserted, Order(pSorted, edges)};
 }
 

@@ -128,8 +128,8 @@ void* ObtainZeroedBlock(std::size_t nBytes)
 // must find the blocks null so that Release frees only what exists.
 CFigure::CFigure()
     : m_pVertices(nullptr), m_pEdges(nullptr), m_nVertices(0), m_nEdges(0), m_nBaseVertices(0), m_nBaseEdges(0),
-      m_nSegments(1), m_pDrawList(nullptr), m_pCorners(nullptr), m_pAxisPoints(nullptr), m_pSnubPoints(nullptr),
-      m_pSortRoom(nullptr)
+      m_nSegments(1), m_pDrawList(nullptr), m_pCorners(nullptr), m_pAxisPoints(nullptr),
+      m_pSnubPoints(nullptr), m_sortRoom{nullptr, nullptr}
 {}
 
 CFigure::~CFigure()
@@ -143,7 +143,10 @@ void CFigure::Allocate()
     m_nEdges = m_nBaseEdges * m_nSegments;
     m_pVertices = static_cast<CVertex*>(ObtainZeroedBlock(sizeof(CVertex) * m_nVertices));
     m_pEdges = static_cast<CEdge*>(ObtainZeroedBlock(sizeof(CEdge) * m_nEdges));
-    m_pSortRoom = static_cast<CEdgeStretch*>(ObtainZeroedBlock(sizeof(CEdgeStretch) * 2 * m_nEdges));
+    const size_t nStretchBytes = sizeof(CEdgeStretch) * m_nEdges;
+    char* const pRoom = static_cast<char*>(ObtainZeroedBlock(nStretchBytes + sizeof(uint64_t) * 2 * m_nEdges));
+    m_sortRoom.m_pStretches = reinterpret_cast<CEdgeStretch*>(pRoom);
+    m_sortRoom.m_pOrder = reinterpret_cast<uint64_t*>(pRoom + nStretchBytes);
 }
 
 void CFigure::Release()
@@ -154,10 +157,10 @@ void CFigure::Release()
     }
     ::operator delete(m_pVertices);
     ::operator delete(m_pEdges);
-    ::operator delete(m_pSortRoom);
+    ::operator delete(m_sortRoom.m_pStretches);
     m_pVertices = nullptr;
     m_pEdges = nullptr;
-    m_pSortRoom = nullptr;
+    m_sortRoom = CSortRoom{nullptr, nullptr};
 }
 
 void CFigure::SubdivideBaseEdges(CVertex*& pVertex, CEdge*& pEdge)

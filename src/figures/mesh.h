@@ -104,12 +104,22 @@ public:
 };
 
 // A stretch of a draw list whose edges share one draw key, while the list
-// is put in order: its first and last edge and the key.
+// is put in order: its first and last edge.
 struct CEdgeStretch
 {
     CEdge* m_pFirst;
     CEdge* m_pLast;
-    uint32_t m_nKey;
+};
+
+// Where the frame puts a draw list in order: room for a stretch per edge,
+// and twice as many order words (a stretch's draw key above its index),
+// sorted from one half into the other. Eight-byte words rather than the
+// stretches themselves, so that each pass of the sort moves a third as
+// much.
+struct CSortRoom
+{
+    CEdgeStretch* m_pStretches;
+    uint64_t* m_pOrder;
 };
 
 // A wire-frame figure: one block of vertices, one block of edges, sized from
@@ -131,9 +141,9 @@ public:
     CVertex* m_pCorners;
     CVertex* m_pAxisPoints;
     CVertex* m_pSnubPoints;
-    // Where the frame puts the draw list in order: 2 x m_nEdges stretches,
-    // obtained with the blocks.
-    CEdgeStretch* m_pSortRoom;
+    // Where the frame puts the draw list in order, for m_nEdges edges: one
+    // block obtained with the other two.
+    CSortRoom m_sortRoom;
 
     CFigure();
     // Virtual so that the catalogue can delete every figure class through

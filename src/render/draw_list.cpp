@@ -75,35 +75,46 @@ uint32_t DrawKey(float fDepth)
 // NaN edge or null) and leaves ppLink at the last sorted edge's link.
 //
 // The edges a vertex queues share its depth and lie next to each other, so
-// the run is made of stretches of one key, each already in order: only the
-// stretches are sorted, each moving as one. They are noted in pRoom (first
-// edge, last edge, key) in one walk of the list and sorted there, stably,
-// by their keys, least significant byte first, between pRoom and its second
-// half: a counting pass per byte, skipping bytes that every key shares.
-// Stability keeps the newer of two equal keys first, as it keeps the edges
-// of a stretch in their order. The passes run over the array alone, with
-// no load of an edge.
-CEdge* SortRun(CEdge* pRun, CEdgeStretch* pRoom, CEdge**& ppLink)
+// the run is made of stretches of one depth, each already in order: only
+// the stretches are sorted, each moving as one. They are noted in the room
+// in one walk of the list, each with an order word, its key above its
+// index; the words are sorted, stably, least significant key byte first,
+// between those and as many after them: a counting pass per byte,
+// skipping bytes that every key shares. Stability keeps the newer of two
+// equal keys first, as it keeps the edges of a stretch in their order. The
+// passes run over the words alone, with no load of an edge.
+CEdge* SortRun(CEdge* pRun, const CSortRoom& room, CEdge**& ppLink)
 {
+    CEdgeStretch* const pStretches = room.m_pStretches;
+    uint64_t* pFrom = room.m_pOrder;
     uint32_t anCount[4][256] = {};
-    int nStretches = 0;
+    uint32_t nStretches = 0;
+    uint32_t nLastBits = 0;
     CEdge* e = pRun;
-    for (; e && !std::isnan(e->m_fDepth); e = e->m_pNext) {
-        const uint32_t nKey = DrawKey(e->m_fDepth);
-        if (nStretches > 0 && nKey == pRoom[nStretches - 1].m_nKey) {
-            pRoom[nStretches - 1].m_pLast = e;
+    for (; e; e = e->m_pNext) {
+        // Compared as bits: -0 after +0 starts a stretch of its own, which
+        // the sort keeps next to the other, as their keys are equal.
+        uint32_t nBits;
+        std::memcpy(&nBits, &e->m_fDepth, sizeof nBits);
+        if (nStretches > 0 && nBits == nLastBits) {
+            pStretches[nStretches - 1].m_pLast = e;
             continue;
         }
+        if (std::isnan(e->m_fDepth))
+            break;
+        const uint32_t nKey = DrawKey(e->m_fDepth);
         for (int nByte = 0; nByte < 4; ++nByte)
             ++anCount[nByte][(nKey >> (8 * nByte)) & 0xFF];
-        pRoom[nStretches++] = CEdgeStretch{e, e, nKey};
+        pFrom[nStretches] = (uint64_t{nKey} << 32) | nStretches;
+        pStretches[nStretches++] = CEdgeStretch{e, e};
+        nLastBits = nBits;
     }
-    CEdgeStretch* pFrom = pRoom;
-    CEdgeStretch* pTo = pRoom + nStretches;
+    // The other half: the words after those in use, as many again.
+    uint64_t* pTo = pFrom + nStretches;
     for (int nByte = 0; nByte < 4; ++nByte) {
         uint32_t* const pnCount = anCount[nByte];
-        const int nShift = 8 * nByte;
-        if (pnCount[(pFrom[0].m_nKey >> nShift) & 0xFF] == static_cast<uint32_t>(nStretches))
+        const int nShift = 32 + 8 * nByte;
+        if (pnCount[(pFrom[0] >> nShift) & 0xFF] == nStretches)
             continue; // every key has this byte
         uint32_t nStart = 0;
         for (int b = 0; b < 256; ++b) {
@@ -111,22 +122,23 @@ CEdge* SortRun(CEdge* pRun, CEdgeStretch* pRoom, CEdge**& ppLink)
             pnCount[b] = nStart;
             nStart += nThis;
         }
-        for (int i = 0; i < nStretches; ++i)
-            pTo[pnCount[(pFrom[i].m_nKey >> nShift) & 0xFF]++] = pFrom[i];
-        CEdgeStretch* const pSwap = pFrom;
+        for (uint32_t i = 0; i < nStretches; ++i)
+            pTo[pnCount[(pFrom[i] >> nShift) & 0xFF]++] = pFrom[i];
+        uint64_t* const pSwap = pFrom;
         pFrom = pTo;
         pTo = pSwap;
     }
-    for (int i = 0; i < nStretches; ++i) {
-        *ppLink = pFrom[i].m_pFirst;
-        ppLink = &pFrom[i].m_pLast->m_pNext;
+    for (uint32_t i = 0; i < nStretches; ++i) {
+        const CEdgeStretch& stretch = pStretches[static_cast<uint32_t>(pFrom[i])];
+        *ppLink = stretch.m_pFirst;
+        ppLink = &stretch.m_pLast->m_pNext;
     }
     return e;
 }
 
 } // namespace
 
-void SortDrawList(CEdge*& pHead, CEdgeStretch* pRoom)
+void SortDrawList(CEdge*& pHead, const CSortRoom& room)
 {
     // Insertion never moves an edge past one with a NaN depth, since every
     // comparison with NaN is false: a NaN edge stays where it was queued and
@@ -137,7 +149,7 @@ void SortDrawList(CEdge*& pHead, CEdgeStretch* pRoom)
             ppLink = &(*ppLink)->m_pNext;
             continue;
         }
-        CEdge* const pRest = SortRun(*ppLink, pRoom, ppLink);
+        CEdge* const pRest = SortRun(*ppLink, room, ppLink);
         *ppLink = pRest;
     }
 }

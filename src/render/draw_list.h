@@ -9,6 +9,7 @@ constexpr uint8_t EF_QUEUED = 1;
 // non-increasing (farthest first), and among equal depths newest first.
 // This is the very order that inserting each edge in turn with
 // CEdge::InsertSorted builds, NaN depths included, in time linear in the
-// list's length. pRoom is where it sorts: room for twice as many stretches
-// as the list holds edges (a figure keeps it in m_pSortRoom).
-void SortDrawList(CEdge*& pHead, CEdgeStretch* pRoom);
+// list's length. room is where it sorts, with room for as many stretches
+// as the list holds edges and twice as many order words (a figure keeps it
+// in m_sortRoom).
+void SortDrawList(CEdge*& pHead, const CSortRoom& room);

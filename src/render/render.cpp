@@ -22,7 +22,7 @@ void CFigure::BuildDrawList()
     m_pDrawList = nullptr;
     for (int i = 0; i < m_nVertices; ++i)
         m_pVertices[i].QueueEdges(m_pDrawList);
-    SortDrawList(m_pDrawList, m_pSortRoom);
+    SortDrawList(m_pDrawList, m_sortRoom);
 }
 
 void CFigure::DrawList(CDC& dc)
