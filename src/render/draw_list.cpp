@@ -32,19 +32,24 @@ CScreenPos CEdge::ToPoint() const
     return m_pTo->ScreenPoint();
 }
 
-void CVertex::QueueEdges(CEdge*& pHead)
+namespace {
+
+// CVertex::QueueEdges, for vertex v. The frame's loop over the vertices
+// has it inline: most vertices queue one edge or none, and a call for each
+// cost a fifth of the queueing.
+inline void QueueVertexEdges(CVertex& v, CEdge*& pHead)
 {
-    if (!TestFlags(VF_ON_SCREEN))
+    if (!v.TestFlags(VF_ON_SCREEN))
         return;
     // Every edge this vertex queues gets its depth: the distance from the
     // eye as a fraction of the depth range.
     const float fDepth =
-        static_cast<float>((static_cast<double>(m_fSpace[2]) + theCamera.m_fEyeDist) / theCamera.m_fRange);
-    for (CEdgeLink* pLink = m_pLinks; pLink; pLink = pLink->m_pNext) {
+        static_cast<float>((static_cast<double>(v.m_fSpace[2]) + theCamera.m_fEyeDist) / theCamera.m_fRange);
+    for (CEdgeLink* pLink = v.m_pLinks; pLink; pLink = pLink->m_pNext) {
         CEdge* e = pLink->m_pEdge;
         if (e->TestFlags(EF_QUEUED))
             continue;
-        if (!e->OtherEnd(this)->TestFlags(VF_PROJECTED))
+        if (!e->OtherEnd(&v)->TestFlags(VF_PROJECTED))
             continue;
         e->m_fDepth = fDepth;
         // Newest first; SortDrawList then puts the list into depth order.
@@ -52,6 +57,13 @@ void CVertex::QueueEdges(CEdge*& pHead)
         pHead = e;
         e->SetFlags(EF_QUEUED);
     }
+}
+
+} // namespace
+
+void CVertex::QueueEdges(CEdge*& pHead)
+{
+    QueueVertexEdges(*this, pHead);
 }
 
 namespace {
@@ -152,4 +164,17 @@ void SortDrawList(CEdge*& pHead, const CSortRoom& room)
         CEdge* const pRest = SortRun(*ppLink, room, ppLink);
         *ppLink = pRest;
     }
+}
+
+void CFigure::BuildDrawList()
+{
+    theCamera.Accumulate();
+
+    ProjectVertices(m_pVertices, m_nVertices);
+    for (int i = 0; i < m_nEdges; ++i)
+        m_pEdges[i].ClearFlags();
+    m_pDrawList = nullptr;
+    for (int i = 0; i < m_nVertices; ++i)
+        QueueVertexEdges(m_pVertices[i], m_pDrawList);
+    SortDrawList(m_pDrawList, m_sortRoom);
 }

@@ -12,19 +12,6 @@ void CFigure::Render(CDC& dc)
     DrawList(dc);
 }
 
-void CFigure::BuildDrawList()
-{
-    theCamera.Accumulate();
-
-    ProjectVertices(m_pVertices, m_nVertices);
-    for (int i = 0; i < m_nEdges; ++i)
-        m_pEdges[i].ClearFlags();
-    m_pDrawList = nullptr;
-    for (int i = 0; i < m_nVertices; ++i)
-        m_pVertices[i].QueueEdges(m_pDrawList);
-    SortDrawList(m_pDrawList, m_sortRoom);
-}
-
 void CFigure::DrawList(CDC& dc)
 {
     DrawList(dc, theLastPenKey);
