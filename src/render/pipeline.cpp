@@ -93,13 +93,16 @@ inline void ToScreen(CVertex& v, const CProjection& p, float g, uint8_t& nFlags)
     // Each test passes only a point that is inside: a coordinate that is NaN,
     // as a rotation that is no longer finite makes them, lies in no view box
     // and must not come out as an offset of 0, drawn at the centre.
-    const bool bInside =
-        !bTooNear & (z < p.m_fFar) & (std::fabs(x) < p.m_fHalfWidth) & (std::fabs(y) < p.m_fHalfHeight);
+    const bool bBeforeFar = z < p.m_fFar;
+    const bool bInWidth = std::fabs(x) < p.m_fHalfWidth;
+    const bool bInHeight = std::fabs(y) < p.m_fHalfHeight;
+    const bool bInside = !bTooNear & bBeforeFar & bInWidth & bInHeight;
     const int nX = TruncateToInt(static_cast<double>(x) * g);
     const int nY = TruncateToInt(static_cast<double>(y) * g);
     // Compared as 64-bit values: the magnitude of INT_MIN does not fit an int.
-    const bool bOnScreen =
-        bInside & (std::llabs(int64_t{nX}) < p.m_nCenterX) & (std::llabs(int64_t{nY}) < p.m_nCenterY);
+    const bool bOnWidth = std::llabs(int64_t{nX}) < p.m_nCenterX;
+    const bool bOnHeight = std::llabs(int64_t{nY}) < p.m_nCenterY;
+    const bool bOnScreen = bInside & bOnWidth & bOnHeight;
     // Stored whether inside or not: without VF_PROJECTED nothing reads them.
     v.m_ptScreen.x = nX;
     v.m_ptScreen.y = nY;
