@@ -113,9 +113,9 @@ struct CEdgeStretch
 
 // Where the frame puts a draw list in order: room for a stretch per edge,
 // and twice as many order words (a stretch's draw key above its index),
-// sorted from one half into the other. Eight-byte words rather than the
-// stretches themselves, so that each pass of the sort moves a third as
-// much.
+// sorted from one half into the other. Eight-byte words rather than
+// stretches that carry their keys (24 bytes), so that each pass of the
+// sort moves a third as much.
 struct CSortRoom
 {
     CEdgeStretch* m_pStretches;
