@@ -21,6 +21,21 @@ struct CStroke
     int x0, y0, x1, y1, nPen;
 };
 
+// A bitmap of nWidth x nHeight selected into a memory device context of
+// its own, as the frame draws into one.
+struct CCanvas
+{
+    CBitmap m_bitmap;
+    CDC m_dc;
+
+    CCanvas(int nWidth, int nHeight)
+    {
+        m_bitmap.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+        m_dc.CreateCompatibleDC(nullptr);
+        m_dc.SelectObject(&m_bitmap);
+    }
+};
+
 // Lines of every slope and length, inside, across and far outside a small
 // bitmap, with thin and wide pens.
 std::vector<CStroke> MakeStrokes(int nWidth, int nHeight, int nCount)
@@ -82,13 +97,9 @@ TEST(GdiBands, BandsTogetherDrawWhatTheWholeDrawingDraws)
     constexpr int W = 61, H = 47;
     CPens pens;
     const std::vector<CStroke> strokes = MakeStrokes(W, H, 300);
-    CBitmap whole;
-    whole.CreateCompatibleBitmap(nullptr, W, H);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&whole);
-    Draw(dc, pens, strokes);
-    ExpectSpansHoldTheInk(whole);
+    CCanvas whole(W, H);
+    Draw(whole.m_dc, pens, strokes);
+    ExpectSpansHoldTheInk(whole.m_bitmap);
 
     // Band counts that do and do not divide the height, one row each, and
     // bands that reach past the bitmap.
@@ -104,7 +115,7 @@ TEST(GdiBands, BandsTogetherDrawWhatTheWholeDrawingDraws)
             band.SetBand(nTop, nBottom);
             Draw(band, pens, strokes);
         }
-        EXPECT_EQ(PixelsOf(banded), PixelsOf(whole)) << nBands << " bands";
+        EXPECT_EQ(PixelsOf(banded), PixelsOf(whole.m_bitmap)) << nBands << " bands";
         ExpectSpansHoldTheInk(banded);
     }
 }
@@ -113,17 +124,13 @@ TEST(GdiBands, ABandDrawsNothingOutsideItsRows)
 {
     constexpr int W = 40, H = 30;
     CPens pens;
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(nullptr, W, H);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    dc.SetBand(10, 12);
-    Draw(dc, pens, MakeStrokes(W, H, 200));
-    dc.FillSolidRect(CRect(0, 0, W, H), RGB(1, 2, 3));
+    CCanvas canvas(W, H);
+    canvas.m_dc.SetBand(10, 12);
+    Draw(canvas.m_dc, pens, MakeStrokes(W, H, 200));
+    canvas.m_dc.FillSolidRect(CRect(0, 0, W, H), RGB(1, 2, 3));
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            ASSERT_EQ(bitmap.PixelAt(x, y) != 0, y >= 10 && y < 12) << x << "," << y;
+            ASSERT_EQ(canvas.m_bitmap.PixelAt(x, y) != 0, y >= 10 && y < 12) << x << "," << y;
 }
 
 // Every pixel that is not black lies in a drawn tile of its row.
@@ -157,14 +164,11 @@ void ExpectFillAndCopyOfThePlainOperations(int nSrcWidth, int nDstWidth, int nHe
     const int W = nSrcWidth, H = nHeight, WD = nDstWidth;
     CPens pens;
     const std::vector<CStroke> strokes = MakeStrokes(W, H, 400);
-    CBitmap src, dst;
-    src.CreateCompatibleBitmap(nullptr, W, H);
-    dst.CreateCompatibleBitmap(nullptr, WD, H);
-    CDC srcDC, dstDC;
-    srcDC.CreateCompatibleDC(nullptr);
-    srcDC.SelectObject(&src);
-    dstDC.CreateCompatibleDC(nullptr);
-    dstDC.SelectObject(&dst);
+    CCanvas source(W, H), target(WD, H);
+    CBitmap& src = source.m_bitmap;
+    CBitmap& dst = target.m_bitmap;
+    CDC& srcDC = source.m_dc;
+    CDC& dstDC = target.m_dc;
 
     std::mt19937 random(7);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -323,11 +327,9 @@ TEST(GdiTiles, ABlackFillClearsOnlyTheTilesItCoversWhole)
     CPen pen;
     pen.CreatePen(PS_SOLID, 1, RGB(9, 8, 7));
     for (const auto& row : table) {
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(nullptr, W, H);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        dc.SelectObject(&bitmap);
+        CCanvas canvas(W, H);
+        CBitmap& bitmap = canvas.m_bitmap;
+        CDC& dc = canvas.m_dc;
         dc.SelectObject(&pen);
         dc.MoveTo(0, 1);
         dc.LineTo(W, 1);
@@ -361,15 +363,12 @@ TEST(GdiTiles, EveryRunOfTilesIsBlackedAndCopiedWhole)
     CPen pen;
     pen.CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
     for (const auto& runs : table) {
-        CBitmap src, dst;
-        src.CreateCompatibleBitmap(nullptr, W, H);
-        dst.CreateCompatibleBitmap(nullptr, W, H);
-        CDC srcDC, dstDC;
-        srcDC.CreateCompatibleDC(nullptr);
-        srcDC.SelectObject(&src);
+        CCanvas source(W, H), target(W, H);
+        CBitmap& src = source.m_bitmap;
+        CBitmap& dst = target.m_bitmap;
+        CDC& srcDC = source.m_dc;
+        CDC& dstDC = target.m_dc;
         srcDC.SelectObject(&pen);
-        dstDC.CreateCompatibleDC(nullptr);
-        dstDC.SelectObject(&dst);
         ASSERT_EQ(src.TileShift(), 2);
         for (const auto& run : runs) {
             // Rows 1 and 2, each run's tiles from their first column to
