@@ -122,10 +122,10 @@ public:
             return;
         // Within what changed, only the drawn tiles where the surface holds
         // the last picture in the format of the window's pixels.
-        bool bCopied;
+        bool bCopied = true;
         if (!bAll && pSurface->format->format == SDL_PIXELFORMAT_RGB888 &&
             m_anShownTiles.size() == size_t(pSurface->h) && m_nShownShift == screen.TileShift())
-            bCopied = CopyDrawnTiles(pSurface, rc);
+            CopyDrawnTiles(pSurface, rc);
         else
             bCopied = CopyRect(pSurface, rc);
         if (SDL_MUSTLOCK(pSurface))
@@ -212,8 +212,8 @@ private:
     // pixels or shown non-black on the surface: elsewhere both are black.
     // The surface held the window's pixels after the last present and only
     // rc changed since. Gathers the rectangles to hand the desktop, one per
-    // strip of rows, in m_aRects.
-    bool CopyDrawnTiles(SDL_Surface* pSurface, const CRect& rc)
+    // strip of rows, in m_aRects. A plain copy: it cannot fail.
+    void CopyDrawnTiles(SDL_Surface* pSurface, const CRect& rc)
     {
         const CBitmap& screen = m_screen;
         const int nShift = screen.TileShift();
@@ -241,7 +241,6 @@ private:
                 rcStrip = CRect();
             }
         }
-        return true;
     }
 
     // The tiles of each row of the surface that may be other than black,
