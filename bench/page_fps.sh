@@ -17,6 +17,6 @@ scripts/ensure_node_modules.sh
 
 # The figures' keys and names, from the picture tool built with the page.
 figures=build-web/figures.tsv
-node --no-experimental-fetch build-web/tools/vexlor-snap.js --list-figures >"$figures"
+node --no-experimental-fetch build-web/tools/vexlor-snap.js --list-figures | grep -v '^-' >"$figures"
 
 node bench/page_fps.mjs build-web/page "${SECONDS_TO_MEASURE:-3}" "$figures" "$native_json" ${out_md:+"$out_md"}

@@ -49,6 +49,8 @@ int main(int argc, char** argv)
             return Print(ViewerUsage());
         if (theApp.m_options.m_bVersion)
             return Print(ViewerVersion());
+        if (theApp.m_options.m_bListFigures)
+            return Print(FigureListing());
 
         CSdlDesktop desktop;
         return RunWinApp();

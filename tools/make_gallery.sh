@@ -14,7 +14,7 @@ cmake --build "$build" --target vexlor-snap -j2 >/dev/null
 
 # Key and file name of each figure in slot order, from the figure table the
 # viewer chooses its figures by.
-figures=$("$build/tools/vexlor-snap" --list-figures)
+figures=$("$build/tools/vexlor-snap" --list-figures | grep -v '^-')
 mkdir -p "$out"
 rm -f "$out"/*.png
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "figures/figure_table.h"
+#include "figures/uniform/uniform_family.h"
 #include "platform/wnd.h"
 
 const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet] STEP...\n"
@@ -18,7 +20,11 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet
                           "  --frames N     frames drawn before each snap, 0 to 1000000 (default 1)\n"
                           "  --list-figures print the twelve figures, one a line in the order of their\n"
                           "                 slots, as KEY<tab>FILE-NAME<tab>NAME (e.g. 3, compound,\n"
-                          "                 tesseract and 16-cell compound), and exit\n"
+                          "                 tesseract and 16-cell compound), then the uniform family by\n"
+                          "                 group as -<tab>FILE-NAME<tab>NAME<tab>DIAGRAM<tab>GROUP, and exit\n"
+                          "  --describe=FIGURE  print the figure's name, diagram (or -), vertices and\n"
+                          "                 edges before they are cut into arcs, edge chord (at\n"
+                          "                 circumradius 1) and segments per edge, a line each, and exit\n"
                           "  -q, --quiet    no progress line (a run that takes more than a couple of\n"
                           "                 seconds shows one on stderr when stderr is a terminal)\n"
                           "  -h, --help     print this help and exit\n"
@@ -37,6 +43,9 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet
                           "                   a new file replaces the old one only once it is whole;\n"
                           "                   a device or a pipe gets the picture as a stream, and\n"
                           "                   - is standard output\n"
+                          "  figure:FIGURE    show FIGURE: one of the twelve by key or name (5,\n"
+                          "                   600-cell), or of the uniform family by name (snub 24-cell,\n"
+                          "                   5,8-duoprism) or diagram (x3o3o5o, x x3o5o, x5o x8o)\n"
                           "  icon:N:FILE      as snap:, but write a menu icon of N x N pixels (16 to\n"
                           "                   1024): the middle square of the screen, scaled down on a\n"
                           "                   dark rounded tile with a grey rim\n"
@@ -212,7 +221,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
     const std::string strVerb = strArg.substr(0, nColon);
     const std::string strRest = nColon == std::string::npos ? "" : strArg.substr(nColon + 1);
     if (nColon == std::string::npos) {
-        *pError = "not a step (steps are key:, move:, frames:, snap: and icon:)";
+        *pError = "not a step (steps are key:, move:, frames:, figure:, snap: and icon:)";
         return false;
     }
     if (strVerb == "key")
@@ -228,6 +237,15 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_eKind = ESnapStep::Frames;
         pStep->m_nCount = static_cast<int>(n);
         return true;
+    }
+    if (strVerb == "figure") {
+        pStep->m_eKind = ESnapStep::Figure;
+        pStep->m_strPath = strRest;
+        pStep->m_nCode = SnapCatalogueKey(strRest);
+        if (pStep->m_nCode != 0)
+            return true;
+        CUniformChoice choice;
+        return FindUniformFigure(strRest.c_str(), &choice, pError);
     }
     if (strVerb == "icon") {
         const size_t nColon2 = strRest.find(':');
@@ -251,7 +269,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_strPath = strRest;
         return true;
     }
-    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames:, snap: and icon:)";
+    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames:, figure:, snap: and icon:)";
     return false;
 }
 
@@ -309,6 +327,15 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             pCommand->m_bListFigures = true;
             return true;
         }
+        if (TakeOption("--describe", strArg, argc, argv, &i, &strValue, &bMissing)) {
+            if (bMissing) {
+                *pError = "--describe: give a figure (e.g. --describe=snub 24-cell)";
+                return false;
+            }
+            pCommand->m_bDescribe = true;
+            pCommand->m_strDescribe = strValue;
+            return true;
+        }
         if (strArg == "-q" || strArg == "--quiet") {
             pCommand->m_bQuiet = true;
             continue;
@@ -345,6 +372,10 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this snap";
             return false;
         }
+        if (step.m_eKind == ESnapStep::Figure && bClosed) {
+            *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this figure";
+            return false;
+        }
         if (step.m_eKind == ESnapStep::Key && step.m_nCode == VK_ESCAPE)
             bClosed = true;
         bSnaps = bSnaps || bWrites;
@@ -355,4 +386,15 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         return false;
     }
     return true;
+}
+
+unsigned SnapCatalogueKey(const std::string& strName)
+{
+    for (const CFigureTableRow& row : kFigureTable) {
+        const char szKey[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(row.m_cKey))), '\0'};
+        if (EqualNoCase(strName, szKey) || EqualNoCase(strName, row.m_pszName) ||
+            EqualNoCase(strName, row.m_pszFileName))
+            return static_cast<unsigned char>(row.m_cKey);
+    }
+    return 0;
 }

@@ -3,8 +3,8 @@
 // The command line of vexlor-snap: the screen size, the frames drawn before
 // each picture, and the script of steps fed to the viewer in order. The
 // grammar is told by kSnapUsage, which --help prints; --version prints the
-// version and --list-figures the figures' keys and names instead of running
-// anything.
+// version, --list-figures the figures' keys and names and --describe a
+// figure's counts instead of running anything.
 
 #include <string>
 #include <vector>
@@ -16,6 +16,8 @@ enum class ESnapStep
     Frames, // draw m_nCount frames
     Snap,   // draw the settle frames, then write the screen to m_strPath
     Icon,   // as Snap, but as a menu icon of m_nCount x m_nCount pixels
+    Figure, // show the figure named m_strPath: one of the twelve by its key
+            // m_nCode, or (m_nCode 0) one of the uniform family
 };
 
 struct CSnapStep
@@ -34,6 +36,8 @@ struct CSnapCommand
     bool m_bHelp = false;
     bool m_bVersion = false;
     bool m_bListFigures = false;
+    bool m_bDescribe = false;  // --describe=FIGURE: describe m_strDescribe instead of running
+    std::string m_strDescribe;
     bool m_bQuiet = false; // no progress line, even on a terminal
     int m_nWidth = 1024;
     int m_nHeight = 768;
@@ -46,3 +50,7 @@ extern const char kSnapUsage[];
 // Reads the arguments after the program name. Returns false with *pError
 // saying which argument is wrong and why; nothing runs in that case.
 bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand, std::string* pError);
+
+// The key of the twelve's figure named by its key, name or file name, in
+// any case ("5", "600-cell", "compound"); 0 for none.
+unsigned SnapCatalogueKey(const std::string& strName);

@@ -3,16 +3,23 @@
 // what the screen shows as PNG files. Every run is repeatable: time passes
 // only as frames are asked for.
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <exception>
 #include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "app/options.h"
 #include "app/viewer_app.h"
+#include "app/viewer_wnd.h"
 #include "figures/figure_table.h"
+#include "figures/mesh.h"
+#include "figures/uniform/uniform_family.h"
+#include "figures/uniform/uniform_shape.h"
 #include "platform/headless.h"
 #include "icon_picture.h"
 #include "png_file.h"
@@ -58,15 +65,89 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
 }
 
 // One line per figure in slot order, for scripts that name files or cases
-// after the figures: key, file name, display name, separated by tabs.
+// after the figures: key, file name, display name, separated by tabs; then
+// the uniform family, each line with "-" for its key and its diagram and
+// group after its name.
 int ListFigures()
 {
-    for (const CFigureTableRow& row : kFigureTable)
-        std::printf("%c\t%s\t%s\n", row.m_cKey, row.m_pszFileName, row.m_pszName);
+    std::fputs(FigureListing().c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "vexlor-snap: cannot write the list of figures to standard output\n");
         return kExitFailed;
     }
+    return 0;
+}
+
+// The figure's numbers, a line each: name, diagram, vertices and edges
+// before the edges are cut into arcs, the edge's chord at circumradius 1,
+// the segments per edge.
+int Describe(const std::string& strFigure)
+{
+    std::string strName, strDiagram = "-";
+    int nVertices = 0, nEdges = 0, nSegments = 0;
+    double dChord = 0.0;
+    const unsigned nKey = SnapCatalogueKey(strFigure);
+    if (nKey != 0) {
+        const CFigureTableRow& row = kFigureTable[FigureSlotForKey(nKey)];
+        const std::unique_ptr<CFigure> pFigure(row.m_pfnBuild());
+        strName = row.m_pszName;
+        nVertices = pFigure->m_nBaseVertices;
+        nEdges = pFigure->m_nBaseEdges;
+        nSegments = pFigure->m_nSegments;
+        // Base edge 0 keeps its to end; its from end is where its chain's
+        // first piece starts.
+        const CEdge& base = pFigure->m_pEdges[0];
+        const CVertex* pFrom = nSegments > 1 ? pFigure->m_pEdges[nEdges].m_pFrom : base.m_pFrom;
+        double dSum = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const double d = static_cast<double>(pFrom->m_fModel[k]) - base.m_pTo->m_fModel[k];
+            dSum += d * d;
+        }
+        dChord = std::sqrt(dSum);
+    } else {
+        CUniformChoice choice;
+        CUniformShape shape;
+        std::string strError;
+        if (!FindUniformFigure(strFigure.c_str(), &choice, &strError) ||
+            !BuildUniformShape(choice, &shape, &strError)) {
+            std::fprintf(stderr, "vexlor-snap: --describe: %s\n", strError.c_str());
+            return kExitBadArgument;
+        }
+        strName = choice.m_strName;
+        strDiagram = choice.m_strDiagram;
+        nVertices = shape.Vertices();
+        nEdges = shape.Edges();
+        dChord = shape.Chord();
+        nSegments = SegmentsForChord(dChord);
+    }
+    std::printf("name: %s\ndiagram: %s\nvertices: %d\nedges: %d\nedge chord: %.6f\nsegments: %d\n", strName.c_str(),
+                strDiagram.c_str(), nVertices, nEdges, dChord, nSegments);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "vexlor-snap: cannot write the description to standard output\n");
+        return kExitFailed;
+    }
+    return 0;
+}
+
+// Shows the figure a figure: step names: one of the twelve by its key, as
+// a user would; one of the family through the window, as PageDown does.
+int ShowFigure(const CSnapStep& step, CHeadlessScreen& screen)
+{
+    if (step.m_nCode != 0) {
+        screen.PostKeyDown(step.m_nCode);
+        screen.RunUntilIdle();
+        return 0;
+    }
+    CUniformChoice choice;
+    std::string strError;
+    if (screen.Screen() == nullptr || theApp.m_pViewerWnd == nullptr || !FindUniformFigure(step.m_strPath.c_str(), &choice, &strError) ||
+        !theApp.m_pViewerWnd->ShowUniformFigure(choice, &strError)) {
+        std::fprintf(stderr, "vexlor-snap: cannot show %s: %s\n", step.m_strPath.c_str(),
+                     screen.Screen() == nullptr || theApp.m_pViewerWnd == nullptr ? "the viewer has closed"
+                                                                                  : strError.c_str());
+        return kExitFailed;
+    }
+    screen.RunUntilIdle();
     return 0;
 }
 
@@ -123,6 +204,12 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
         case ESnapStep::Frames:
             RunFrames(screen, step.m_nCount, progress);
             break;
+        case ESnapStep::Figure:
+            if (int nStatus = ShowFigure(step, screen)) {
+                progress.Clear();
+                return nStatus;
+            }
+            break;
         case ESnapStep::Snap:
         case ESnapStep::Icon: {
             RunFrames(screen, command.m_nSettleFrames, progress);
@@ -154,6 +241,8 @@ int Run(int argc, char** argv)
     }
     if (command.m_bListFigures)
         return ListFigures();
+    if (!command.m_strDescribe.empty() || command.m_bDescribe)
+        return Describe(command.m_strDescribe);
 
     CHeadlessScreen screen(command.m_nWidth, command.m_nHeight);
     if (!theApp.InitInstance())

@@ -1,8 +1,9 @@
 // The user's controls: the mouse sets the rotation rates, the eye, the
 // range and the aperture; the keys choose the figure, change the (z, w)
 // rate, reset the orientation or the whole view, switch the plane pair,
-// pause, save the picture, show the help and quit. Nothing is drawn here;
-// the marks set are consumed by the next frame.
+// step through the whole list of figures, pause, save the picture, show
+// the help and quit. Nothing is drawn here; the marks set are consumed by
+// the next frame.
 
 #include <cstdint>
 
@@ -81,11 +82,17 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (!(nFlags & KF_REPEAT))
             ToggleFullScreen();
         break;
+    case VK_NEXT:
+        StepFigure(+1);
+        break;
+    case VK_PRIOR:
+        StepFigure(-1);
+        break;
     default: {
         // The keypad's digits have codes of their own and choose nothing.
         const int nSlot = FigureSlotForKey(nChar);
         if (nSlot >= 0)
-            m_pFigures->m_nCurrent = nSlot;
+            ShowCatalogueFigure(nSlot);
         break;
     }
     }

@@ -6,6 +6,7 @@ const CControlHelpRow kControlHelp[] = {
     {"mouse, right button", "aperture (up, down)"},
     {"mouse, Shift", "position of the 4-D eye (up, down)"},
     {"1-9, 0, E, R", "choose a figure (digit row)"},
+    {"PageDown / PageUp", "next / previous figure: the twelve, then the uniform family"},
     {"Up / Down", "turning in the (z, w) plane, a step each press"},
     {"Space", "back to the starting orientation; the (z, w) turning stops"},
     {"Home", "the whole view as it started: orientation, speeds, eye, range, aperture"},

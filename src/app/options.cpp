@@ -21,7 +21,10 @@ const char kUsageHead[] =
     "  --fullscreen       cover the whole screen (the default)\n"
     "  --window[=WxH]     a normal, resizable window of W x H pixels (default\n"
     "                     1280x720, each side 1 to 16384)\n"
-    "  --figure=K         start on figure K: its key or its name, as listed below\n"
+    "  --figure=K         start on figure K: its key or its name, as listed below,\n"
+    "                     or one of the uniform family by name (rectified 600-cell,\n"
+    "                     5,8-duoprism) or by diagram (x3o3o5o, x x3o5o, x5o x8o)\n"
+    "  --list-figures     print every figure: the twelve, then the uniform family\n"
     "  --window-id=ID     draw into the existing X window ID (decimal or 0x hex),\n"
     "                     following its size, as a screen-saver module does\n"
     "  --root             draw into the window named by XSCREENSAVER_WINDOW, as the\n"
@@ -177,10 +180,24 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
             if (!TakeValue(argc, argv, &i, "--figure", pszInline, &pszValue, pError))
                 return false;
             const int nSlot = FigureSlotForName(pszValue);
-            if (nSlot < 0)
-                return Fail(pError, "unknown figure " + Quoted(pszValue) +
-                                        " for '--figure': give a key (1-9, 0, E, R) or a name such as 600-cell");
-            options.m_nFigureSlot = nSlot;
+            if (nSlot >= 0) {
+                options.m_nFigureSlot = nSlot;
+                options.m_bUniformFigure = false;
+            } else {
+                // The uniform family by name or diagram; a text that is
+                // neither is told the twelve's keys and names.
+                std::string strWhy;
+                if (!FindUniformFigure(pszValue, &options.m_uniformFigure, &strWhy))
+                    return Fail(pError, strWhy.rfind("unknown figure", 0) == 0 || strWhy.rfind("no figure", 0) == 0
+                                            ? "unknown figure " + Quoted(pszValue) +
+                                                  " for '--figure': give a key (1-9, 0, E, R) or a name such as 600-cell"
+                                            : "bad figure " + Quoted(pszValue) + " for '--figure': " + strWhy);
+                options.m_bUniformFigure = true;
+            }
+        } else if (strName == "--list-figures") {
+            if (!NoValue())
+                return false;
+            options.m_bListFigures = true;
         } else if (strName == "--window-id") {
             const char* pszValue = nullptr;
             if (!TakeValue(argc, argv, &i, "--window-id", pszInline, &pszValue, pError))
@@ -234,4 +251,17 @@ std::string ViewerUsage()
 std::string ViewerVersion()
 {
     return std::string("vexlor ") + VEXLOR_VERSION + "\n";
+}
+
+std::string FigureListing()
+{
+    std::string strList;
+    for (const CFigureTableRow& row : kFigureTable)
+        strList += std::string(1, row.m_cKey) + "\t" + row.m_pszFileName + "\t" + row.m_pszName + "\n";
+    for (int i = 0; i < UniformFamilyCount(); ++i) {
+        const CUniformChoice member = UniformFamilyMember(i);
+        strList += "-\t" + member.m_strFileName + "\t" + member.m_strName + "\t" + member.m_strDiagram + "\t" +
+                   member.m_strGroup + "\n";
+    }
+    return strList;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "figures/uniform/uniform_family.h"
+
 enum class EViewerDisplay
 {
     FullScreen,   // a borderless window covering the screen
@@ -29,6 +31,10 @@ struct CViewerOptions
     int m_nWindowWidth = kDefaultWindowWidth;
     int m_nWindowHeight = kDefaultWindowHeight;
     int m_nFigureSlot = 0;
+    // A figure of the uniform family to start on instead of the slot's.
+    bool m_bUniformFigure = false;
+    CUniformChoice m_uniformFigure;
+    bool m_bListFigures = false;
     uint64_t m_nForeignWindow = 0;
 };
 
@@ -41,5 +47,9 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
 
 // What --help prints: usage, every option, the figures and the controls.
 std::string ViewerUsage();
+// What --list-figures prints: the twelve a line each as KEY, FILE-NAME and
+// NAME parted by tabs, then the uniform family by group as -, FILE-NAME,
+// NAME, DIAGRAM and GROUP.
+std::string FigureListing();
 // What --version prints: "vexlor " and the version, one line.
 std::string ViewerVersion();

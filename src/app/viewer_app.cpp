@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "app/viewer_icon.h"
 #include "app/viewer_wnd.h"
@@ -49,6 +50,11 @@ bool CViewerApp::CreateViewerWindow()
     m_pViewerWnd->m_nWindowedWidth = m_options.m_nWindowWidth;
     m_pViewerWnd->m_nWindowedHeight = m_options.m_nWindowHeight;
     m_pViewerWnd->m_pFigures->m_nCurrent = m_options.m_nFigureSlot;
+    if (m_options.m_bUniformFigure) {
+        std::string strError;
+        if (!m_pViewerWnd->ShowUniformFigure(m_options.m_uniformFigure, &strError))
+            return Fail("cannot show the figure", strError.c_str());
+    }
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.
     if (m_options.m_eDisplay != EViewerDisplay::ForeignWindow)

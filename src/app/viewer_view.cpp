@@ -68,7 +68,12 @@ void CViewerWnd::ResetView()
 void CViewerWnd::ToggleHelp()
 {
     m_bHelp = !m_bHelp;
-    SetHelpOverlay(m_bHelp ? ControlHelpText() : std::string());
+    SetHelpOverlay(m_bHelp ? HelpText() : std::string());
+}
+
+std::string CViewerWnd::HelpText() const
+{
+    return "figure\t" + ShownFigureLine() + "\n" + ControlHelpText();
 }
 
 void CViewerWnd::ShowStartHint()
@@ -110,7 +115,7 @@ bool CViewerWnd::PictureWouldChange() const
         return true;
     if (!m_bPaused && !IsStillStep(theCamera.m_mStep))
         return true;
-    return !CPictureInputs::Current(m_pFigures->m_nCurrent, m_nWidth, m_nHeight).SameAs(m_shown);
+    return !CPictureInputs::Current(ShownFigureNumber(), m_nWidth, m_nHeight).SameAs(m_shown);
 }
 
 void CViewerWnd::DrawPicture()
@@ -118,9 +123,12 @@ void CViewerWnd::DrawPicture()
     {
         CHeldStep held(m_bPaused);
         CDC* pWindowDC = GetWindowDC();
-        DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
+        if (m_uniform.m_pFigure != nullptr)
+            DrawFigureFrame(pWindowDC, m_bitmap, m_rcClient, m_uniform.m_pFigure);
+        else
+            DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
         ReleaseDC(pWindowDC);
     }
-    m_shown = CPictureInputs::Current(m_pFigures->m_nCurrent, m_nWidth, m_nHeight);
+    m_shown = CPictureInputs::Current(ShownFigureNumber(), m_nWidth, m_nHeight);
     m_bShown = true;
 }

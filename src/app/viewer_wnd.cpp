@@ -78,6 +78,7 @@ void CViewerWnd::OnDestroy()
     CWnd::OnDestroy();
     // The timer stops before the catalogue goes, so no frame can see it freed.
     KillTimer(m_nTimerId);
+    m_uniform.Clear();
     delete m_pFigures;
     m_pFigures = nullptr;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/rotation_step.h"
 #include "app/still_picture.h"
+#include "figures/uniform/uniform_holder.h"
 #include "geometry/matrix5.h"
 #include "platform/wnd.h"
 
@@ -39,6 +41,7 @@ public:
     bool m_bResized;              // the client size changed: the next frame follows it
     int m_nWindowedWidth;         // the size F11 gives the window when it
     int m_nWindowedHeight;        // leaves full screen
+    CUniformHolder m_uniform;     // the figure of the uniform family shown, if one is
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -53,6 +56,19 @@ public:
     // and how to leave.
     void ShowStartHint();
 
+    // The figure shown (viewer_family.cpp): one of the twelve by its slot,
+    // or one of the uniform family, built now and kept while it is shown;
+    // false with the reason when it cannot be built (the figure shown
+    // stays). PageDown and PageUp step through the twelve, then the family.
+    void ShowCatalogueFigure(int nSlot);
+    bool ShowUniformFigure(const CUniformChoice& choice, std::string* pError);
+    void StepFigure(int nStep);
+    // A number that differs for every figure shown: the slot for the
+    // twelve, past them for each figure of the family built.
+    int ShownFigureNumber() const;
+    // The figure shown in one line: name, diagram and counts.
+    std::string ShownFigureLine() const;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
@@ -65,6 +81,8 @@ private:
     // The view commands of the keys (viewer_view.cpp).
     void ResetView();
     void ToggleHelp();
+    // The help over the picture: the figure shown, then the controls.
+    std::string HelpText() const;
     void SaveScreenshot();
     // Whether a frame now would differ from the picture on the screen, and
     // the drawing of one (viewer_view.cpp).

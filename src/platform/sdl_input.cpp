@@ -27,6 +27,10 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return VK_INSERT;
     case SDLK_HOME:
         return VK_HOME;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
     case SDLK_PRINTSCREEN:
         return VK_SNAPSHOT;
     case SDLK_F1:

@@ -37,6 +37,8 @@ constexpr UINT MK_SHIFT = 0x0004;
 // whatever Shift or Caps Lock say.
 constexpr UINT VK_ESCAPE = 27;
 constexpr UINT VK_SPACE = 32;
+constexpr UINT VK_PRIOR = 33; // Page Up
+constexpr UINT VK_NEXT = 34;  // Page Down
 constexpr UINT VK_HOME = 36;
 constexpr UINT VK_UP = 38;
 constexpr UINT VK_DOWN = 40;

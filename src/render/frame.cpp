@@ -16,8 +16,14 @@ void DrawFrame(CDC* pWindowDC, CBitmap& bitmap, const CRect& rcClient, CFigureLi
         assert(pFigures->m_nCurrent >= 0 && pFigures->m_nCurrent < CFigureList::kSlots &&
                "the current slot must name one of the twelve figures");
         pFigure = pFigures->m_apFigures[pFigures->m_nCurrent];
-        pFigure->BuildDrawList();
     }
+    DrawFigureFrame(pWindowDC, bitmap, rcClient, pFigure);
+}
+
+void DrawFigureFrame(CDC* pWindowDC, CBitmap& bitmap, const CRect& rcClient, CFigure* pFigure)
+{
+    if (pFigure)
+        pFigure->BuildDrawList();
     // The clear, the lines and the copy to the window, in bands on the
     // frame's threads; what the last frame drew is all the clear has to
     // black.

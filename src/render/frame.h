@@ -18,6 +18,7 @@
 
 class CBitmap;
 class CDC;
+class CFigure;
 class CFigureList;
 struct CRect;
 
@@ -25,3 +26,7 @@ struct CRect;
 // for a frame with nothing drawn, the clear and the copy alone. rcClient is
 // the client area, from (0, 0), and the size of bitmap.
 void DrawFrame(CDC* pWindowDC, CBitmap& bitmap, const CRect& rcClient, CFigureList* pFigures);
+
+// The same frame for one figure held outside the catalogue (a figure of
+// the uniform family); pFigure may be null for a frame with nothing drawn.
+void DrawFigureFrame(CDC* pWindowDC, CBitmap& bitmap, const CRect& rcClient, CFigure* pFigure);

@@ -40,10 +40,13 @@ for word in key: move: frames: snap: icon: --size --frames --list-figures --vers
   grep -qF -- "$word" "$tmp/out" || fail "--help does not explain $word"
 done
 
-# The list of figures: twelve lines KEY<tab>FILE-NAME<tab>NAME in slot
-# order, keys 1 to 9, 0, E, R, each naming a picture of the README's gallery.
+# The list of figures: first twelve lines KEY<tab>FILE-NAME<tab>NAME in slot
+# order, keys 1 to 9, 0, E, R, each naming a picture of the README's gallery;
+# then the uniform family, each line starting with "-".
 gallery=$(cd "$(dirname "$0")/../../docs/gallery" && pwd)
-"$snap" --list-figures >"$tmp/list" 2>"$tmp/err" || fail "--list-figures: status $?: $(cat "$tmp/err")"
+"$snap" --list-figures >"$tmp/all" 2>"$tmp/err" || fail "--list-figures: status $?: $(cat "$tmp/err")"
+head -n 12 "$tmp/all" >"$tmp/list"
+[ "$(grep -vc '^-' "$tmp/all")" -eq 12 ] || fail "--list-figures has other lines than the twelve's without '-' first"
 [ "$(wc -l <"$tmp/list")" -eq 12 ] || fail "--list-figures printed $(wc -l <"$tmp/list") lines, expected 12"
 keys=$(cut -f1 "$tmp/list" | tr -d '\n')
 [ "$keys" = "1234567890ER" ] || fail "--list-figures gives the keys '$keys', expected 1234567890ER"

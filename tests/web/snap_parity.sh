@@ -18,7 +18,7 @@ w=641 h=479
 steps=(move:$((w / 2 + 37)),$((h / 2 - 23)) frames:15)
 n=0
 snap() { steps+=("snap:$(printf '%02d' $n)-$1.png"); n=$((n + 1)); }
-mapfile -t keys < <("$native_snap" --list-figures | cut -f1)
+mapfile -t keys < <("$native_snap" --list-figures | grep -v '^-' | cut -f1)
 [ ${#keys[@]} -eq 12 ] || { echo "FAIL: vexlor-snap --list-figures gave ${#keys[@]} figures, 12 expected" >&2; exit 1; }
 for key in "${keys[@]}"; do
   steps+=("key:$key" frames:7)

@@ -1,0 +1,43 @@
+#include "figures/uniform/uniform_holder.h"
+
+#include <algorithm>
+
+#include "figures/uniform/uniform_figure.h"
+#include "figures/uniform/uniform_shape.h"
+
+CUniformHolder::CUniformHolder() : m_pFigure(nullptr), m_nBaseVertices(0), m_nBaseEdges(0), m_dChord(0), m_nSerial(0)
+{}
+
+CUniformHolder::~CUniformHolder()
+{
+    Clear();
+}
+
+bool CUniformHolder::Hold(const CUniformChoice& choice, std::string* pError)
+{
+    if (m_pFigure != nullptr && choice.m_strName == m_choice.m_strName && choice.m_strDiagram == m_choice.m_strDiagram)
+        return true;
+    CUniformShape shape;
+    if (!BuildUniformShape(choice, &shape, pError))
+        return false;
+    CFigure* pFigure = new CUniformFigure(shape);
+    Clear();
+    m_pFigure = pFigure;
+    m_choice = choice;
+    m_nBaseVertices = shape.Vertices();
+    m_nBaseEdges = shape.Edges();
+    m_dChord = shape.Chord();
+    ++m_nSerial;
+    return true;
+}
+
+void CUniformHolder::Clear()
+{
+    delete m_pFigure;
+    m_pFigure = nullptr;
+}
+
+int CUniformHolder::PenWidth() const
+{
+    return std::max(3, std::min(20, static_cast<int>(m_dChord * 50.0)));
+}

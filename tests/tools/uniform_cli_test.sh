@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The uniform family from the command line: vexlor-snap --describe and its
+# figure: step, both programs' --list-figures, and vexlor --figure refusing
+# what is not a uniform figure (status 2, one line).
+#   usage: uniform_cli_test.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE
+set -u
+vexlor=$1
+snap=$2
+probe=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+diff_pictures() {
+  differ=0
+  local facts; facts=$("$probe" diff "$1" "$2") && eval "$facts"
+}
+lit_of() {
+  lit=0
+  local facts; facts=$("$probe" stats "$1") && eval "$facts"
+}
+
+# --describe: one line each, the counts before the arcs are cut.
+"$snap" "--describe=omnitruncated 120-cell" >"$tmp/d" 2>"$tmp/err" || fail "--describe: status $?: $(cat "$tmp/err")"
+printf 'name: omnitruncated 120-cell\ndiagram: x5x3x3x\nvertices: 14400\nedges: 28800\nedge chord: 0.078207\nsegments: 1\n' >"$tmp/want"
+cmp -s "$tmp/d" "$tmp/want" || fail "--describe of the omnitruncated 120-cell printed: $(cat "$tmp/d")"
+"$snap" --describe=o3o3o5x >"$tmp/d" || fail "--describe=o3o3o5x: status $?"
+grep -qx "name: 120-cell" "$tmp/d" && grep -qx "diagram: x5o3o3o" "$tmp/d" || fail "o3o3o5x described as: $(cat "$tmp/d")"
+"$snap" --describe=5 >"$tmp/d" || fail "--describe=5: status $?"
+printf 'name: 600-cell\ndiagram: -\nvertices: 120\nedges: 720\nedge chord: 0.618034\nsegments: 3\n' >"$tmp/want"
+cmp -s "$tmp/d" "$tmp/want" || fail "--describe=5 (the twelve's 600-cell) printed: $(cat "$tmp/d")"
+for bad in "x3o6o3o:not convex" "s3s3s3s:not uniform" "x101o x3o:polygon out of range" "cube:unknown figure" \
+  "x3o3o:not a diagram"; do
+  "$snap" "--describe=${bad%%:*}" >"$tmp/d" 2>"$tmp/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "--describe=${bad%%:*}: status $status, expected 2"
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -qF "${bad#*:}" "$tmp/err" || fail "--describe=${bad%%:*} said: $(cat "$tmp/err")"
+done
+
+# The list: the twelve first, then the family, each with a name and a diagram.
+"$snap" --list-figures >"$tmp/snap-list" || fail "vexlor-snap --list-figures: status $?"
+"$vexlor" --list-figures >"$tmp/vexlor-list" || fail "vexlor --list-figures: status $?"
+cmp -s "$tmp/snap-list" "$tmp/vexlor-list" || fail "vexlor and vexlor-snap list the figures differently"
+[ "$(head -n 12 "$tmp/snap-list" | cut -f1 | tr -d '\n')" = "1234567890ER" ] || fail "the list does not start with the twelve"
+family=$(tail -n +13 "$tmp/snap-list" | awk -F'\t' '$1 == "-" && NF == 5' | wc -l)
+[ "$family" -eq "$(($(wc -l <"$tmp/snap-list") - 12))" ] || fail "a family line is not -, FILE-NAME, NAME, DIAGRAM, GROUP"
+for line in "$(printf -- '-\tsnub-24-cell\tsnub 24-cell\ts3s4o3o\tF4')" \
+  "$(printf -- '-\tgrand-antiprism\tgrand antiprism\t-\tH4')" \
+  "$(printf -- '-\t5-8-duoprism\t5,8-duoprism\tx5o x8o\tduoprisms')"; do
+  grep -qxF -- "$line" "$tmp/snap-list" || fail "the list lacks '$line'"
+done
+
+# figure: shows the family's figures; either reading of a diagram is the
+# same picture; the twelve by name are their keys' pictures.
+"$snap" --size 240x180 --frames 0 move:150,110 \
+  key:Space "figure:x x3o5o" frames:10 snap:"$tmp/a.png" key:Space "figure:o5o3x X" frames:10 snap:"$tmp/b.png" \
+  key:Space "figure:snub 24-cell" frames:10 snap:"$tmp/c.png" \
+  key:Space figure:600-cell frames:10 snap:"$tmp/d.png" key:Space key:5 frames:10 snap:"$tmp/e.png" \
+  2>"$tmp/err" || fail "figure: steps: status $?: $(cat "$tmp/err")"
+diff_pictures "$tmp/a.png" "$tmp/b.png"
+[ "$differ" -eq 0 ] || fail "x x3o5o and o5o3x x gave different pictures ($differ pixels)"
+diff_pictures "$tmp/a.png" "$tmp/c.png"
+[ "$differ" -gt 500 ] || fail "the snub 24-cell looks like the icosahedron prism ($differ pixels differ)"
+diff_pictures "$tmp/d.png" "$tmp/e.png"
+[ "$differ" -eq 0 ] || fail "figure:600-cell is not key 5's picture ($differ pixels differ)"
+lit_of "$tmp/c.png"
+[ "$lit" -gt 500 ] || fail "the snub 24-cell lit $lit pixels"
+"$snap" figure:x3o7o3o snap:"$tmp/x.png" >/dev/null 2>"$tmp/err"
+[ $? -eq 2 ] && grep -qF "not convex" "$tmp/err" && [ ! -e "$tmp/x.png" ] || fail "figure:x3o7o3o: $(cat "$tmp/err")"
+
+# vexlor --figure: the family by name or diagram passes the parser (--help
+# then answers without a display); a faulty diagram is one line, status 2.
+"$vexlor" "--figure=rectified 600-cell" --help >/dev/null || fail "vexlor --figure='rectified 600-cell': status $?"
+"$vexlor" --figure=x5o\ x8o --help >/dev/null || fail "vexlor --figure='x5o x8o': status $?"
+"$vexlor" --figure=s3s3s3s >/dev/null 2>"$tmp/err"
+[ $? -eq 2 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -qF "not uniform" "$tmp/err" ||
+  fail "vexlor --figure=s3s3s3s: $(cat "$tmp/err")"
+
+if [ "$failures" -eq 0 ]; then echo "uniform_cli: all checks passed"; else echo "uniform_cli: $failures failed"; exit 1; fi
