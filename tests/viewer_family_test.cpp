@@ -1,0 +1,140 @@
+// The viewer window showing figures of the uniform family beside the
+// catalogue's twelve: PageDown and PageUp through the whole list, a family
+// figure held only while it is shown, and the twelve's pictures untouched.
+
+#include "app/viewer_app.h"
+#include "app/viewer_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "figures/figure_list.h"
+#include "figures/mesh.h"
+#include "figures/uniform/uniform_family.h"
+#include "platform/headless.h"
+#include "render/camera.h"
+
+namespace {
+
+constexpr int W = 320;
+constexpr int H = 240;
+
+class ViewerFamily : public ::testing::Test
+{
+protected:
+    ViewerFamily() : m_screen(W, H) { theCamera = CCamera(); }
+    ~ViewerFamily() override { theCamera = CCamera(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.InitInstance());
+        m_pWnd = m_app.m_pViewerWnd;
+        ASSERT_NE(m_pWnd, nullptr);
+    }
+
+    void Key(UINT nChar)
+    {
+        m_screen.PostKeyDown(nChar);
+        m_screen.RunUntilIdle();
+    }
+    void Frames(int n) { ASSERT_EQ(m_screen.RunFrames(n), n); }
+    void Show(const char* pszFigure)
+    {
+        CUniformChoice choice;
+        std::string strError;
+        ASSERT_TRUE(FindUniformFigure(pszFigure, &choice, &strError)) << strError;
+        ASSERT_TRUE(m_pWnd->ShowUniformFigure(choice, &strError)) << strError;
+    }
+    std::vector<uint32_t> Pixels() const
+    {
+        const CBitmap* pScreen = m_screen.Screen();
+        return std::vector<uint32_t>(pScreen->Pixels(), pScreen->Pixels() + W * H);
+    }
+
+    CHeadlessScreen m_screen;
+    CViewerApp m_app;
+    CViewerWnd* m_pWnd = nullptr;
+};
+
+TEST_F(ViewerFamily, PageKeysStepThroughTheTwelveThenTheFamily)
+{
+    for (int nSlot = 1; nSlot < CFigureList::kSlots; ++nSlot) {
+        Key(VK_NEXT);
+        EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, nSlot);
+        EXPECT_EQ(m_pWnd->m_uniform.m_pFigure, nullptr);
+    }
+    Key(VK_NEXT);
+    ASSERT_NE(m_pWnd->m_uniform.m_pFigure, nullptr);
+    EXPECT_EQ(m_pWnd->m_uniform.m_choice.m_strName, UniformFamilyMember(0).m_strName);
+    Key(VK_NEXT);
+    EXPECT_EQ(m_pWnd->m_uniform.m_choice.m_nListIndex, 1);
+    Key(VK_PRIOR);
+    Key(VK_PRIOR);
+    // Back among the twelve, the family's figure is freed.
+    EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, CFigureList::kSlots - 1);
+    EXPECT_EQ(m_pWnd->m_uniform.m_pFigure, nullptr);
+    Key('1');
+    Key(VK_PRIOR);
+    ASSERT_NE(m_pWnd->m_uniform.m_pFigure, nullptr);
+    EXPECT_EQ(m_pWnd->m_uniform.m_choice.m_nListIndex, UniformFamilyCount() - 1);
+    Key(VK_NEXT);
+    EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, 0);
+    EXPECT_EQ(m_pWnd->m_uniform.m_pFigure, nullptr);
+}
+
+// A figure key leaves the family for the twelve, whose picture is then
+// exactly what it was before any family figure was shown (their pens
+// are 20 wide again).
+TEST_F(ViewerFamily, TheTwelvesPicturesStayAfterAFamilyFigure)
+{
+    m_screen.PostMouseMove(0, W / 2 + 40, H / 2 + 25);
+    Key(VK_SPACE);
+    Key('5');
+    Frames(12);
+    const std::vector<uint32_t> before = Pixels();
+
+    Key(VK_SPACE);
+    Show("omnitruncated 24-cell");
+    Frames(12);
+    const std::vector<uint32_t> family = Pixels();
+    EXPECT_NE(family, before);
+
+    Key(VK_SPACE);
+    Key('5');
+    EXPECT_EQ(m_pWnd->m_uniform.m_pFigure, nullptr);
+    Frames(12);
+    EXPECT_EQ(Pixels(), before);
+}
+
+// A still picture is not drawn again, but choosing a family figure is a
+// change: the next frame draws and shows it, and the help names it.
+TEST_F(ViewerFamily, ChoosingAFamilyFigureDrawsItAndNamesIt)
+{
+    Frames(2);
+    const int nPresents = m_screen.PresentCount();
+    Frames(2);
+    EXPECT_EQ(m_screen.PresentCount(), nPresents);
+
+    Show("snub 24-cell");
+    Frames(1);
+    EXPECT_EQ(m_screen.PresentCount(), nPresents + 1);
+    EXPECT_NE(m_pWnd->m_uniform.m_pFigure->m_pDrawList, nullptr);
+    EXPECT_EQ(m_pWnd->ShownFigureLine(), "snub 24-cell  s3s4o3o  96 vertices, 432 edges");
+
+    // The same figure again builds nothing new; another one does.
+    const int nSerial = m_pWnd->m_uniform.m_nSerial;
+    Show("o3o4s3s");
+    EXPECT_EQ(m_pWnd->m_uniform.m_nSerial, nSerial);
+    Show("grand antiprism");
+    EXPECT_EQ(m_pWnd->m_uniform.m_nSerial, nSerial + 1);
+    Frames(1);
+    EXPECT_EQ(m_screen.PresentCount(), nPresents + 2);
+    EXPECT_EQ(m_pWnd->ShownFigureLine(), "grand antiprism  -  100 vertices, 500 edges");
+
+    Key('1');
+    EXPECT_EQ(m_pWnd->ShownFigureLine(), "16-cell  8 vertices, 24 edges");
+}
+
+} // namespace
