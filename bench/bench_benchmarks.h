@@ -4,3 +4,4 @@
 // order in which they run and are reported.
 void RegisterStartupBenchmarks();
 void RegisterFrameBenchmarks();
+void RegisterUniformBenchmarks();

@@ -7,6 +7,7 @@ int main(int argc, char** argv)
 {
     RegisterStartupBenchmarks();
     RegisterFrameBenchmarks();
+    RegisterUniformBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
