@@ -39,5 +39,5 @@ void CUniformHolder::Clear()
 
 int CUniformHolder::PenWidth() const
 {
-    return std::max(3, std::min(20, static_cast<int>(m_dChord * 50.0)));
+    return std::max(2, std::min(20, static_cast<int>(m_dChord * 30.0)));
 }

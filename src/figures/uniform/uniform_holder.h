@@ -33,8 +33,8 @@ public:
     void Clear();
 
     // The width of the nearest pens for the figure held: the twelve's 20
-    // for long edges, narrower as the edges shorten (50 pixels per unit of
-    // chord, at least 3), so that a figure of many short edges does not
+    // for long edges, narrower as the edges shorten (30 pixels per unit of
+    // chord, at least 2), so that a figure of many short edges does not
     // melt into a white mass.
     int PenWidth() const;
 };
