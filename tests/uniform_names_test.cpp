@@ -101,9 +101,8 @@ TEST(UniformNames, NamesAndDiagramsResolveOrSayWhatIsWrong)
 TEST(UniformNames, BothReadingsBuildTheSameFigure)
 {
     const char* const kPairs[][2] = {
-        {"x3o3o5o", "o5o3o3x"}, {"x3x3o5x", "x5o3x3x"}, {"x x3o5o", "o5o3x x"},
-        {"s3s4o3o", "o3o4s3s"}, {"x5o x8o", "o8x o5x"}, {"x s s10o", "o10s s x"},
-        {"x4x3o3o", "o3o3x4x"}, {"x s3s4s", "s4s3s x"},
+        {"x3o3o5o", "o5o3o3x"}, {"x3x3o5x", "x5o3x3x"},   {"x x3o5o", "o5o3x x"}, {"s3s4o3o", "o3o4s3s"},
+        {"x5o x8o", "o8x o5x"}, {"x s s10o", "o10s s x"}, {"x4x3o3o", "o3o3x4x"}, {"x s3s4s", "s4s3s x"},
     };
     for (const auto& pair : kPairs) {
         CUniformShape shapes[2];
@@ -156,10 +155,9 @@ TEST(UniformNames, EdgeColoursFollowTheGeneratingMirror)
         int m_nScheme0;
         int m_nScheme1;
     } kCases[] = {
-        {"x3o3o3x", 30, 30},
-        {"x3o3o5o", 720, 0},
-        {"x x3o5o", 12, 60},   // the 12 joins of the two icosahedra, then their 2 x 30 edges
-        {"x5o x8o", 40, 40},   // the pentagons' edges, then the octagons'
+        {"x3o3o3x", 30, 30},           {"x3o3o5o", 720, 0},
+        {"x x3o5o", 12, 60}, // the 12 joins of the two icosahedra, then their 2 x 30 edges
+        {"x5o x8o", 40, 40}, // the pentagons' edges, then the octagons'
         {"grand antiprism", 300, 200},
     };
     for (const auto& c : kCases) {

@@ -138,13 +138,15 @@ int ShowFigure(const CSnapStep& step, CHeadlessScreen& screen)
         screen.RunUntilIdle();
         return 0;
     }
+    if (screen.Screen() == nullptr || theApp.m_pViewerWnd == nullptr) {
+        std::fprintf(stderr, "vexlor-snap: cannot show %s: the viewer has closed\n", step.m_strPath.c_str());
+        return kExitFailed;
+    }
     CUniformChoice choice;
     std::string strError;
-    if (screen.Screen() == nullptr || theApp.m_pViewerWnd == nullptr || !FindUniformFigure(step.m_strPath.c_str(), &choice, &strError) ||
+    if (!FindUniformFigure(step.m_strPath.c_str(), &choice, &strError) ||
         !theApp.m_pViewerWnd->ShowUniformFigure(choice, &strError)) {
-        std::fprintf(stderr, "vexlor-snap: cannot show %s: %s\n", step.m_strPath.c_str(),
-                     screen.Screen() == nullptr || theApp.m_pViewerWnd == nullptr ? "the viewer has closed"
-                                                                                  : strError.c_str());
+        std::fprintf(stderr, "vexlor-snap: cannot show %s: %s\n", step.m_strPath.c_str(), strError.c_str());
         return kExitFailed;
     }
     screen.RunUntilIdle();

@@ -54,8 +54,8 @@ void CViewerWnd::StepFigure(int nStep)
     int nPlace = m_pFigures->m_nCurrent;
     if (m_uniform.m_pFigure != nullptr)
         // A figure of the family that is not listed steps from the list's start.
-        nPlace = CFigureList::kSlots + (m_uniform.m_choice.m_nListIndex >= 0 ? m_uniform.m_choice.m_nListIndex
-                                                                              : (nStep > 0 ? -1 : 0));
+        nPlace = CFigureList::kSlots +
+                 (m_uniform.m_choice.m_nListIndex >= 0 ? m_uniform.m_choice.m_nListIndex : (nStep > 0 ? -1 : 0));
     const int nNext = ((nPlace + nStep) % nTotal + nTotal) % nTotal;
     if (nNext < CFigureList::kSlots) {
         ShowCatalogueFigure(nNext);

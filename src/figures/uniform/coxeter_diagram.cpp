@@ -152,7 +152,7 @@ bool ParseCoxeterDiagram(const std::string& strText, CCoxeterDiagram* pDiagram, 
 {
     const std::string strQuoted = "'" + strText + "'";
     std::vector<CDiagramFactor> factors;
-    bool bInFactor = false;   // a factor is open and ends in a node
+    bool bInFactor = false;    // a factor is open and ends in a node
     bool bAfterBranch = false; // a branch number waits for its node
     for (size_t i = 0; i < strText.size();) {
         const unsigned char c = static_cast<unsigned char>(strText[i]);

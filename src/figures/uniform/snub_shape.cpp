@@ -120,8 +120,8 @@ bool SolveLinear(std::vector<double> a, std::vector<double> b, int n, std::vecto
 // Gauss-Newton on the distances of all non-plain nodes but the first
 // (which stays 1: the figure's size does not matter). True when every kind
 // of edge ends up the same length with every distance positive.
-bool SolveDistances(const CReflectionGroup& group, const std::vector<CEdgeKind>& kinds,
-                    const CCoxeterDiagram& diagram, double adDistance[4])
+bool SolveDistances(const CReflectionGroup& group, const std::vector<CEdgeKind>& kinds, const CCoxeterDiagram& diagram,
+                    double adDistance[4])
 {
     std::vector<int> anFree;
     for (int i = 0; i < 4; ++i) {

@@ -127,9 +127,8 @@ constexpr int kListedMaxPolygon = 32;
 // Antiprismatic prisms of a p-gon, p at most half the largest polygon.
 constexpr int kMaxAntiprism = kMaxPolygon / 2;
 
-const char* const kPolygonWords[] = {"triangular", "square",     "pentagonal",   "hexagonal",
-                                     "heptagonal", "octagonal",  "enneagonal",   "decagonal",
-                                     "hendecagonal", "dodecagonal"};
+const char* const kPolygonWords[] = {"triangular", "square",     "pentagonal", "hexagonal",    "heptagonal",
+                                     "octagonal",  "enneagonal", "decagonal",  "hendecagonal", "dodecagonal"};
 
 int ListedRowCount()
 {
@@ -318,8 +317,8 @@ bool FindByName(const std::string& strName, CUniformChoice* pChoice, std::string
     }
     if (nGon >= 0 && strRest == "antiprismatic prism") {
         if (nGon < 3 || nGon > kMaxAntiprism)
-            return Fail(pError, "polygon out of range: '" + strName + "'; p may be 3 to " +
-                                    std::to_string(kMaxAntiprism));
+            return Fail(pError,
+                        "polygon out of range: '" + strName + "'; p may be 3 to " + std::to_string(kMaxAntiprism));
         CCoxeterDiagram diagram;
         if (!ParseCoxeterDiagram(AntiprismDiagram(nGon), &diagram, pError))
             return false;

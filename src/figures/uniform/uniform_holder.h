@@ -17,8 +17,8 @@ public:
     CUniformChoice m_choice;
     int m_nBaseVertices; // before the edges are cut into arcs
     int m_nBaseEdges;
-    double m_dChord;     // the edges' chord at circumradius 1
-    int m_nSerial;       // counts the figures built, so that a new one is told from the last
+    double m_dChord; // the edges' chord at circumradius 1
+    int m_nSerial;   // counts the figures built, so that a new one is told from the last
 
     CUniformHolder();
     ~CUniformHolder();
