@@ -74,6 +74,8 @@ const CNameCase kNameCases[] = {
     {"3,101-duoprism", nullptr, "polygon out of range"},
     {"2,5-duoprism", nullptr, "polygon out of range"},
     {"51-gonal antiprismatic prism", nullptr, "polygon out of range"},
+    {"99999999999999999999,3-duoprism", nullptr, "unknown figure"},
+    {"x99999999999999999999o x3o", nullptr, "polygon out of range"},
 };
 
 TEST(UniformNames, NamesAndDiagramsResolveOrSayWhatIsWrong)

@@ -227,7 +227,8 @@ int LeadingNumber(const char* psz, const char** ppEnd)
     int n = 0;
     int nDigits = 0;
     for (; std::isdigit(static_cast<unsigned char>(*psz)); ++psz, ++nDigits)
-        n = n * 10 + (*psz - '0');
+        if (nDigits < 3)
+            n = n * 10 + (*psz - '0');
     *ppEnd = psz;
     return nDigits >= 1 && nDigits <= 3 ? n : -1;
 }
