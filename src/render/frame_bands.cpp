@@ -80,7 +80,7 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
 
 } // namespace
 
-int BandsFor(int nWidth, int nHeight, int nThreads)
+int BandsFor(int nWidth, int nHeight, int nThreads, int nEdges)
 {
     // The lines of a frame land all over its rows in the order of their
     // depth: a band small enough to stay in a core's cache while its lines
@@ -89,7 +89,15 @@ int BandsFor(int nWidth, int nHeight, int nThreads)
     constexpr long long kBandBytes = 1 << 20;
     const long long nRowBytes = static_cast<long long>(nWidth) * 4;
     const long long nRows = std::max(1LL, kBandBytes / std::max(1LL, nRowBytes));
-    const long long nBands = std::max<long long>(nThreads, (nHeight + nRows - 1) / nRows);
+    long long nBands = (nHeight + nRows - 1) / nRows;
+    // Every band walks the whole list: for the uniform family's largest
+    // figures (28,800 edges) the walks, not the stores, are the frame's
+    // cost. The budget leaves every figure of the twelve (at most 2400
+    // edges, 54 bands) as many bands as the rows give it.
+    constexpr long long kEdgeWalks = 1 << 17;
+    if (nEdges > 0)
+        nBands = std::min(nBands, kEdgeWalks / nEdges);
+    nBands = std::max<long long>(nThreads, nBands);
     // No band without a row.
     return static_cast<int>(std::max(1LL, std::min<long long>(nBands, nHeight)));
 }
@@ -100,7 +108,8 @@ void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const C
     if (bitmap.Width() == 0)
         return;
     CBandJob job{&bitmap, pWindowPixels, rcClear, pFigure, bitmap.Height(), nLastPenKey, {}};
-    pool.Run(DrawBand, &job, BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads()));
+    pool.Run(DrawBand, &job,
+             BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads(), pFigure != nullptr ? pFigure->m_nEdges : 0));
     // The bands leave the record of changed pixels to the caller: all of
     // the rectangle may have changed, and in the window what the copies
     // found differing.

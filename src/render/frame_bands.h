@@ -14,8 +14,9 @@ struct CRect;
 
 // How many bands a frame of nWidth x nHeight pixels is drawn in on
 // nThreads threads: bands of about a megabyte, at least one per thread,
-// none without a row.
-int BandsFor(int nWidth, int nHeight, int nThreads);
+// none without a row; and, for a figure of nEdges edges, no more than keep
+// the walks of its draw list (one per band) within a budget.
+int BandsFor(int nWidth, int nHeight, int nThreads, int nEdges = 0);
 
 // Blacks rcClear of bitmap and, when pFigure is not null, draws its draw
 // list as it stands; then, when pWindowPixels is not null, copies bitmap
