@@ -153,6 +153,24 @@ def main():
             else:
                 big.append((fig, f2[0]))
         w("")
+    family = [run.partition("/")[2] for run in m if run.startswith("uniform-build/")]
+    if family:
+        w("## The uniform family's five largest figures")
+        w("")
+        w("Building one as the viewer does when it is first shown (construction")
+        w("and mesh), then its pipeline and its 2-thread frame with the pens the")
+        w("viewer gives it (30 pixels per unit of edge chord, 2 to 20).")
+        w("")
+        w("| figure | build ms CPU | size | pipeline us CPU | frame 2t CPU | frame 2t wall |")
+        w("|---|---:|---|---:|---:|---:|")
+        for fig in family:
+            build = m.get(f"uniform-build/{fig}")
+            for size in SIZES:
+                p = m.get(f"uniform-pipeline/{size}/{fig}")
+                f2 = m.get(f"uniform-frame2t/{size}/{fig}")
+                if p and f2:
+                    w(f"| {fig} | {build[1] / 1000:.1f} | {size} | {us(p[1])} | {us(f2[1])} | {us(f2[0])} |")
+        w("")
     w("## Targets")
     w("")
     if ratios:
