@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "alloc_probe.h"
 #include <string>
 #include <vector>
 
@@ -135,6 +136,44 @@ TEST_F(ViewerFamily, ChoosingAFamilyFigureDrawsItAndNamesIt)
 
     Key('1');
     EXPECT_EQ(m_pWnd->ShownFigureLine(), "16-cell  8 vertices, 24 edges");
+}
+
+// Frames of a family figure allocate nothing, as the twelve's do.
+TEST_F(ViewerFamily, FramesOfAFamilyFigureAllocateNothing)
+{
+    m_screen.PostMouseMove(0, W / 2 + 40, H / 2 + 25);
+    Show("cantellated 600-cell");
+    Frames(1);
+    CAllocProbe probe;
+    Frames(5);
+    EXPECT_EQ(probe.Allocations(), 0);
+}
+
+// Memory running out at any point of building a family figure leaves the
+// figure shown as it was, says so, and leaks nothing.
+TEST_F(ViewerFamily, RunningOutOfMemoryWhileBuildingKeepsTheFigureShown)
+{
+    Show("x5o x8o");
+    Frames(1);
+    CUniformChoice choice;
+    std::string strError;
+    ASSERT_TRUE(FindUniformFigure("rectified 24-cell", &choice, &strError));
+    for (long nFailAt : {1L, 2L, 5L, 20L, 100L, 500L, 1000L}) {
+        {
+            CAllocProbe probe(nFailAt);
+            {
+                std::string strWhy;
+                EXPECT_FALSE(m_pWnd->ShowUniformFigure(choice, &strWhy)) << nFailAt;
+                EXPECT_EQ(strWhy, "out of memory while building the rectified 24-cell");
+            }
+            EXPECT_TRUE(probe.Failed()) << nFailAt;
+            EXPECT_EQ(probe.LiveBlocks(), 0) << nFailAt;
+        }
+        EXPECT_EQ(m_pWnd->m_uniform.m_choice.m_strName, "5,8-duoprism");
+        Frames(1);
+    }
+    EXPECT_TRUE(m_pWnd->ShowUniformFigure(choice, &strError)) << strError;
+    EXPECT_EQ(m_pWnd->m_uniform.m_choice.m_strName, "rectified 24-cell");
 }
 
 } // namespace

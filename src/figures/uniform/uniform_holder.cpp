@@ -1,6 +1,7 @@
 #include "figures/uniform/uniform_holder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "figures/uniform/uniform_figure.h"
 #include "figures/uniform/uniform_shape.h"
@@ -17,13 +18,16 @@ bool CUniformHolder::Hold(const CUniformChoice& choice, std::string* pError)
 {
     if (m_pFigure != nullptr && choice.m_strName == m_choice.m_strName && choice.m_strDiagram == m_choice.m_strDiagram)
         return true;
+    // Everything that can run out of memory happens before the holder
+    // changes; the rest only moves and stores.
+    CUniformChoice chosen = choice;
     CUniformShape shape;
-    if (!BuildUniformShape(choice, &shape, pError))
+    if (!BuildUniformShape(chosen, &shape, pError))
         return false;
     CFigure* pFigure = new CUniformFigure(shape);
     Clear();
     m_pFigure = pFigure;
-    m_choice = choice;
+    m_choice = std::move(chosen);
     m_nBaseVertices = shape.Vertices();
     m_nBaseEdges = shape.Edges();
     m_dChord = shape.Chord();
