@@ -99,6 +99,21 @@ done <<<"$figures"
   echo "  omnitruncated 120-cell 2, so that many short edges stay lines instead of"
   echo "  a white mass (the pictures below are drawn so)."
   echo
+  echo "## Speed"
+  echo
+  echo "A figure of the family is built when it is first shown and kept while it"
+  echo "is shown. \`bench/run.sh\` measures the five largest (build, pipeline and"
+  echo "frame, in BENCHMARKS.md). On a shared two-core machine under heavy load,"
+  echo "the omnitruncated 120-cell took about 19 ms of CPU to build (the orbit,"
+  echo "the edges and the mesh with its 57,600 links), 0.55 ms for its pipeline"
+  echo "and 11 to 14 ms of CPU for a two-thread frame at 1920x1080: short of 200"
+  echo "frames a second. Half of such a frame is the walk of the draw list that"
+  echo "every horizontal band makes (each edge's two screen points taken again"
+  echo "per band); the bands are therefore limited to 2^17 edge walks a frame,"
+  echo "which took it from about 31 ms, and taking each edge's screen points once"
+  echo "per frame, or sorting the edges into the bands they touch, would close"
+  echo "most of the rest."
+  echo
   group=""
   while IFS=$'\t' read -r _ file name diagram grp; do
     if [ "$grp" != "$group" ]; then
