@@ -36,7 +36,7 @@ expect() {
 # Help.
 "$snap" --help >"$tmp/out" 2>&1 || fail "--help: status $?"
 grep -q "^usage: vexlor-snap" "$tmp/out" || fail "--help prints no usage"
-for word in key: move: frames: snap: icon: --size --frames --list-figures --version "Exit status"; do
+for word in key: move: frames: figure: snap: icon: --size --frames --list-figures --describe --version "Exit status"; do
   grep -qF -- "$word" "$tmp/out" || fail "--help does not explain $word"
 done
 
