@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/command_line.h"
+
 enum class EViewerDisplay
 {
     FullScreen,   // a borderless window covering the screen
@@ -19,7 +21,11 @@ struct CViewerOptions
 {
     static constexpr int kDefaultWindowWidth = 1280;
     static constexpr int kDefaultWindowHeight = 720;
-    static constexpr int kMaxWindowSide = 16384;
+    static constexpr int kMaxWindowSide = kMaxPictureSide;
+    // The fastest starting speed --turn takes, in radians a frame: what the
+    // pointer reaches at the window's edge.
+    static constexpr double kMaxTurnRate = 0.2;
+    static constexpr int kMaxTourSeconds = 86400;
 
     bool m_bHelp = false;
     bool m_bVersion = false;
@@ -30,12 +36,19 @@ struct CViewerOptions
     int m_nWindowHeight = kDefaultWindowHeight;
     int m_nFigureSlot = 0;
     uint64_t m_nForeignWindow = 0;
+    // --turn=RX,RY[,RZW]: the speeds the figure starts turning at, as the
+    // pointer (RX, RY) and Up and Down (RZW) would set them.
+    bool m_bTurn = false;
+    double m_dTurnX = 0, m_dTurnY = 0, m_dTurnZW = 0;
+    // --tour=SECONDS: another figure and other speeds every so often; 0 never.
+    int m_nTourSeconds = -1; // -1: the display's default
 };
 
 // Reads the arguments after the program name. pszScreenSaverWindow is the
-// value of XSCREENSAVER_WINDOW (null when unset), which --root draws into.
-// Returns false with *pError naming the argument at fault and why, in one
-// line; the caller then makes no window.
+// value of XSCREENSAVER_WINDOW (null when unset), which --root draws into
+// when it is the last of the display options. Returns false with *pError
+// naming the argument at fault and why, in one line; the caller then makes
+// no window.
 bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreenSaverWindow, CViewerOptions* pOptions,
                         std::string* pError);
 
