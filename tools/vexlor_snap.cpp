@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/standard_output.h"
 #include "app/viewer_app.h"
 #include "figures/figure_table.h"
 #include "platform/headless.h"
@@ -59,15 +61,12 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
 
 // One line per figure in slot order, for scripts that name files or cases
 // after the figures: key, file name, display name, separated by tabs.
-int ListFigures()
+std::string FigureList()
 {
+    std::string strList;
     for (const CFigureTableRow& row : kFigureTable)
-        std::printf("%c\t%s\t%s\n", row.m_cKey, row.m_pszFileName, row.m_pszName);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "vexlor-snap: cannot write the list of figures to standard output\n");
-        return kExitFailed;
-    }
-    return 0;
+        strList += std::string(1, row.m_cKey) + "\t" + row.m_pszFileName + "\t" + row.m_pszName + "\n";
+    return strList;
 }
 
 // Draws the frames one at a time, so that a long run can say where it is;
@@ -141,19 +140,22 @@ int Run(int argc, char** argv)
     CSnapCommand command;
     std::string strError;
     if (!ParseSnapCommand(argc - 1, argv + 1, &command, &strError)) {
-        std::fprintf(stderr, "vexlor-snap: %s\nTry 'vexlor-snap --help'.\n", strError.c_str());
+        std::fputs(RefusalLine("vexlor-snap", strError).c_str(), stderr);
         return kExitBadArgument;
     }
+    // A lost write is told when standard output is closed, at the end.
     if (command.m_bHelp) {
-        std::fputs(kSnapUsage, stdout);
+        WriteStandardOutput(kSnapUsage);
         return 0;
     }
     if (command.m_bVersion) {
-        std::fputs("vexlor-snap " VEXLOR_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : kExitFailed;
+        WriteStandardOutput("vexlor-snap " VEXLOR_VERSION "\n");
+        return 0;
     }
-    if (command.m_bListFigures)
-        return ListFigures();
+    if (command.m_bListFigures) {
+        WriteStandardOutput(FigureList());
+        return 0;
+    }
 
     CHeadlessScreen screen(command.m_nWidth, command.m_nHeight);
     if (!theApp.InitInstance())
@@ -168,18 +170,23 @@ int main(int argc, char** argv)
     theApp.m_pszExeName = "vexlor-snap";
     // A write to a closed pipe or past the file-size limit then fails with
     // the system's reason, like any other, instead of ending the program.
-    std::signal(SIGPIPE, SIG_IGN);
+    IgnoreBrokenPipes();
     std::signal(SIGXFSZ, SIG_IGN);
     // A run stopped by the user leaves no half-written file behind.
     CSafeFile::RemoveUnfinishedOnSignal();
     // Every failure is one line and status 1: running out of memory too,
     // wherever it happens (the screen, the frames, the writing).
+    int nStatus = kExitFailed;
     try {
-        return Run(argc, argv);
+        nStatus = Run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("vexlor-snap: out of memory\n", stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vexlor-snap: %s\n", e.what());
     }
-    return kExitFailed;
+    // Whatever was printed (the help, the version, the list, a picture sent
+    // to -) and lost is a failure, said once.
+    if (!CloseStandardOutput("vexlor-snap", nStatus == 0) && nStatus == 0)
+        nStatus = kExitFailed;
+    return nStatus;
 }

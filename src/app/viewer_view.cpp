@@ -10,6 +10,8 @@
 
 #include "app/controls_help.h"
 #include "app/screenshot.h"
+#include "app/standard_output.h"
+#include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
 #include "figures/figure_list.h"
 #include "render/camera.h"
@@ -95,11 +97,13 @@ void CViewerWnd::SaveScreenshot()
         strError = "cannot save the picture: out of memory";
     }
     if (bSaved) {
-        std::printf("%s\n", strPath.c_str());
-        std::fflush(stdout);
+        // A lost print (a closed pipe, a full disk) is told at the end.
+        WriteStandardOutput(strPath + "\n");
         ShowNote("Saved " + strPath, false, kNoteMs);
     } else {
-        std::fprintf(stderr, "vexlor: %s\n", strError.c_str());
+        // vexlor-snap runs this window too, and names itself.
+        const CViewerApp* pApp = dynamic_cast<const CViewerApp*>(CWinApp::GetApp());
+        std::fprintf(stderr, "%s: %s\n", pApp != nullptr ? pApp->m_pszExeName : "vexlor", strError.c_str());
         ShowNote(strError, true, kNoteMs);
     }
 }

@@ -35,7 +35,7 @@ expect() {
 
 # Help.
 "$snap" --help >"$tmp/out" 2>&1 || fail "--help: status $?"
-grep -q "^usage: vexlor-snap" "$tmp/out" || fail "--help prints no usage"
+grep -q "^Usage: vexlor-snap" "$tmp/out" || fail "--help prints no usage"
 for word in key: move: frames: snap: icon: --size --frames --list-figures --version "Exit status"; do
   grep -qF -- "$word" "$tmp/out" || fail "--help does not explain $word"
 done
@@ -56,7 +56,7 @@ if [ -w /dev/full ]; then
   "$snap" --list-figures >/dev/full 2>"$tmp/err"
   status=$?
   [ "$status" -eq 1 ] || fail "--list-figures into a full device: status $status, expected 1"
-  grep -qF "cannot write the list of figures" "$tmp/err" || fail "--list-figures into a full device: stderr '$(cat "$tmp/err")'"
+  grep -qxF "vexlor-snap: cannot write to standard output: No space left on device" "$tmp/err" || fail "--list-figures into a full device: stderr '$(cat "$tmp/err")'"
 fi
 
 # Bad arguments: status 2, a message naming the fault, nothing written.
