@@ -65,13 +65,13 @@ const char kSnapUsage[] =
     "  key:P              pause or resume the turning\n"
     "  key:Escape         quit (no snap may follow)\n"
     "\n"
-    "Examples:\n"
-    "  vexlor-snap --size 800x600 key:5 move:440,320 frames:200 snap:600-cell.png\n"
-    "                     the 600-cell, turning for a second\n"
-    "\n"
     "Exit status: 0 done; 1 a file or standard output could not be written,\n"
     "memory ran out or the viewer could not start (one line on stderr says which);\n"
-    "2 a bad argument.\n";
+    "2 a bad argument.\n"
+    "\n"
+    "Examples:\n"
+    "The 600-cell on the default screen, turning for a second (200 frames):\n"
+    "  vexlor-snap key:5 move:600,400 frames:200 snap:600-cell.png\n";
 
 namespace {
 

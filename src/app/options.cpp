@@ -48,20 +48,20 @@ const char kUsageHead[] =
 
 const char kUsageEnd[] =
     "\n"
+    "As a screen saver, add to the screen saver's list of programs:\n"
+    "  vexlor --root\n"
+    "\n"
+    "Exit status: 0 done, 1 the viewer could not start or could not write to\n"
+    "standard output, 2 a bad argument.\n"
+    "\n"
     "Environment:\n"
     "  XSCREENSAVER_WINDOW  the window --root draws into, set by the screen saver\n"
     "  XDG_PICTURES_DIR     the folder F12 saves pictures in\n"
     "\n"
     "Files:\n"
-    "  F12 saves the picture as a PNG file named for the date and time in\n"
-    "  XDG_PICTURES_DIR, else in ~/Pictures (made if missing), and only when\n"
-    "  neither can be used in the current folder; it prints the file's path.\n"
-    "\n"
-    "As a screen saver, add to the screen saver's list of programs:\n"
-    "  vexlor --root\n"
-    "\n"
-    "Exit status: 0 done, 1 the viewer could not start or could not write to\n"
-    "standard output, 2 a bad argument.\n";
+    "F12 saves the picture as a PNG file named for the date and time in\n"
+    "XDG_PICTURES_DIR, else in ~/Pictures (made if missing), and only when neither\n"
+    "can be used in the current folder; it prints the file's path.\n";
 
 enum EViewerOption
 {

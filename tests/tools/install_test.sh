@@ -39,6 +39,23 @@ for program in vexlor vexlor-snap; do
 done
 echo "ok: vexlor(1) and vexlor-snap(1) tell every option of --help and the version"
 
+# The sections a reader looks for, and vexlor-snap's options and steps each
+# one paragraph under its own name (a description cut in two reads as two).
+for program in vexlor vexlor-snap; do
+  grep -qx "SYNOPSIS" "$tmp/$program.man" || fail "$program(1) has no SYNOPSIS"
+  grep -qE "^ $program \\[OPTION\\]\.\.\." "$tmp/$program.man" || fail "$program(1) has no usage in its SYNOPSIS"
+done
+for line in "ENVIRONMENT" "FILES" " XSCREENSAVER_WINDOW" " XDG_PICTURES_DIR"; do
+  grep -qxF -- "$line" "$tmp/vexlor.man" || fail "vexlor(1) lacks the line '$line'"
+done
+grep -qF "in XDG_PICTURES_DIR, else in ~/Pictures (made if missing)" "$tmp/vexlor.man" || fail "vexlor(1) does not tell where pictures go"
+for tag in " --size=WxH" " --list-figures" " key:KEY[*N]" " key:1 to key:9, key:0, key:E, key:R" " key:Home" " key:P pause or resume the turning"; do
+  grep -qxF -- "$tag" "$tmp/vexlor-snap.man" || fail "vexlor-snap(1) has no paragraph named '$tag'"
+done
+grep -qxF -- " print the twelve figures, one a line in the order of their slots, as KEY<tab>FILE-NAME<tab>NAME (e.g. 3, compound, tesseract and 16-cell compound), and exit" "$tmp/vexlor-snap.man" ||
+  fail "vexlor-snap(1) splits the paragraph of --list-figures"
+echo "ok: SYNOPSIS in both pages, ENVIRONMENT and FILES in vexlor(1), vexlor-snap(1) in whole paragraphs"
+
 for size in 16 22 24 32 48 64 128 256; do
   icon=$p/share/icons/hicolor/${size}x$size/apps/vexlor.png
   [ -s "$icon" ] || fail "no ${size}x$size icon"
