@@ -75,7 +75,8 @@ struct CBadSnapCase
 
 const CBadSnapCase kBadSnapCases[] = {
     {{}, "nothing to write: give at least one snap:FILE or icon:N:FILE step"},
-    {{"--size", "9000x10", "snap:a.png"}, "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
+    {{"--size", "9000x10", "snap:a.png"},
+     "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--size=16384x16384", "snap:a.png"},
      "bad size '16384x16384' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--size", "0x10", "snap:a.png"}, "bad size '0x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},

@@ -56,7 +56,8 @@ size_t EditDistance(const std::string& a, const std::string& b)
 
 bool StartsWithNoCase(const std::string& strWhole, const std::string& strStart)
 {
-    return strStart.size() <= strWhole.size() && EqualNoCase(strWhole.substr(0, strStart.size()).c_str(), strStart.c_str());
+    return strStart.size() <= strWhole.size() &&
+           EqualNoCase(strWhole.substr(0, strStart.size()).c_str(), strStart.c_str());
 }
 
 } // namespace

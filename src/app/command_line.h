@@ -24,9 +24,9 @@ enum class EOptionValue
 
 struct COptionSpec
 {
-    int m_nId;               // the program's own name for the option
-    const char* m_pszLong;   // "--window"
-    const char* m_pszShort;  // "-h", or null
+    int m_nId;              // the program's own name for the option
+    const char* m_pszLong;  // "--window"
+    const char* m_pszShort; // "-h", or null
     EOptionValue m_eValue;
     // For an optional value: whether the next word is meant as the value
     // (for --window, one that looks like a size); otherwise the option has
@@ -34,6 +34,7 @@ struct COptionSpec
     bool (*m_pfnLooksLikeValue)(const char* pszWord);
 };
 
+// One argument as read; its texts stay valid until the next call of Next.
 struct CArgument
 {
     const COptionSpec* m_pOption; // null for a word that is not an option
@@ -51,10 +52,7 @@ public:
     // The next argument. False at the end and on a mistake; Error() then
     // says, in one line, which word is at fault and why (empty at the end).
     bool Next(CArgument* pArgument);
-    const std::string& Error() const
-    {
-        return m_strError;
-    }
+    const std::string& Error() const { return m_strError; }
 
 private:
     bool Fail(const std::string& strWhy);
