@@ -171,7 +171,7 @@ enum
     kFlag
 };
 
-const COptionSpec kOptions[] = {
+const COption kOptions[] = {
     {kHelp, "--help", "-h", EOptionValue::None, nullptr},
     {kSize, "--size", nullptr, EOptionValue::Required, nullptr},
     {kWindow, "--window", nullptr, EOptionValue::Optional, LooksLikeSize},

@@ -263,7 +263,7 @@ enum ESnapOption
     kOptFrames,
 };
 
-const COptionSpec kSnapOptions[] = {
+const COption kSnapOptions[] = {
     {kOptHelp, "--help", "-h", EOptionValue::None, nullptr},
     {kOptVersion, "--version", nullptr, EOptionValue::None, nullptr},
     {kOptListFigures, "--list-figures", nullptr, EOptionValue::None, nullptr},

@@ -62,7 +62,7 @@ bool StartsWithNoCase(const std::string& strWhole, const std::string& strStart)
 
 } // namespace
 
-CCommandLine::CCommandLine(int argc, const char* const* argv, const COptionSpec* pOptions, int nOptions)
+CCommandLine::CCommandLine(int argc, const char* const* argv, const COption* pOptions, int nOptions)
     : m_nArgs(argc), m_pArgs(argv), m_pOptions(pOptions), m_nOptions(nOptions)
 {}
 
@@ -73,10 +73,10 @@ bool CCommandLine::Fail(const std::string& strWhy)
     return false;
 }
 
-const COptionSpec* CCommandLine::Find(const std::string& strName) const
+const COption* CCommandLine::Find(const std::string& strName) const
 {
     for (int i = 0; i < m_nOptions; ++i) {
-        const COptionSpec& option = m_pOptions[i];
+        const COption& option = m_pOptions[i];
         if (strName == option.m_pszLong || (option.m_pszShort != nullptr && strName == option.m_pszShort))
             return &option;
     }
@@ -130,7 +130,7 @@ bool CCommandLine::Next(CArgument* pArgument)
     // Only a long option takes its value after '='.
     const char* pszEquals = pszWord[1] == '-' ? std::strchr(pszWord, '=') : nullptr;
     m_strName = pszEquals != nullptr ? std::string(pszWord, static_cast<size_t>(pszEquals - pszWord)) : pszWord;
-    const COptionSpec* pOption = Find(m_strName);
+    const COption* pOption = Find(m_strName);
     if (pOption == nullptr)
         return Fail(UnknownOption(m_strName));
     pArgument->m_pOption = pOption;

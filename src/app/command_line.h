@@ -22,7 +22,7 @@ enum class EOptionValue
     Optional, // --window, --window=WxH, or --window WxH when the next word is one
 };
 
-struct COptionSpec
+struct COption
 {
     int m_nId;              // the program's own name for the option
     const char* m_pszLong;  // "--window"
@@ -37,9 +37,9 @@ struct COptionSpec
 // One argument as read; its texts stay valid until the next call of Next.
 struct CArgument
 {
-    const COptionSpec* m_pOption; // null for a word that is not an option
-    const char* m_pszWord;        // the word as given, the option's name part for "--name=value"
-    const char* m_pszValue;       // the option's value, null when it has none
+    const COption* m_pOption; // null for a word that is not an option
+    const char* m_pszWord;    // the word as given, the option's name part for "--name=value"
+    const char* m_pszValue;   // the option's value, null when it has none
 };
 
 // Walks the arguments after the program name, one option or other word at
@@ -47,7 +47,7 @@ struct CArgument
 class CCommandLine
 {
 public:
-    CCommandLine(int argc, const char* const* argv, const COptionSpec* pOptions, int nOptions);
+    CCommandLine(int argc, const char* const* argv, const COption* pOptions, int nOptions);
 
     // The next argument. False at the end and on a mistake; Error() then
     // says, in one line, which word is at fault and why (empty at the end).
@@ -56,12 +56,12 @@ public:
 
 private:
     bool Fail(const std::string& strWhy);
-    const COptionSpec* Find(const std::string& strName) const;
+    const COption* Find(const std::string& strName) const;
     std::string UnknownOption(const std::string& strName) const;
 
     int m_nArgs;
     const char* const* m_pArgs;
-    const COptionSpec* m_pOptions;
+    const COption* m_pOptions;
     int m_nOptions;
     int m_nNext = 0;
     std::string m_strName; // the name part of the current "--name=value"

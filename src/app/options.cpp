@@ -76,7 +76,7 @@ enum EViewerOption
     kOptRoot,
 };
 
-const COptionSpec kViewerOptions[] = {
+const COption kViewerOptions[] = {
     {kOptHelp, "--help", "-h", EOptionValue::None, nullptr},
     {kOptVersion, "--version", nullptr, EOptionValue::None, nullptr},
     {kOptFullScreen, "--fullscreen", nullptr, EOptionValue::None, nullptr},
