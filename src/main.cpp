@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     // runs out before it (the desktop) or after it (the loop), so that the
     // program still ends with a message and status 1, not an abort.
     thePictureWriter = WritePng;
+    theScreenshotSaver = SaveScreenshotInPictures;
     try {
         std::string strError;
         if (!ParseViewerOptions(argc - 1, argv + 1, std::getenv("XSCREENSAVER_WINDOW"), &theApp.m_options,
