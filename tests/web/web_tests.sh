@@ -24,7 +24,8 @@ echo "page folder with gzip: $bytes bytes"
 
 tests/web/snap_parity.sh "$native/tools/vexlor-snap" "$native/tests/vexlor_image_probe" "$web/tools/vexlor-snap.js"
 
-page_args=(--page "$web/page" --snap "$native/tools/vexlor-snap" --probe "$native/tests/vexlor_image_probe")
+page_args=(--page "$web/page" --snap "$native/tools/vexlor-snap" --probe "$native/tests/vexlor_image_probe"
+           --viewer "$native/vexlor")
 node tests/web/page_test.mjs "${page_args[@]}"
 
 log="$web/planted-fault.log"
