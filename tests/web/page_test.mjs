@@ -14,7 +14,8 @@
 //     the page's own words for F12, F1/H, F11 and Escape and no "quit";
 //     H, F1 and "?" hide and show it;
 //   - after N ticks the picture is the native one after N frames, whatever
-//     the browser's frame rate; P pauses, Home brings back the start;
+//     the browser's frame rate, 200 ticks a second, at most a second's
+//     worth after a stall; P pauses, Home brings back the start;
 //   - the canvas follows the page's size (and the pixel ratio, capped at
 //     3840x2160 pixels), and after a resize the picture is the native one
 //     at the new size; a storm of resizes leaves it answering;
@@ -346,6 +347,17 @@ class PageChecks {
     });
     this.check(ticksPerSecond > 170 && ticksPerSecond < 230,
       `the page turns at the desktop's 200 ticks a second: ${ticksPerSecond.toFixed(0)}`);
+    // A tab the browser hid, or a stall of the page, owes many ticks: a
+    // second's worth are taken, and the rest of the time is let go.
+    const afterStall = await page.evaluate(async () => {
+      const t = Module._vexlor_ticks_taken();
+      const end = performance.now() + 3000;
+      while (performance.now() < end) { /* the page stalls */ }
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return Module._vexlor_ticks_taken() - t;
+    });
+    this.check(afterStall >= 200 && afterStall < 300,
+      `after a stall of 3 s the page takes a second's worth of the 600 ticks owed: ${afterStall}`);
     await page.mouse.move(W / 2, H / 2);
     await page.keyboard.press('Space');
     await this.waitFrames(3);
