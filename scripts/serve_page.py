@@ -49,7 +49,6 @@ class BoundedPageServer(socketserver.TCPServer):
 
     allow_reuse_address = True
     request_queue_size = 128
-    daemon_threads = True
 
     def __init__(self, address, handler, workers, backlog):
         super().__init__(address, handler)
@@ -68,8 +67,14 @@ class BoundedPageServer(socketserver.TCPServer):
         try:
             self.connections.put_nowait((request, client_address))
         except queue.Full:
-            # Every worker is busy and the queue is full: the client may
-            # try again, and the server stays within its bounds.
+            # Every worker is busy and the queue is full: the client is
+            # told to try again, without waiting on it, and the server
+            # stays within its bounds.
+            try:
+                request.setblocking(False)
+                request.send(b"HTTP/1.0 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Length: 0\r\n\r\n")
+            except OSError:
+                pass
             self.shutdown_request(request)
 
     def work(self):
