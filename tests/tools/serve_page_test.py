@@ -136,7 +136,7 @@ def test_malformed_requests(folder):
 
 
 def test_held_connections(folder):
-    workers, backlog, timeout = 2, 2, 1.0
+    workers, backlog, timeout = 2, 2, 3.0
     server, port = start_server(folder, "--workers", str(workers), "--queue", str(backlog),
                                 "--timeout", str(timeout))
     try:
@@ -146,6 +146,8 @@ def test_held_connections(folder):
         peak = threads_of(server.pid)
         check(len(held) >= 50 and peak == base_threads,
               f"{len(held)} unfinished requests held: the server keeps its {base_threads} threads ({peak})")
+        code = ask(port, b"GET / HTTP/1.0\r\n\r\n")
+        check(code == 503, f"with every worker and the queue taken a request is told to try again (503): {code}")
         check(page_answers(port, 4 * timeout + 2),
               f"while they are held the page answers within a few timeouts of {timeout} s")
         held += hold_connections(port, 60)
