@@ -289,8 +289,11 @@ class PageChecks {
     const { page } = this;
     const table = this.nativeControls();
     const rows = await this.legendRows('keys');
-    const pageWords = { 'F12, Print': /save the picture as a PNG file/, 'F1, H': /show or hide/,
-                        F11: /full screen/, Escape: /^leave full screen$/ };
+    // The page's own keys in the page's words: no pictures folder, no
+    // window, no quitting.
+    const pageWords = { 'F12, Print': /^save the picture as a PNG file \(F12 or the save button\)$/,
+                        'F1, H': /^show or hide these controls$/, F11: /^full screen on or off/,
+                        Escape: /^leave full screen$/ };
     const wrong = [];
     if (rows.length !== table.length || table.length < 10) wrong.push(`${rows.length} rows, ${table.length} in the table`);
     table.forEach(([input, effect], i) => {
