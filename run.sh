@@ -11,6 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--web" ]; then
   [ $# -le 2 ] || { echo "usage: ./run.sh [--web [PORT]]" >&2; exit 2; }
+  # A bad port is refused before the build, not after it.
+  if [ $# -eq 2 ] && ! { [[ $2 =~ ^[0-9]{1,5}$ ]] && [ $((10#$2)) -le 65535 ]; }; then
+    echo "usage: ./run.sh [--web [PORT]]: '$2' is not a port number (0 to 65535; 0: any free port)" >&2
+    exit 2
+  fi
   scripts/build_web.sh build-web
   scripts/ensure_packages.sh python3
   exec python3 scripts/serve_page.py build-web/page ${2:+"$2"}

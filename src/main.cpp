@@ -46,10 +46,11 @@ int main(int argc, char** argv)
     // A closed pipe on standard output makes a print fail, with a message
     // at the end, instead of killing the viewer.
     IgnoreBrokenPipes();
-    thePictureWriter = WritePng;
     // The application reports its own start-up failures; this catches what
     // runs out before it (the desktop) or after it (the loop), so that the
     // program still ends with a message and status 1, not an abort.
+    thePictureWriter = WritePng;
+    theScreenshotSaver = SaveScreenshotInPictures;
     int nStatus = kExitFailed;
     try {
         nStatus = Run(argc, argv);

@@ -203,6 +203,7 @@ protected:
     {
         theCamera = CCamera();
         thePictureWriter = WritePng;
+        theScreenshotSaver = SaveScreenshotInPictures;
         const char* pszOld = std::getenv("XDG_PICTURES_DIR");
         m_bHadOld = pszOld != nullptr;
         m_strOld = m_bHadOld ? pszOld : "";
@@ -211,6 +212,7 @@ protected:
     {
         theCamera = CCamera();
         thePictureWriter = nullptr;
+        theScreenshotSaver = nullptr;
         if (m_bHadOld)
             setenv("XDG_PICTURES_DIR", m_strOld.c_str(), 1);
         else

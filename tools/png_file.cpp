@@ -81,8 +81,8 @@ void PackRow(const uint32_t* pPixels, int nWidth, bool bAlpha, png_bytep pRow)
 // pSink filled on failure.
 bool Encode(const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, png_bytep pRow, CPngErrorSink* pSink)
 {
-    png_structp pPng = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, pSink, OnPngError, OnPngWarning, pSink,
-                                                 OnPngAlloc, OnPngFree);
+    png_structp pPng =
+        png_create_write_struct_2(PNG_LIBPNG_VER_STRING, pSink, OnPngError, OnPngWarning, pSink, OnPngAlloc, OnPngFree);
     if (pPng == nullptr) {
         pSink->bOutOfMemory = true;
         return false;
@@ -123,6 +123,8 @@ std::string EncodingFailure(const CPngErrorSink& sink, const char* pszPath)
 
 bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError)
 {
+    if (!PngSizeFits(pszPath, nWidth, nHeight, bAlpha, pError))
+        return false;
     try {
         std::vector<png_byte> row(static_cast<size_t>(nWidth) * (bAlpha ? 4 : 3));
         CSafeFile file;

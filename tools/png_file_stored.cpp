@@ -155,6 +155,8 @@ bool Encode(std::FILE* pFile, const uint32_t* pPixels, int nWidth, int nHeight, 
 
 bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError)
 {
+    if (!PngSizeFits(pszPath, nWidth, nHeight, bAlpha, pError))
+        return false;
     try {
         CSafeFile file;
         if (!file.Open(pszPath, pError))

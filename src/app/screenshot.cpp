@@ -1,5 +1,6 @@
 #include "app/screenshot.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,8 +71,9 @@ std::string PicturesFolder(PFN_GET_ENV pfnGetEnv)
     const char* pszHome = pfnGetEnv("HOME");
     const std::string strHome = pszHome != nullptr ? pszHome : "";
     const char* pszConfig = pfnGetEnv("XDG_CONFIG_HOME");
-    const std::string strConfig =
-        pszConfig != nullptr && pszConfig[0] == '/' ? pszConfig : strHome.empty() ? "" : strHome + "/.config";
+    const std::string strConfig = pszConfig != nullptr && pszConfig[0] == '/' ? pszConfig
+                                  : strHome.empty()                           ? ""
+                                                                              : strHome + "/.config";
     if (!strConfig.empty()) {
         const std::string strFromFile = PicturesDirFromUserDirs(ReadFile(strConfig + "/user-dirs.dirs"), strHome);
         if (IsDirectory(strFromFile))
@@ -100,8 +102,8 @@ bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const 
         *pError = "there is no picture to save yet";
         return false;
     }
-    const std::string strBase = (strFolder.empty() || strFolder.back() == '/' ? strFolder : strFolder + "/") +
-                                ScreenshotBaseName(time);
+    const std::string strBase =
+        (strFolder.empty() || strFolder.back() == '/' ? strFolder : strFolder + "/") + ScreenshotBaseName(time);
     // Several pictures in one second get numbers; a thousand is far more
     // than anyone saves in a second.
     std::string strPath = strBase + ".png";
@@ -116,4 +118,18 @@ bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const 
         return false;
     *pPath = strPath;
     return true;
+}
+
+bool SaveScreenshotInPictures(const CBitmap& bitmap, std::string* pPath, std::string* pError)
+{
+    const std::time_t nNow = std::time(nullptr);
+    const std::tm* pTime = std::localtime(&nNow);
+    if (pTime == nullptr) {
+        *pError = "cannot save the picture: the clock gives no local time";
+        return false;
+    }
+    const std::tm time = *pTime;
+    return WriteScreenshot(bitmap,
+                           PicturesFolder([](const char* pszName) -> const char* { return std::getenv(pszName); }),
+                           time, thePictureWriter, pPath, pError);
 }

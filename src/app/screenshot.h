@@ -18,6 +18,19 @@ typedef bool (*PFN_WRITE_PICTURE)(const char* pszPath, const uint32_t* pPixels, 
 // The writer screenshots go through; null where pictures cannot be saved.
 extern PFN_WRITE_PICTURE thePictureWriter;
 
+// Saves the picture on the screen (F12, Print) where the program keeps its
+// pictures: true with *pWhere saying where, or false with *pError saying
+// why. The viewer's window calls the one the program installs in
+// theScreenshotSaver, and says "cannot save" while there is none; the
+// window defines the variable, so that a program that installs no saver
+// (the page, which saves through the browser) carries none of the saving.
+typedef bool (*PFN_SAVE_SCREENSHOT)(const CBitmap& bitmap, std::string* pWhere, std::string* pError);
+extern PFN_SAVE_SCREENSHOT theScreenshotSaver;
+
+// The desktop's saver: a PNG file through thePictureWriter, named for the
+// local time, in PicturesFolder of the process's environment.
+bool SaveScreenshotInPictures(const CBitmap& bitmap, std::string* pPath, std::string* pError);
+
 // Reads an environment variable: null when it is not set.
 typedef const char* (*PFN_GET_ENV)(const char* pszName);
 

@@ -3,8 +3,6 @@
 // and the rule that a still picture is neither drawn nor shown again.
 
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <new>
 #include <string>
 
@@ -17,12 +15,9 @@
 #include "render/camera.h"
 #include "render/frame.h"
 
-namespace {
+PFN_SAVE_SCREENSHOT theScreenshotSaver = nullptr;
 
-const char* GetEnvironment(const char* pszName)
-{
-    return std::getenv(pszName);
-}
+namespace {
 
 // While the viewer is paused the frames turn nothing: the camera's step
 // is the identity for the frame's length, and the step the rates give is
@@ -86,13 +81,10 @@ void CViewerWnd::SaveScreenshot()
     std::string strError;
     bool bSaved = false;
     try {
-        const std::time_t nNow = std::time(nullptr);
-        const std::tm* pTime = std::localtime(&nNow);
-        if (pTime == nullptr)
-            strError = "cannot save the picture: the clock gives no local time";
+        if (theScreenshotSaver == nullptr)
+            strError = "cannot save the picture: this program saves none";
         else
-            bSaved = WriteScreenshot(m_bitmap, PicturesFolder(GetEnvironment), *pTime, thePictureWriter, &strPath,
-                                     &strError);
+            bSaved = theScreenshotSaver(m_bitmap, &strPath, &strError);
     } catch (const std::bad_alloc&) {
         strError = "cannot save the picture: out of memory";
     }

@@ -32,13 +32,13 @@ public:
     int m_nHeight;
     CBitmap m_bitmap;
     UINT_PTR m_nTimerId;
-    bool m_bPaused;               // P: the frames keep the orientation as it is
-    bool m_bHelp;                 // F1 or H: the controls are shown over the picture
-    bool m_bShown;                // a picture has been drawn, from m_shown
-    CPictureInputs m_shown;       // what the picture on the screen was drawn from
-    bool m_bResized;              // the client size changed: the next frame follows it
-    int m_nWindowedWidth;         // the size F11 gives the window when it
-    int m_nWindowedHeight;        // leaves full screen
+    bool m_bPaused;         // P: the frames keep the orientation as it is
+    bool m_bHelp;           // F1 or H: the controls are shown over the picture
+    bool m_bShown;          // a picture has been drawn, from m_shown
+    CPictureInputs m_shown; // what the picture on the screen was drawn from
+    bool m_bResized;        // the client size changed: the next frame follows it
+    int m_nWindowedWidth;   // the size F11 gives the window when it
+    int m_nWindowedHeight;  // leaves full screen
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -52,6 +52,10 @@ public:
     // The hint a full-screen start shows for a few seconds: how to get help
     // and how to leave.
     void ShowStartHint();
+
+    // A tick whose picture would never be seen (viewer_unshown_tick.cpp):
+    // the orientation turns as a frame turns it, and nothing is drawn.
+    void TakeUnshownTick();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

@@ -1,4 +1,5 @@
 #include "platform/gdi.h"
+#include "platform/pixel_count.h"
 
 #include <algorithm>
 #include <cassert>
@@ -79,10 +80,12 @@ bool CBitmap::CreateCompatibleBitmap(CDC* /*pDC*/, int nWidth, int nHeight)
 {
     if (m_nWidth > 0 || nWidth < 1 || nHeight < 1)
         return false;
-    const size_t nCount = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
-    if (nCount > m_pixels.max_size())
+    // A picture whose bytes this machine cannot hold is out of memory; counted
+    // in 32 bits it would wrap to a small or empty block.
+    const uint64_t nCount = CountPixels(nWidth, nHeight, sizeof(uint32_t));
+    if (nCount == 0 || nCount > m_pixels.max_size())
         throw std::bad_alloc();
-    m_pixels.assign(nCount, 0);
+    m_pixels.assign(static_cast<size_t>(nCount), 0);
     // All black: no row has a drawn tile.
     m_anDrawnTiles.assign(static_cast<size_t>(nHeight), 0);
     m_nTileShift = TileShiftFor(nWidth);

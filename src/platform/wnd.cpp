@@ -1,5 +1,6 @@
 #include "platform/wnd.h"
 
+#include "platform/pixel_count.h"
 #include "platform/wnd_backend.h"
 
 #include <algorithm>
@@ -352,7 +353,7 @@ bool CWnd::AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClas
         pClass->hbrBackground != 0 ? GetSysColor(static_cast<int>(pClass->hbrBackground) - 1) : RGB(0, 0, 0));
     uint32_t* pPixels = pNative->m_screen.Pixels();
     if (pPixels != nullptr)
-        std::fill(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight, nBackground);
+        std::fill(pPixels, pPixels + CountPixels(nWidth, nHeight), nBackground);
 
     try {
         theLiveWindows.push_back(this);
