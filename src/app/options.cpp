@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,12 @@ const char kUsageHead[] =
     "                     following its size, as a screen-saver module does\n"
     "  --root             draw into the window named by XSCREENSAVER_WINDOW, as the\n"
     "                     desktop's screen saver asks; full screen when it is unset\n"
+    "  --turn=RX,RY[,RZW] start turning at these speeds, radians a frame, each\n"
+    "                     -0.2 to 0.2: RX and RY as the pointer sets them, RZW\n"
+    "                     the (z, w) plane's as Up and Down do (default 0, or\n"
+    "                     0.004,0.0025,0.001 as a screen saver)\n"
+    "  --tour=SECONDS     every SECONDS move on to another figure and other\n"
+    "                     speeds; 0 never (default 30 as a screen saver, else 0)\n"
     "  -h, --help         print this help and exit\n"
     "  --version          print the version and exit\n"
     "\n"
@@ -113,6 +120,44 @@ bool ParseWindowId(const char* psz, uint64_t* pId)
     return true;
 }
 
+// A turning speed: a plain decimal number within the controls' reach.
+bool ParseRate(const std::string& str, double* pRate)
+{
+    if (str.empty() || std::isspace(static_cast<unsigned char>(str[0])))
+        return false;
+    char* pEnd = nullptr;
+    const double d = std::strtod(str.c_str(), &pEnd);
+    if (*pEnd != '\0' || !(std::fabs(d) <= kMaxTurnRate))
+        return false;
+    *pRate = d;
+    return true;
+}
+
+// RX,RY or RX,RY,RZW.
+bool ParseTurn(const char* psz, CViewerOptions* pOptions)
+{
+    double aRate[3] = {0.0, 0.0, 0.0};
+    int nParts = 0;
+    const std::string strValue = psz;
+    size_t nStart = 0;
+    for (;;) {
+        const size_t nComma = strValue.find(',', nStart);
+        if (nParts == 3 || !ParseRate(strValue.substr(nStart, nComma - nStart), &aRate[nParts]))
+            return false;
+        ++nParts;
+        if (nComma == std::string::npos)
+            break;
+        nStart = nComma + 1;
+    }
+    if (nParts < 2)
+        return false;
+    pOptions->m_bTurn = true;
+    pOptions->m_dTurnX = aRate[0];
+    pOptions->m_dTurnY = aRate[1];
+    pOptions->m_dTurnZW = aRate[2];
+    return true;
+}
+
 bool Fail(std::string* pError, const std::string& strWhy)
 {
     *pError = strWhy;
@@ -181,6 +226,23 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                 return Fail(pError, "unknown figure " + Quoted(pszValue) +
                                         " for '--figure': give a key (1-9, 0, E, R) or a name such as 600-cell");
             options.m_nFigureSlot = nSlot;
+        } else if (strName == "--turn") {
+            const char* pszValue = nullptr;
+            if (!TakeValue(argc, argv, &i, "--turn", pszInline, &pszValue, pError))
+                return false;
+            if (!ParseTurn(pszValue, &options))
+                return Fail(pError, "bad speeds " + Quoted(pszValue) +
+                                        " for '--turn': give RX,RY or RX,RY,RZW in radians a frame, each -0.2 to 0.2,"
+                                        " e.g. 0.004,0.0025");
+        } else if (strName == "--tour") {
+            const char* pszValue = nullptr;
+            if (!TakeValue(argc, argv, &i, "--tour", pszInline, &pszValue, pError))
+                return false;
+            int nSeconds = 0;
+            if (!ParseSide(pszValue, std::strlen(pszValue), &nSeconds) || nSeconds > kMaxTourSeconds)
+                return Fail(pError, "bad time " + Quoted(pszValue) +
+                                        " for '--tour': give whole seconds from 0 (no tour) to 86400, e.g. 30");
+            options.m_nTourSeconds = nSeconds;
         } else if (strName == "--window-id") {
             const char* pszValue = nullptr;
             if (!TakeValue(argc, argv, &i, "--window-id", pszInline, &pszValue, pError))

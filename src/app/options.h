@@ -30,7 +30,20 @@ struct CViewerOptions
     int m_nWindowHeight = kDefaultWindowHeight;
     int m_nFigureSlot = 0;
     uint64_t m_nForeignWindow = 0;
+    // --turn=RX,RY[,RZW]: the turning speeds the viewer starts with, in
+    // radians a frame, as the pointer (RX, RY) and Up and Down (RZW) set them.
+    bool m_bTurn = false;
+    double m_dTurnX = 0.0, m_dTurnY = 0.0, m_dTurnZW = 0.0;
+    // --tour=SECONDS: another figure and other speeds every so many
+    // seconds; 0 never.
+    int m_nTourSeconds = -1; // -1: the display's default
 };
+
+// The fastest speed --turn accepts, radians a frame: the pointer at the
+// window's edge.
+constexpr double kMaxTurnRate = 0.2;
+// The longest stop --tour accepts: a day.
+constexpr int kMaxTourSeconds = 86400;
 
 // Reads the arguments after the program name. pszScreenSaverWindow is the
 // value of XSCREENSAVER_WINDOW (null when unset), which --root draws into.

@@ -73,7 +73,7 @@ void CViewerWnd::ToggleHelp()
 
 void CViewerWnd::ShowStartHint()
 {
-    ShowNote("F1: help \xc2\xb7 Esc: quit", false, kNoteMs);
+    Note("F1: help \xc2\xb7 I: status \xc2\xb7 Esc: quit", false, kNoteMs);
 }
 
 void CViewerWnd::SaveScreenshot()
@@ -97,10 +97,10 @@ void CViewerWnd::SaveScreenshot()
     if (bSaved) {
         std::printf("%s\n", strPath.c_str());
         std::fflush(stdout);
-        ShowNote("Saved " + strPath, false, kNoteMs);
+        Note(("Saved " + strPath).c_str(), false, kNoteMs);
     } else {
         std::fprintf(stderr, "vexlor: %s\n", strError.c_str());
-        ShowNote(strError, true, kNoteMs);
+        Note(strError.c_str(), true, kNoteMs);
     }
 }
 
@@ -121,6 +121,12 @@ void CViewerWnd::DrawPicture()
         DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
         ReleaseDC(pWindowDC);
     }
+    // The frame turned the orientation by a step; rounding must not
+    // accumulate into a distorted figure over a long run.
+    theCamera.KeepRotation();
     m_shown = CPictureInputs::Current(m_pFigures->m_nCurrent, m_nWidth, m_nHeight);
     m_bShown = true;
+    m_bPictureEmpty = true;
+    for (int y = 0; y < m_bitmap.Height() && m_bPictureEmpty; ++y)
+        m_bPictureEmpty = m_bitmap.DrawnTiles(y) == 0;
 }

@@ -143,6 +143,13 @@ public:
         }
     }
 
+    void TextChanged() override
+    {
+        // Another program's window keeps the title its owner gave it.
+        if (!m_bForeign)
+            SDL_SetWindowTitle(m_pWindow, m_strText.c_str());
+    }
+
     // Shows the whole picture again, as when the desktop lost it.
     void PresentAll()
     {

@@ -136,16 +136,32 @@ void DrawNote(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strNote
     SDL_FreeSurface(pText);
 }
 
+// The status line: one line in a panel along the top-left corner, where
+// it covers least of a figure centred on the window.
+void DrawStatus(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strStatus)
+{
+    SDL_Surface* pText = RenderLine(pFont, strStatus, kText);
+    if (pText == nullptr)
+        return;
+    const int nPad = TTF_FontHeight(pFont) / 2;
+    const SDL_Rect rc = {nPad, nPad, pText->w + 2 * nPad, pText->h + 2 * nPad};
+    FillPanel(pSurface, rc);
+    Blit(pText, pSurface, rc.x + nPad, rc.y + nPad);
+    SDL_FreeSurface(pText);
+}
+
 } // namespace
 
 void DrawSdlOverlay(SDL_Surface* pSurface, const CWndOverlay& overlay, uint64_t nNowMs)
 {
     const bool bNote = overlay.NoteShown(nNowMs);
-    if (overlay.strHelp.empty() && !bNote)
+    if (!overlay.Shows(nNowMs))
         return;
     TTF_Font* pFont = FontFor(pSurface->h);
     if (pFont == nullptr)
         return;
+    if (!overlay.strStatus.empty())
+        DrawStatus(pSurface, pFont, overlay.strStatus);
     if (!overlay.strHelp.empty())
         DrawHelp(pSurface, pFont, overlay.strHelp);
     if (bNote)
