@@ -193,9 +193,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vexlor-soak: FAILED: the viewer draws no frame\n");
         return 1;
     }
-    std::printf("vexlor-soak: %ld frames %s on %dx%d, rates x %.4f y %.4f zw %.4f, another figure every %ld frames\n",
-                options.nFrames, options.bTurnOnly ? "turned, not drawn," : "drawn", kWidth, kHeight, -0.2,
-                -0.2 * kHeight / kWidth, -0.004 * options.nUpPresses, options.nSwitchEvery);
+    std::printf("vexlor-soak: %ld frames on %dx%d, rates x %.4f y %.4f zw %.4f, ", options.nFrames, kWidth, kHeight,
+                -0.2, -0.2 * kHeight / kWidth, -0.004 * options.nUpPresses);
+    if (options.bTurnOnly)
+        std::printf("turned as the viewer turns them, not drawn\n");
+    else
+        std::printf("another figure every %ld frames\n", options.nSwitchEvery);
     std::printf("%10s %14s %14s %12s %10s\n", "frames", "max|OOt-I|", "|det-1|", "heap bytes", "RSS kB");
 
     // The warm-up ends once every figure has been drawn: the heap is then
