@@ -127,8 +127,8 @@ TEST_P(StartMotion, FollowsTheOptionsAndTheDisplay)
     const CMotionCase& c = GetParam();
     CViewerOptions options;
     std::string strError;
-    ASSERT_TRUE(ParseViewerOptions(static_cast<int>(c.args.size()), c.args.data(), c.pszScreenSaverWindow, &options,
-                                   &strError))
+    ASSERT_TRUE(
+        ParseViewerOptions(static_cast<int>(c.args.size()), c.args.data(), c.pszScreenSaverWindow, &options, &strError))
         << strError;
     const CStartMotion motion = StartMotionFor(options);
     EXPECT_EQ(motion.m_bTurn, c.bTurn);
@@ -149,18 +149,24 @@ struct CBadMotion
     const char* pszError;
 };
 
-const char kBadTurn[] = "' for '--turn': give RX,RY or RX,RY,RZW in radians a frame, each -0.2 to 0.2, e.g. 0.004,0.0025";
+const char kBadTurn[] =
+    "' for '--turn': give RX,RY or RX,RY,RZW in radians a frame, each -0.2 to 0.2, e.g. 0.004,0.0025";
 const char kBadTour[] = "' for '--tour': give whole seconds from 0 (no tour) to 86400, e.g. 30";
 
 TEST(MotionOptions, MistakesAreNamed)
 {
     const CBadMotion cases[] = {
-        {{"--turn=0.01"}, "bad speeds '0.01"},       {{"--turn=0.3,0"}, "bad speeds '0.3,0"},
+        {{"--turn=0.01"}, "bad speeds '0.01"},
+        {{"--turn=0.3,0"}, "bad speeds '0.3,0"},
         {{"--turn=0.1,0.1,0.1,0.1"}, "bad speeds '0.1,0.1,0.1,0.1"},
-        {{"--turn=nan,0"}, "bad speeds 'nan,0"},     {{"--turn=0.1,"}, "bad speeds '0.1,"},
-        {{"--turn=a,b"}, "bad speeds 'a,b"},         {{"--turn= 0.1,0"}, "bad speeds ' 0.1,0"},
-        {{"--tour=-1"}, "bad time '-1"},             {{"--tour=86401"}, "bad time '86401"},
-        {{"--tour=1.5"}, "bad time '1.5"},           {{"--tour="}, "bad time '"},
+        {{"--turn=nan,0"}, "bad speeds 'nan,0"},
+        {{"--turn=0.1,"}, "bad speeds '0.1,"},
+        {{"--turn=a,b"}, "bad speeds 'a,b"},
+        {{"--turn= 0.1,0"}, "bad speeds ' 0.1,0"},
+        {{"--tour=-1"}, "bad time '-1"},
+        {{"--tour=86401"}, "bad time '86401"},
+        {{"--tour=1.5"}, "bad time '1.5"},
+        {{"--tour="}, "bad time '"},
     };
     for (const CBadMotion& c : cases) {
         CViewerOptions options;
@@ -182,8 +188,8 @@ protected:
     void Start(std::vector<const char*> args)
     {
         std::string strError;
-        ASSERT_TRUE(ParseViewerOptions(static_cast<int>(args.size()), args.data(), nullptr, &m_app.m_options,
-                                       &strError))
+        ASSERT_TRUE(
+            ParseViewerOptions(static_cast<int>(args.size()), args.data(), nullptr, &m_app.m_options, &strError))
             << strError;
         ASSERT_TRUE(m_app.InitInstance());
         m_pWnd = m_app.m_pViewerWnd;

@@ -171,9 +171,9 @@ public:
         Key(nKey);
         Frames(1);
         const CMatrix5& o = theCamera.m_mOrientation;
-        return {m_pWnd->m_dRateX, m_pWnd->m_dRateY, m_pWnd->m_dRateZW, double(m_pWnd->m_nPlane),
+        return {m_pWnd->m_dRateX,     m_pWnd->m_dRateY,   m_pWnd->m_dRateZW,     double(m_pWnd->m_nPlane),
                 theCamera.m_fEyeDist, theCamera.m_fRange, theCamera.m_fAperture, theCamera.m_fEyeW,
-                o.m_fCell[0][0], o.m_fCell[1][2], o.m_fCell[3][3]};
+                o.m_fCell[0][0],      o.m_fCell[1][2],    o.m_fCell[3][3]};
     }
 };
 

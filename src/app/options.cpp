@@ -44,6 +44,7 @@ const char kUsageEnd[] =
     "\n"
     "As a screen saver, add to the screen saver's list of programs:\n"
     "  vexlor --root\n"
+    "There the figure turns by itself from the start and tours the figures.\n"
     "\n"
     "Exit status: 0 done, 1 the viewer could not start, 2 a bad argument.\n";
 

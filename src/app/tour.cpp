@@ -20,8 +20,8 @@ double Ease(double t)
 } // namespace
 
 CTour::CTour(int nFramesPerStop)
-    : m_nFramesPerStop(nFramesPerStop > 0 ? nFramesPerStop : 0), m_nFrame(0), m_nEaseFrame(kEaseFrames),
-      m_from{0.0, 0.0, 0.0, 2}, m_to{0.0, 0.0, 0.0, 2}, m_nState(0x9E3779B9u)
+    : m_nFramesPerStop(nFramesPerStop > 0 ? nFramesPerStop : 0), m_nFrame(0),
+      m_nEaseFrame(kEaseFrames), m_from{0.0, 0.0, 0.0, 2}, m_to{0.0, 0.0, 0.0, 2}, m_nState(0x9E3779B9u)
 {}
 
 uint32_t CTour::Next()

@@ -50,6 +50,7 @@ bool CViewerApp::CreateViewerWindow()
     m_pViewerWnd->m_nWindowedHeight = m_options.m_nWindowHeight;
     m_pViewerWnd->m_pFigures->m_nCurrent = m_options.m_nFigureSlot;
     StartMoving();
+    m_pViewerWnd->FollowFigure();
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.
     if (!m_pViewerWnd->m_bScreenSaver)

@@ -74,6 +74,10 @@ public:
     // Tours the figures: another one, and other speeds, every nSeconds of
     // frames; 0 stops the tour.
     void StartTour(int nSeconds);
+    // The title names the current figure ("Vexlor — 600-cell"), and a note
+    // names a figure that replaced another; every frame runs it after
+    // drawing, and the start before the window is shown.
+    void FollowFigure();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -98,9 +102,8 @@ private:
     void ToggleFullScreen();
     // The frame's part of the tour, before the step is rebuilt.
     void TourFrame();
-    // After a frame: the title and the name's note follow the figure, the
-    // status line the state, and the hint an empty picture.
-    void FollowFigure();
+    // After a frame: the status line follows the state, and the hint an
+    // empty picture.
     void ShowState();
     void ShowEmptyHint();
     void ToggleStatus();

@@ -96,7 +96,7 @@ start_viewer() {
   viewer_pid=$!
 }
 viewer_window() {
-  window=$(xdotool search --onlyvisible --name '^Vexlor$' 2>/dev/null | head -1)
+  window=$(xdotool search --onlyvisible --name '^Vexlor( |$)' 2>/dev/null | head -1)
   [ -n "$window" ] || { kill -0 "$viewer_pid" 2>/dev/null || die "vexlor ended: $(cat "$tmp/viewer.err")"; return 1; }
 }
 quit_viewer() {

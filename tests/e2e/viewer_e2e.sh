@@ -43,7 +43,7 @@ echo "ok: Xvfb on $DISPLAY"
 # The pointer rests at the centre, where it asks for no turning at all.
 xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) || die "xdotool cannot move the pointer"
 
-window_shown() { xdotool search --onlyvisible --name '^Vexlor$' >"$tmp/window" 2>/dev/null; }
+window_shown() { xdotool search --onlyvisible --name '^Vexlor( |$)' >"$tmp/window" 2>/dev/null; }
 # viewer_settled: the window is shown (viewer_exited=0) or the viewer ended
 # without one (viewer_exited=1).
 viewer_settled() {
