@@ -111,12 +111,12 @@ TEST(ViewerStatusLine, WordsEveryValue)
 {
     const CViewerStatus status{-0.2, 0.0125, 0.004, 3, 2.5f, 6.0f, 0.9f, 1.25f, true};
     EXPECT_EQ(ViewerStatusLine("600-cell", status),
-              "600-cell \xc2\xb7 turning xw -0.2000, yw +0.0125, zw +0.0040 rad/frame \xc2\xb7 eye 2.50 \xc2\xb7 "
-              "range 6.00 \xc2\xb7 aperture 0.900 \xc2\xb7 4-D eye w 1.25 \xc2\xb7 paused");
+              "600-cell \xc2\xb7 turning xw -0.2000, yw +0.0125, zw +0.0040 rad/frame \xc2\xb7 paused\n"
+              "eye 2.50 \xc2\xb7 range 6.00 \xc2\xb7 aperture 0.900 \xc2\xb7 4-D eye w 1.25");
     const CViewerStatus still{0.0, 0.0, 0.0, 2, 0.0f, 0.0f, 0.0f, 1.0f, false};
     EXPECT_EQ(ViewerStatusLine("5-cell", still),
-              "5-cell \xc2\xb7 turning xz +0.0000, yz +0.0000, zw +0.0000 rad/frame \xc2\xb7 eye 0.00 \xc2\xb7 "
-              "range 0.00 \xc2\xb7 aperture 0.000 \xc2\xb7 4-D eye w 1.00");
+              "5-cell \xc2\xb7 turning xz +0.0000, yz +0.0000, zw +0.0000 rad/frame\n"
+              "eye 0.00 \xc2\xb7 range 0.00 \xc2\xb7 aperture 0.000 \xc2\xb7 4-D eye w 1.00");
     EXPECT_EQ(ViewerTitle("torus grid"), "Vexlor \xe2\x80\x94 torus grid");
 }
 

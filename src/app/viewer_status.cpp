@@ -15,13 +15,15 @@ const char* FormatViewerStatus(char* pszOut, size_t nSize, const char* pszFigure
 {
     // The axis the pointer's two planes share: z or w.
     const char cAxis = status.m_nPlane == 3 ? 'w' : 'z';
+    // Two lines, each short enough for a small window: what turns and how
+    // fast, then where the eye is.
     std::snprintf(pszOut, nSize,
-                  "%s" VEXLOR_DOT "turning x%c %+.4f, y%c %+.4f, zw %+.4f rad/frame" VEXLOR_DOT "eye %.2f" VEXLOR_DOT
-                  "range %.2f" VEXLOR_DOT "aperture %.3f" VEXLOR_DOT "4-D eye w %.2f%s",
+                  "%s" VEXLOR_DOT "turning x%c %+.4f, y%c %+.4f, zw %+.4f rad/frame%s\n"
+                  "eye %.2f" VEXLOR_DOT "range %.2f" VEXLOR_DOT "aperture %.3f" VEXLOR_DOT "4-D eye w %.2f",
                   pszFigure, cAxis, status.m_dRateX, cAxis, status.m_dRateY, status.m_dRateZW,
-                  static_cast<double>(status.m_fEyeDist), static_cast<double>(status.m_fRange),
-                  static_cast<double>(status.m_fAperture), static_cast<double>(status.m_fEyeW),
-                  status.m_bPaused ? VEXLOR_DOT "paused" : "");
+                  status.m_bPaused ? VEXLOR_DOT "paused" : "", static_cast<double>(status.m_fEyeDist),
+                  static_cast<double>(status.m_fRange), static_cast<double>(status.m_fAperture),
+                  static_cast<double>(status.m_fEyeW));
     return pszOut;
 }
 

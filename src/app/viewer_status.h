@@ -29,9 +29,9 @@ constexpr size_t kViewerLineSize = 320;
 // "Vexlor — 600-cell", cut to fit nSize bytes; returns pszOut.
 const char* FormatViewerTitle(char* pszOut, size_t nSize, const char* pszFigure);
 
-// One line: the figure, the speeds with their planes, the 3-D eye's
-// distance, the range, the aperture, the 4-D eye and whether the turning
-// is paused; cut to fit nSize bytes. Returns pszOut.
+// Two lines: the figure, the speeds with their planes and whether the
+// turning is paused; then the 3-D eye's distance, the range, the aperture
+// and the 4-D eye. Cut to fit nSize bytes. Returns pszOut.
 const char* FormatViewerStatus(char* pszOut, size_t nSize, const char* pszFigure, const CViewerStatus& status);
 
 // The same as strings.

@@ -162,7 +162,7 @@ public:
     void SetHelpOverlay(const std::string& strHelp);
     void ShowNote(const std::string& strNote, bool bError, UINT nMs);
     void ShowNote(const char* pszNote, bool bError, UINT nMs);
-    // One line at the top, shown while it is not empty.
+    // The status, lines at the top-left, shown while it is not empty.
     void SetStatusOverlay(const char* pszStatus);
 
     // The window text, which a framed window shows as its title.

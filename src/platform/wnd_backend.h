@@ -44,8 +44,8 @@ class CWndBackend;
 
 // What a backend shows over a window's pixels without changing them, as a
 // desktop program shows a panel over its picture: the help, while it is not
-// empty (lines; a tab parts a line's two columns), a status line at the top
-// while it is not empty, and a note of one line until the time nNoteEndMs
+// empty (lines; a tab parts a line's two columns), the status (lines at the
+// top-left) while it is not empty, and a note of one line until the time nNoteEndMs
 // of the backend's clock.
 struct CWndOverlay
 {
