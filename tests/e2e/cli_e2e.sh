@@ -4,8 +4,9 @@
 # with status 2 before any window, --window=800x600 opens an 800x600 window,
 # F11 switches it to the screen's size and back, --figure=5 starts on the
 # 600-cell, and --window-id (or --root with XSCREENSAVER_WINDOW) draws into
-# a window another program made, following its size. Every picture is
-# compared with what vexlor-snap draws for the same size, to the pixel.
+# a window another program made, following its size, and turns there by
+# itself. Every still picture is compared with what vexlor-snap draws for
+# the same size, to the pixel.
 #   usage: cli_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE VEXLOR_BARE_WINDOW
 # Needs Xvfb, xdotool and xwd (./test.sh installs them).
 set -u
@@ -146,12 +147,14 @@ bare_pid=$!
 bare_ready() { [ -s "$tmp/bare.id" ]; }
 until_true 30 bare_ready || die "the bare window did not appear: $(cat "$tmp/bare.err")"
 bare_id=$(head -1 "$tmp/bare.id")
+# A screen saver's figure turns and tours by itself; --turn=0,0 --tour=0
+# hold it still, so that its pictures can be compared with vexlor-snap's.
 for mode in window-id root; do
   xdotool windowsize "$bare_id" 640 480
   if [ "$mode" = window-id ]; then
-    start_viewer --window-id="$bare_id"
+    start_viewer --window-id="$bare_id" --turn=0,0 --tour=0
   else
-    XSCREENSAVER_WINDOW=$(printf '0x%x' "$bare_id") start_viewer --root
+    XSCREENSAVER_WINDOW=$(printf '0x%x' "$bare_id") start_viewer --root --turn=0,0 --tour=0
   fi
   until_true 60 same_as "$tmp/640x480.png" "$bare_id" ||
     die "--$mode: the other program's window differs from vexlor-snap's in $differ pixels: $(cat "$tmp/viewer.err")"
@@ -161,6 +164,21 @@ for mode in window-id root; do
   stop_process "$viewer_pid"; viewer_pid=""
   echo "ok: --$mode draws into another program's window and follows its size"
 done
+
+# Left to itself, a screen saver's figure turns: with no pointer over the
+# window, two pictures in a row differ.
+xdotool windowsize "$bare_id" 640 480
+XSCREENSAVER_WINDOW=$(printf '0x%x' "$bare_id") start_viewer --root
+window_stats() { xwd -id "$1" -silent >"$2" 2>/dev/null && local facts && facts=$("$probe" stats "$2") && eval "$facts"; }
+turning() {
+  window_stats "$bare_id" "$tmp/turn-a.xwd" && [ "$centre_lit" -gt 0 ] || return 1
+  sleep 0.3
+  window_stats "$bare_id" "$tmp/turn-b.xwd" && [ "$centre_lit" -gt 0 ] || return 1
+  local facts; facts=$("$probe" diff "$tmp/turn-a.xwd" "$tmp/turn-b.xwd") && eval "$facts" && [ "$differ" -gt 0 ]
+}
+until_true 60 turning || die "--root: the screen saver's figure does not turn by itself: $(cat "$tmp/viewer.err")"
+stop_process "$viewer_pid"; viewer_pid=""
+echo "ok: --root turns the figure by itself"
 
 # An id that names no window: a clear refusal.
 "$vexlor" --window-id=0x3039 >"$tmp/out" 2>"$tmp/err"; status=$?
