@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "app/rotation_step.h"
@@ -288,14 +289,20 @@ TEST_F(CameraTest, KeepRotationMendsAnOrientationPastTheBound)
         float fScale; // of row 1, which then strays from unit length
         bool bMended;
     };
-    const CCase cases[] = {{1.0f + 4e-6f, false}, {1.0f + 2e-5f, true}, {1.01f, true}, {0.9f, true}};
+    // Far beyond what rounding gives, a row of length 0.98, 2 or infinite is
+    // no orientation to mend: it is left as it is.
+    const CCase cases[] = {{1.0f + 4e-6f, false}, {1.0f + 2e-5f, true}, {1.0f + 1e-3f, true},
+                           {0.98f, false},        {2.0f, false},        {INFINITY, false}};
     for (const CCase& c : cases) {
         theCamera.m_mOrientation.SetPlaneRotation(0, 3, 0.7);
         for (int k = 0; k < 4; ++k)
             theCamera.m_mOrientation.m_fCell[1][k] *= c.fScale;
+        const CMatrix5 before = theCamera.m_mOrientation;
         EXPECT_EQ(theCamera.KeepRotation(), c.bMended) << c.fScale;
         if (c.bMended) {
             EXPECT_LT(RotationDrift(theCamera.m_mOrientation), 1e-6) << c.fScale;
+        } else {
+            EXPECT_EQ(std::memcmp(&before, &theCamera.m_mOrientation, sizeof before), 0) << c.fScale;
         }
     }
 }

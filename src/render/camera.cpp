@@ -93,7 +93,10 @@ double RotationDrift(const CMatrix5& m)
 
 bool CCamera::KeepRotation()
 {
-    if (!(RotationDrift(m_mOrientation) > kRotationDriftBound))
+    // A non-finite orientation has no nearest rotation: it stays as it is
+    // (its frames are empty).
+    const double dDrift = RotationDrift(m_mOrientation);
+    if (!(dDrift > kRotationDriftBound) || !std::isfinite(dDrift))
         return false;
     // Newton-Schulz steps towards the polar factor, the rotation nearest to
     // O: X <- X (3I - Xt X) / 2. Near a rotation each step squares the
@@ -104,7 +107,8 @@ bool CCamera::KeepRotation()
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             x[r][c] = m_mOrientation.m_fCell[r][c];
-    for (int nStep = 0; nStep < 16; ++nStep) {
+    bool bConverged = false;
+    for (int nStep = 0; nStep < 16 && !bConverged; ++nStep) {
         double a[4][4]; // (3I - Xt X) / 2
         double dError = 0.0;
         for (int r = 0; r < 4; ++r)
@@ -116,7 +120,8 @@ bool CCamera::KeepRotation()
                 dError = std::fmax(dError, std::fabs(dDot - dIdentity));
                 a[r][c] = (3.0 * dIdentity - dDot) / 2.0;
             }
-        if (dError < 1e-13)
+        bConverged = dError < 1e-13;
+        if (bConverged)
             break;
         double y[4][4];
         for (int r = 0; r < 4; ++r)
@@ -128,6 +133,16 @@ bool CCamera::KeepRotation()
             }
         std::memcpy(x, y, sizeof x);
     }
+    // Rounding moves the orientation by little more than the bound. One
+    // much farther from a rotation was made so on purpose, or is no
+    // orientation at all (the steps may then diverge, or flip an axis): it
+    // is left as it is rather than replaced by something else.
+    if (!bConverged)
+        return false;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!(std::fabs(x[r][c] - m_mOrientation.m_fCell[r][c]) <= 1e-2))
+                return false;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             m_mOrientation.m_fCell[r][c] = static_cast<float>(x[r][c]);
