@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_probe.h"
 #include "app/controls_help.h"
 #include "app/viewer_status.h"
 #include "figures/figure_list.h"
@@ -135,6 +136,33 @@ TEST_F(ViewerState, AnEmptyPictureForTwoSecondsTellsHowToGetTheFigureBack)
     Frames(1);
     EXPECT_EQ(Note(), "");
     EXPECT_FALSE(m_pWnd->m_bPictureEmpty);
+}
+
+TEST_F(ViewerState, AScreenSaverShowsNoHintOfKeys)
+{
+    m_pWnd->m_bScreenSaver = true;
+    Move(MK_LBUTTON, 0, 0);
+    Frames(2 * CViewerWnd::kEmptyHintTicks);
+    EXPECT_TRUE(m_pWnd->m_bPictureEmpty);
+    EXPECT_NE(Note(), CViewerWnd::kEmptyHint);
+}
+
+TEST_F(ViewerState, WordingTheStateAndNamingFiguresTakesNoMemory)
+{
+    Key('I');
+    Frames(1);
+    CAllocProbe probe;
+    // Every frame words other speeds; the figures' names, the longest
+    // included, go to the title and the note.
+    for (UINT nKey : {'3', 'E', '1', '3'}) {
+        Move(0, W / 2 + 7, H / 2 - 3);
+        Key(nKey);
+        Frames(2);
+    }
+    Key('P');
+    Frames(1);
+    EXPECT_EQ(probe.Allocations(), 0);
+    EXPECT_NE(Overlay().strStatus.find("paused"), std::string::npos);
 }
 
 TEST_F(ViewerState, AFigureOnTheScreenNeverShowsTheHint)
