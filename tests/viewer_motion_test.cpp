@@ -218,6 +218,31 @@ TEST_F(ViewerMotion, TurnSetsTheStartingSpeedsAndTheFigureTurnsFromTheFirstFrame
     EXPECT_NE(Pixels(), first);
 }
 
+TEST_F(ViewerMotion, TurnStandsUntilThePointerMoves)
+{
+    Start({"--turn=0.01,-0.02"});
+    Frames(1);
+    // Where the pointer rests as it enters the window, told twice.
+    for (int n = 0; n < 2; ++n) {
+        m_screen.PostMouseMove(0, 160, 120);
+        Frames(1);
+        EXPECT_EQ(m_pWnd->m_dRateX, 0.01);
+        EXPECT_EQ(m_pWnd->m_dRateY, -0.02);
+    }
+    // A button's move is no turning move: the speeds stand.
+    m_screen.PostMouseMove(MK_RBUTTON, 100, 100);
+    Frames(1);
+    EXPECT_EQ(m_pWnd->m_dRateX, 0.01);
+    // The user moves it: the pointer sets the speeds as ever.
+    m_screen.PostMouseMove(0, 200, 120);
+    Frames(1);
+    EXPECT_EQ(m_pWnd->m_dRateX, 80 * 0.2 / 320);
+    EXPECT_EQ(m_pWnd->m_dRateY, 0.0);
+    m_screen.PostMouseMove(0, 160, 120);
+    Frames(1);
+    EXPECT_EQ(m_pWnd->m_dRateX, 0.0);
+}
+
 TEST_F(ViewerMotion, WithoutTurnTheFigureStandsStill)
 {
     Start({});

@@ -24,7 +24,7 @@ void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
     } else if (nFlags & MK_SHIFT) {
         // The camera reads the 4-D eye directly: no mark.
         theCamera.SetEyeW(static_cast<float>(y / m_nHeight + 1.0));
-    } else {
+    } else if (!PointerHoldsStill(point)) {
         // Both rates are divided by the width, so a pixel of movement changes
         // either by the same amount. 2x - W is taken in 64 bits: a position
         // far outside the window must not overflow.

@@ -20,6 +20,23 @@ void CViewerWnd::StartTurning(double dRateX, double dRateY, double dRateZW)
     m_dRateY = dRateY;
     m_dRateZW = dRateZW;
     m_nDirty |= RD_POINTER_PAIR | RD_ZW_PLANE;
+    m_bHoldTurn = true;
+    m_bPointerSeen = false;
+}
+
+bool CViewerWnd::PointerHoldsStill(CPoint point)
+{
+    if (!m_bHoldTurn)
+        return false;
+    if (!m_bPointerSeen) {
+        m_bPointerSeen = true;
+        m_ptPointerSeen = point;
+        return true;
+    }
+    if (point.x == m_ptPointerSeen.x && point.y == m_ptPointerSeen.y)
+        return true;
+    m_bHoldTurn = false;
+    return false;
 }
 
 void CViewerWnd::StartTour(int nSeconds)

@@ -47,6 +47,12 @@ public:
     bool m_bPictureEmpty;         // the picture on the screen has no edge
     int m_nEmptyTicks;            // ticks it has had none
     bool m_bEmptyHint;            // the note shown is the hint for an empty picture
+    // Speeds set at the start stand until the pointer moves: the desktop
+    // tells where the pointer rests as it enters the window, which is no
+    // move of the user's. m_bPointerSeen once that place is known.
+    bool m_bHoldTurn;
+    bool m_bPointerSeen;
+    CPoint m_ptPointerSeen;
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -100,6 +106,9 @@ private:
     // area; all other state stays.
     void FollowClientSize();
     void ToggleFullScreen();
+    // Whether a plain pointer move at point is the pointer resting where
+    // it was while speeds set at the start stand (see m_bHoldTurn).
+    bool PointerHoldsStill(CPoint point);
     // The frame's part of the tour, before the step is rebuilt.
     void TourFrame();
     // After a frame: the status line follows the state, and the hint an

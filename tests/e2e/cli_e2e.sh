@@ -3,9 +3,9 @@
 # --help and --version answer without a window, a bad argument is refused
 # with status 2 before any window, --window=800x600 opens an 800x600 window,
 # F11 switches it to the screen's size and back, --figure=5 starts on the
-# 600-cell, and --window-id (or --root with XSCREENSAVER_WINDOW) draws into
-# a window another program made, following its size, and turns there by
-# itself. Every still picture is compared with what vexlor-snap draws for
+# 600-cell, --turn turns the figure from the start, and --window-id (or
+# --root with XSCREENSAVER_WINDOW) draws into a window another program
+# made, following its size, and turns there by itself. Every still picture is compared with what vexlor-snap draws for
 # the same size, to the pixel.
 #   usage: cli_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE VEXLOR_BARE_WINDOW
 # Needs Xvfb, xdotool and xwd (./test.sh installs them).
@@ -139,6 +139,19 @@ start_viewer --figure=5
 until_true 60 viewer_window || die "no window named Vexlor appeared: $(cat "$tmp/viewer.err")"
 until_true 30 same_as "$tmp/screen-5.png" || die "--figure=5 differs from vexlor-snap key:5 in $differ pixels"
 echo "ok: --figure=5 starts on the 600-cell"
+quit_viewer
+
+# ---- --turn: the figure turns from the start, though the pointer rests
+# at the centre, where it would ask for no turning. ----
+start_viewer --turn=0.01,0.005
+until_true 60 viewer_window || die "no window named Vexlor appeared: $(cat "$tmp/viewer.err")"
+screen_turning() {
+  xwd -root -silent >"$tmp/turn-a.xwd" && sleep 0.3 && xwd -root -silent >"$tmp/turn-b.xwd" || return 1
+  local facts; facts=$("$probe" diff "$tmp/turn-a.xwd" "$tmp/turn-b.xwd") && eval "$facts" && [ "$differ" -gt 0 ]
+}
+sleep 1
+until_true 30 screen_turning || die "--turn=0.01,0.005: the figure does not turn"
+echo "ok: --turn turns the figure from the start"
 quit_viewer
 
 # ---- A window another program made: --window-id, then --root. ----
