@@ -5,8 +5,8 @@
 # F11 switches it to the screen's size and back, --figure=5 starts on the
 # 600-cell, --turn turns the figure from the start, and --window-id (or
 # --root with XSCREENSAVER_WINDOW) draws into a window another program
-# made, following its size, and turns there by itself. Every still picture is compared with what vexlor-snap draws for
-# the same size, to the pixel.
+# made, following its size, and turns there by itself. Every still picture
+# is compared with what vexlor-snap draws for the same size, to the pixel.
 #   usage: cli_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE VEXLOR_BARE_WINDOW
 # Needs Xvfb, xdotool and xwd (./test.sh installs them).
 set -u
