@@ -98,6 +98,10 @@ TEST_F(ViewerState, TheStatusLineShowsTheStateOverThePictureNeverInIt)
     Key('P');
     Key(VK_DOWN);
     Key(VK_INSERT);
+    // The new planes are taken with the next move; until then the line
+    // names those that turn.
+    Frames(1);
+    EXPECT_NE(Overlay().strStatus.find("turning xz"), std::string::npos) << Overlay().strStatus;
     Move(0, W / 2, H / 2 - 60);
     Frames(1);
     const CViewerStatus turning{0.0, -0.075, 0.004, 3, 2.0f, 6.0f, 0.9f, 1.0f, false};

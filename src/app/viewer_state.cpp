@@ -92,7 +92,7 @@ void CViewerWnd::ShowState()
             const CViewerStatus status{m_dRateX,
                                        m_dRateY,
                                        m_dRateZW,
-                                       m_nPlane,
+                                       m_nStepPlane,
                                        theCamera.m_fEyeDist,
                                        theCamera.m_fRange,
                                        theCamera.m_fAperture,

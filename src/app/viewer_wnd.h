@@ -33,20 +33,21 @@ public:
     int m_nHeight;
     CBitmap m_bitmap;
     UINT_PTR m_nTimerId;
-    bool m_bPaused;               // P: the frames keep the orientation as it is
-    bool m_bHelp;                 // F1 or H: the controls are shown over the picture
-    bool m_bShown;                // a picture has been drawn, from m_shown
-    CPictureInputs m_shown;       // what the picture on the screen was drawn from
-    bool m_bResized;              // the client size changed: the next frame follows it
-    int m_nWindowedWidth;         // the size F11 gives the window when it
-    int m_nWindowedHeight;        // leaves full screen
-    bool m_bStatus;               // I: the status line is shown over the picture
-    bool m_bScreenSaver;          // draws for a screen saver, which takes no keys
-    CTour m_tour;                 // another figure and other speeds now and then
-    int m_nNamedFigure;           // the figure the title names; -1 before the first frame
-    bool m_bPictureEmpty;         // the picture on the screen has no edge
-    int m_nEmptyTicks;            // ticks it has had none
-    bool m_bEmptyHint;            // the note shown is the hint for an empty picture
+    bool m_bPaused;         // P: the frames keep the orientation as it is
+    bool m_bHelp;           // F1 or H: the controls are shown over the picture
+    bool m_bShown;          // a picture has been drawn, from m_shown
+    CPictureInputs m_shown; // what the picture on the screen was drawn from
+    bool m_bResized;        // the client size changed: the next frame follows it
+    int m_nWindowedWidth;   // the size F11 gives the window when it
+    int m_nWindowedHeight;  // leaves full screen
+    bool m_bStatus;         // I: the status line is shown over the picture
+    int m_nStepPlane;       // m_nPlane as the step last took it: Insert waits for a move
+    bool m_bScreenSaver;    // draws for a screen saver, which takes no keys
+    CTour m_tour;           // another figure and other speeds now and then
+    int m_nNamedFigure;     // the figure the title names; -1 before the first frame
+    bool m_bPictureEmpty;   // the picture on the screen has no edge
+    int m_nEmptyTicks;      // ticks it has had none
+    bool m_bEmptyHint;      // the note shown is the hint for an empty picture
     // Speeds set at the start stand until the pointer moves: the desktop
     // tells where the pointer rests as it enters the window, which is no
     // move of the user's. m_bPointerSeen once that place is known.
