@@ -45,7 +45,9 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
     bool bWritten = false;
     if (nIconSize > 0) {
         const std::vector<uint32_t> icon =
-            MakeIconPicture(pScreen->Pixels(), pScreen->Width(), pScreen->Height(), nIconSize);
+            nIconSize <= kSmallIconSize
+                ? MakeSmallIconPicture(nIconSize)
+                : MakeIconPicture(pScreen->Pixels(), pScreen->Width(), pScreen->Height(), nIconSize);
         bWritten = WritePng(strPath.c_str(), icon.data(), nIconSize, nIconSize, true, &strError);
     } else {
         bWritten = WritePng(strPath.c_str(), pScreen->Pixels(), pScreen->Width(), pScreen->Height(), false, &strError);

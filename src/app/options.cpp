@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,6 +51,7 @@ const char kUsageEnd[] =
     "\n"
     "As a screen saver, add to the screen saver's list of programs:\n"
     "  vexlor --root\n"
+    "There the figure turns by itself from the start and tours the figures.\n"
     "\n"
     "Exit status: 0 done, 1 the viewer could not start or could not write to\n"
     "standard output, 2 a bad argument.\n"

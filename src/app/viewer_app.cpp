@@ -49,12 +49,25 @@ bool CViewerApp::CreateViewerWindow()
     m_pViewerWnd->m_nWindowedWidth = m_options.m_nWindowWidth;
     m_pViewerWnd->m_nWindowedHeight = m_options.m_nWindowHeight;
     m_pViewerWnd->m_pFigures->m_nCurrent = m_options.m_nFigureSlot;
+    StartMoving();
+    m_pViewerWnd->FollowFigure();
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.
-    if (m_options.m_eDisplay != EViewerDisplay::ForeignWindow)
+    if (!m_pViewerWnd->m_bScreenSaver)
         m_pViewerWnd->ShowStartHint();
     m_pViewerWnd->UpdateWindow();
     return true;
+}
+
+void CViewerApp::StartMoving()
+{
+    // Another program's window is a screen saver's: nobody moves a pointer
+    // over it, so the figure turns and tours by itself.
+    m_pViewerWnd->m_bScreenSaver = m_options.m_eDisplay == EViewerDisplay::ForeignWindow;
+    const CStartMotion motion = StartMotionFor(m_options);
+    if (motion.m_bTurn)
+        m_pViewerWnd->StartTurning(motion.m_rates.m_dX, motion.m_rates.m_dY, motion.m_rates.m_dZW);
+    m_pViewerWnd->StartTour(motion.m_nTourSeconds);
 }
 
 bool CViewerApp::CreateInDisplay(LPCTSTR pszClass)

@@ -30,6 +30,9 @@ private:
     // Creates the window where m_options say: full screen, a window, or
     // another program's window.
     bool CreateInDisplay(LPCTSTR pszClass);
+    // Gives the new window the speeds and the tour m_options and the
+    // display ask for.
+    void StartMoving();
 };
 
 extern CViewerApp theApp;

@@ -70,7 +70,7 @@ void CViewerWnd::ToggleHelp()
 
 void CViewerWnd::ShowStartHint()
 {
-    ShowNote("F1: help \xc2\xb7 Esc: quit", false, kNoteMs);
+    Note("F1: help \xc2\xb7 I: status \xc2\xb7 Esc: quit", false, kNoteMs);
 }
 
 void CViewerWnd::SaveScreenshot()
@@ -91,12 +91,12 @@ void CViewerWnd::SaveScreenshot()
     if (bSaved) {
         // A lost print (a closed pipe, a full disk) is told at the end.
         WriteStandardOutput(strPath + "\n");
-        ShowNote("Saved " + strPath, false, kNoteMs);
+        Note(("Saved " + strPath).c_str(), false, kNoteMs);
     } else {
         // vexlor-snap runs this window too, and names itself.
         const CViewerApp* pApp = dynamic_cast<const CViewerApp*>(CWinApp::GetApp());
         std::fprintf(stderr, "%s: %s\n", pApp != nullptr ? pApp->m_pszExeName : "vexlor", strError.c_str());
-        ShowNote(strError, true, kNoteMs);
+        Note(strError.c_str(), true, kNoteMs);
     }
 }
 
@@ -117,6 +117,12 @@ void CViewerWnd::DrawPicture()
         DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
         ReleaseDC(pWindowDC);
     }
+    // The frame turned the orientation by a step; rounding must not
+    // accumulate into a distorted figure over a long run.
+    theCamera.KeepRotation();
     m_shown = CPictureInputs::Current(m_pFigures->m_nCurrent, m_nWidth, m_nHeight);
     m_bShown = true;
+    m_bPictureEmpty = true;
+    for (int y = 0; y < m_bitmap.Height() && m_bPictureEmpty; ++y)
+        m_bPictureEmpty = m_bitmap.DrawnTiles(y) == 0;
 }

@@ -4,6 +4,7 @@
 
 #include "app/rotation_step.h"
 #include "app/still_picture.h"
+#include "app/tour.h"
 #include "geometry/matrix5.h"
 #include "platform/wnd.h"
 
@@ -39,6 +40,20 @@ public:
     bool m_bResized;        // the client size changed: the next frame follows it
     int m_nWindowedWidth;   // the size F11 gives the window when it
     int m_nWindowedHeight;  // leaves full screen
+    bool m_bStatus;         // I: the status line is shown over the picture
+    int m_nStepPlane;       // m_nPlane as the step last took it: Insert waits for a move
+    bool m_bScreenSaver;    // draws for a screen saver, which takes no keys
+    CTour m_tour;           // another figure and other speeds now and then
+    int m_nNamedFigure;     // the figure the title names; -1 before the first frame
+    bool m_bPictureEmpty;   // the picture on the screen has no edge
+    int m_nEmptyTicks;      // ticks it has had none
+    bool m_bEmptyHint;      // the note shown is the hint for an empty picture
+    // Speeds set at the start stand until the pointer moves: the desktop
+    // tells where the pointer rests as it enters the window, which is no
+    // move of the user's. m_bPointerSeen once that place is known.
+    bool m_bHoldTurn;
+    bool m_bPointerSeen;
+    CPoint m_ptPointerSeen;
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -48,10 +63,28 @@ public:
 
     static constexpr UINT kFramePeriodMs = 5;
     static constexpr UINT kNoteMs = 4000; // how long a note stays over the picture
+    static constexpr UINT kNameMs = 2000; // how long a new figure's name stays
+    // Two seconds of frames with no edge before the hint how to get the
+    // figure back: counted in ticks, so a run repeats exactly.
+    static constexpr int kEmptyHintTicks = 2000 / kFramePeriodMs;
+    static constexpr UINT kEmptyHintMs = 24 * 3600 * 1000; // stays until the figure is back
+
+    // The hint for a picture that has shown no edge for two seconds.
+    static const char* const kEmptyHint;
 
     // The hint a full-screen start shows for a few seconds: how to get help
     // and how to leave.
     void ShowStartHint();
+    // Starts turning at these speeds, radians a frame, as if the pointer
+    // and Up or Down had set them.
+    void StartTurning(double dRateX, double dRateY, double dRateZW);
+    // Tours the figures: another one, and other speeds, every nSeconds of
+    // frames; 0 stops the tour.
+    void StartTour(int nSeconds);
+    // The title names the current figure ("Vexlor — 600-cell"), and a note
+    // names a figure that replaced another; every frame runs it after
+    // drawing, and the start before the window is shown.
+    void FollowFigure();
 
     // A tick whose picture would never be seen (viewer_unshown_tick.cpp):
     // the orientation turns as a frame turns it, and nothing is drawn.
@@ -78,6 +111,19 @@ private:
     // area; all other state stays.
     void FollowClientSize();
     void ToggleFullScreen();
+    // Whether a plain pointer move at point is the pointer resting where
+    // it was while speeds set at the start stand (see m_bHoldTurn).
+    bool PointerHoldsStill(CPoint point);
+    // The frame's part of the tour, before the step is rebuilt.
+    void TourFrame();
+    // After a frame: the status line follows the state, and the hint an
+    // empty picture.
+    void ShowState();
+    void ShowEmptyHint();
+    void ToggleStatus();
+    // A note over the picture, through this one place so that the empty
+    // picture's hint knows whether it is still the one shown.
+    void Note(const char* pszNote, bool bError, UINT nMs);
 
     const char* m_pszCreateError;
 };

@@ -143,6 +143,15 @@ public:
         }
     }
 
+    void TextChanged() override
+    {
+        // Another program's window keeps the title its owner gave it.
+        if (m_bForeign)
+            return;
+        SDL_SetWindowTitle(m_pWindow, m_strText.c_str());
+        SetX11WindowTitle(m_pWindow, m_strText.c_str());
+    }
+
     // Shows the whole picture again, as when the desktop lost it.
     void PresentAll()
     {

@@ -27,6 +27,10 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return VK_INSERT;
     case SDLK_HOME:
         return VK_HOME;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
     case SDLK_PRINTSCREEN:
         return VK_SNAPSHOT;
     case SDLK_F1:

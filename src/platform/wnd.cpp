@@ -344,6 +344,11 @@ bool CWnd::AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClas
     pNative->m_hIcon = pClass->hIcon;
     try {
         pNative->m_screen.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+        // The title and the overlay's lines keep their room for the
+        // window's life: changing them later takes no memory.
+        pNative->m_strText.reserve(kOverlayLineRoom);
+        pNative->m_overlay.strNote.reserve(kOverlayLineRoom);
+        pNative->m_overlay.strStatus.reserve(kOverlayLineRoom);
     } catch (...) {
         pNative->m_pBackend->DestroyNativeWindow(pNative);
         throw;
@@ -509,13 +514,50 @@ void CWnd::SetHelpOverlay(const std::string& strHelp)
 
 void CWnd::ShowNote(const std::string& strNote, bool bError, UINT nMs)
 {
+    ShowNote(strNote.c_str(), bError, nMs);
+}
+
+namespace {
+
+// Sets a line of text in the room the window made for it (a longer one
+// takes more).
+void SetLine(std::string& strLine, const char* pszText)
+{
+    strLine.assign(pszText);
+}
+
+} // namespace
+
+void CWnd::ShowNote(const char* pszNote, bool bError, UINT nMs)
+{
     if (m_hWnd == nullptr)
         return;
     CWndOverlay& overlay = m_hWnd->m_overlay;
-    overlay.strNote = strNote;
+    SetLine(overlay.strNote, pszNote);
     overlay.bNoteError = bError;
     overlay.nNoteEndMs = m_hWnd->m_pBackend->NowMs() + nMs;
     m_bDrawn = true;
+}
+
+void CWnd::SetStatusOverlay(const char* pszStatus)
+{
+    if (m_hWnd == nullptr || m_hWnd->m_overlay.strStatus == pszStatus)
+        return;
+    SetLine(m_hWnd->m_overlay.strStatus, pszStatus);
+    m_bDrawn = true;
+}
+
+void CWnd::SetWindowText(const char* pszText)
+{
+    if (m_hWnd == nullptr || m_hWnd->m_strText == pszText)
+        return;
+    SetLine(m_hWnd->m_strText, pszText);
+    m_hWnd->TextChanged();
+}
+
+std::string CWnd::GetWindowText() const
+{
+    return m_hWnd == nullptr ? std::string() : m_hWnd->m_strText;
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)

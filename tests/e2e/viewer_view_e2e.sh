@@ -40,7 +40,7 @@ xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) || die "xdotool cannot mov
 mkdir "$tmp/pictures"
 XDG_PICTURES_DIR="$tmp/pictures" "$vexlor" >"$tmp/viewer.out" 2>"$tmp/viewer.err" &
 viewer_pid=$!
-window_shown() { xdotool search --onlyvisible --name '^Vexlor$' >/dev/null 2>&1; }
+window_shown() { xdotool search --onlyvisible --name '^Vexlor( |$)' >/dev/null 2>&1; }
 until_true 60 window_shown || die "no window named Vexlor appeared: $(cat "$tmp/viewer.err")"
 
 # ---- The start hint shows, then goes by itself. ----

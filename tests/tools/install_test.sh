@@ -2,7 +2,8 @@
 # What `cmake --install` puts on a desktop: both programs, their manual
 # pages saying what their --help says, the menu entry (valid, without even a
 # hint) and the menu icons in every hicolor size, each a square of its size
-# with the figure lit in the middle.
+# with the figure lit in the middle, the small ones in lines still white
+# (not faded to grey), and the scalable one.
 #   usage: install_test.sh BUILD_DIR VEXLOR_IMAGE_PROBE
 set -u
 build=$1
@@ -63,6 +64,18 @@ for size in 16 22 24 32 48 64 128 256; do
   eval "$facts"
   [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || fail "the ${size}x$size icon is ${width}x$height"
   [ "$centre_lit" -gt 0 ] || fail "the ${size}x$size icon shows nothing in the middle"
+  if [ "$size" -le 24 ]; then
+    [ "$bright" -ge $((2 * size)) ] ||
+      fail "the ${size}x$size icon has $bright bright pixels, fewer than $((2 * size)): its lines fade to grey"
+  fi
 done
-echo "ok: menu icons in 8 hicolor sizes, 16 to 256"
+echo "ok: menu icons in 8 hicolor sizes, 16 to 256, those to 24 in white lines"
+
+svg=$p/share/icons/hicolor/scalable/apps/vexlor.svg
+[ -s "$svg" ] || fail "no scalable icon"
+head -c 200 "$svg" | grep -q '^<?xml' || fail "$svg does not start as XML"
+grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" || fail "$svg has no svg element"
+grep -q 'viewBox="0 0 256 256"' "$svg" || fail "$svg has no square viewBox"
+grep -q '</svg>' "$svg" || fail "$svg is cut short"
+echo "ok: the scalable icon beside them"
 echo "install_test: all checks passed"
