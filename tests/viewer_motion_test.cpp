@@ -150,8 +150,8 @@ struct CBadMotion
 };
 
 const char kBadTurn[] =
-    "' for '--turn': give RX,RY or RX,RY,RZW in radians a frame, each -0.2 to 0.2, e.g. 0.004,0.0025";
-const char kBadTour[] = "' for '--tour': give whole seconds from 0 (no tour) to 86400, e.g. 30";
+    "' for '--turn': give RX,RY or RX,RY,RZW, each from -0.2 to 0.2 radians a frame, e.g. 0.01,-0.005";
+const char kBadTour[] = "' for '--tour': give whole seconds from 1 to 86400, or 0 for no tour";
 
 TEST(MotionOptions, MistakesAreNamed)
 {
