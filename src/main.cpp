@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/picture_saver.h"
 #include "app/screenshot.h"
 #include "app/viewer_app.h"
+#include "picture_thread.h"
 #include "platform/sdl_backend.h"
 #include "png_file.h"
 
@@ -50,6 +52,10 @@ int main(int argc, char** argv)
         if (theApp.m_options.m_bVersion)
             return Print(ViewerVersion());
 
+        // Pictures are written off the window's thread; the window waits for
+        // them before it goes, and this saver outlives it.
+        CPictureThread pictureThread;
+        const CUsePictureSaver useThread(&pictureThread);
         CSdlDesktop desktop;
         return RunWinApp();
     } catch (const std::bad_alloc&) {

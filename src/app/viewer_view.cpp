@@ -7,8 +7,11 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/controls_help.h"
+#include "app/picture_saver.h"
 #include "app/screenshot.h"
 #include "app/viewer_wnd.h"
 #include "figures/figure_list.h"
@@ -79,28 +82,63 @@ void CViewerWnd::ShowStartHint()
 void CViewerWnd::SaveScreenshot()
 {
     // The frame holds the picture on the screen: a still or paused picture
-    // is the last one drawn, and the help and notes are never in it.
-    std::string strPath;
+    // is the last one drawn, and the help and notes are never in it. The
+    // job takes a copy of it, so the frames may go on while it is written.
     std::string strError;
-    bool bSaved = false;
     try {
         const std::time_t nNow = std::time(nullptr);
         const std::tm* pTime = std::localtime(&nNow);
-        if (pTime == nullptr)
+        if (pTime == nullptr) {
             strError = "cannot save the picture: the clock gives no local time";
-        else
-            bSaved = WriteScreenshot(m_bitmap, PicturesFolder(GetEnvironment), *pTime, thePictureWriter, &strPath,
-                                     &strError);
+        } else {
+            CPictureJob job;
+            job.m_time = *pTime;
+            job.m_pfnWrite = thePictureWriter;
+            const uint32_t* pPixels = m_bitmap.Pixels();
+            if (pPixels != nullptr) {
+                job.m_nWidth = m_bitmap.Width();
+                job.m_nHeight = m_bitmap.Height();
+                job.m_aPixels.assign(pPixels, pPixels + static_cast<size_t>(job.m_nWidth) * job.m_nHeight);
+            }
+            if (job.m_pfnWrite != nullptr)
+                job.m_strFolder = PicturesFolder(GetEnvironment);
+            thePictureSaver->Start(std::move(job), &strError);
+        }
     } catch (const std::bad_alloc&) {
         strError = "cannot save the picture: out of memory";
     }
+    if (!strError.empty())
+        ReportPicture(false, strError, true);
+    ReportSavedPictures(true);
+}
+
+void CViewerWnd::ReportSavedPictures(bool bOnScreen)
+{
+    std::vector<CPictureOutcome> outcomes;
+    try {
+        thePictureSaver->TakeFinished(&outcomes);
+    } catch (const std::bad_alloc&) {
+        ReportPicture(false, "cannot report the saved pictures: out of memory", bOnScreen);
+        return;
+    }
+    for (const CPictureOutcome& outcome : outcomes)
+        ReportPicture(outcome.m_bSaved, outcome.m_bSaved ? outcome.m_strPath : outcome.m_strError, bOnScreen);
+}
+
+void CViewerWnd::ReportPicture(bool bSaved, const std::string& strText, bool bOnScreen)
+{
     if (bSaved) {
-        std::printf("%s\n", strPath.c_str());
+        std::printf("%s\n", strText.c_str());
         std::fflush(stdout);
-        ShowNote("Saved " + strPath, false, kNoteMs);
     } else {
-        std::fprintf(stderr, "vexlor: %s\n", strError.c_str());
-        ShowNote(strError, true, kNoteMs);
+        std::fprintf(stderr, "vexlor: %s\n", strText.c_str());
+    }
+    if (!bOnScreen)
+        return;
+    try {
+        ShowNote(bSaved ? "Saved " + strText : strText, !bSaved, kNoteMs);
+    } catch (const std::bad_alloc&) {
+        // The line printed above has told it.
     }
 }
 
