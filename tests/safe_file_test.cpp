@@ -307,17 +307,28 @@ std::string DotBytes(uint32_t nColor)
     return ReadAll(dir.Path("dot.png"));
 }
 
-// Puts back the usual way of claiming names when a test ends.
-class CClaimByLink
+// Claims names from a given way on, as a file system that lacks the ways
+// before it; the usual ways again when a test ends.
+class CClaimWays
 {
 public:
-    explicit CClaimByLink(bool bLinkOnly) { CSafeFile::ClaimByLinkOnly(bLinkOnly); }
-    ~CClaimByLink() { CSafeFile::ClaimByLinkOnly(false); }
+    explicit CClaimWays(CSafeFile::EClaimWay eWay) { CSafeFile::StartClaimsWith(eWay); }
+    ~CClaimWays() { CSafeFile::StartClaimsWith(CSafeFile::EClaimWay::RenameNoReplace); }
+};
+
+struct CClaimWayCase
+{
+    CSafeFile::EClaimWay eWay;
+    const char* pszName;
+};
+const CClaimWayCase theClaimWays[] = {
+    {CSafeFile::EClaimWay::RenameNoReplace, "by a rename that refuses to replace"},
+    {CSafeFile::EClaimWay::HardLink, "by a hard link"},
+    {CSafeFile::EClaimWay::EmptyFile, "by an empty file made first"},
 };
 
 // A new file replaces nothing, whatever holds its name; it takes the first
-// free numbered name, both by a rename that refuses to replace and by a
-// hard link (file systems whose rename cannot refuse).
+// free numbered name, whichever way the file system lets it claim one.
 TEST(SafeFile, NewFileTakesTheFirstFreeNameAndReplacesNothing)
 {
     const struct
@@ -335,10 +346,10 @@ TEST(SafeFile, NewFileTakesTheFirstFreeNameAndReplacesNothing)
         {"file:.hidden", ".hidden", ".hidden-2"},
         {"file:a.b.png", "a.b.png", "a.b-2.png"},
     };
-    for (bool bLinkOnly : {false, true}) {
-        const CClaimByLink claim(bLinkOnly);
+    for (const CClaimWayCase& way : theClaimWays) {
+        const CClaimWays claim(way.eWay);
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(bLinkOnly ? "by link: " : "by rename: ") + c.pszTaken + " -> " + c.pszName);
+            SCOPED_TRACE(std::string(way.pszName) + ": " + c.pszTaken + " -> " + c.pszName);
             CScratchDir dir;
             std::set<std::string> expected{c.pszGot};
             std::istringstream taken(c.pszTaken);
@@ -376,9 +387,9 @@ TEST(SafeFile, NewFileTakesTheFirstFreeNameAndReplacesNothing)
 TEST(SafeFile, RacingNewFilesEachKeepTheirOwnName)
 {
     constexpr int kWriters = 8;
-    for (bool bLinkOnly : {false, true}) {
-        SCOPED_TRACE(bLinkOnly ? "by link" : "by rename");
-        const CClaimByLink claim(bLinkOnly);
+    for (const CClaimWayCase& way : theClaimWays) {
+        SCOPED_TRACE(way.pszName);
+        const CClaimWays claim(way.eWay);
         CScratchDir dir;
         int aGo[2];
         ASSERT_EQ(pipe(aGo), 0);

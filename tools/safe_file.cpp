@@ -90,7 +90,7 @@ bool FollowLinks(std::string strPath, std::string* pTarget)
 // one name in the time a picture takes.
 constexpr int kMaxNumberedNames = 1000;
 
-bool theClaimByLinkOnly = false;
+CSafeFile::EClaimWay theFirstClaimWay = CSafeFile::EClaimWay::RenameNoReplace;
 
 // Moves strFrom to strTo only if strTo is free, in one step no other
 // program can come between; 0, or EEXIST when the name is taken, or the
@@ -98,7 +98,7 @@ bool theClaimByLinkOnly = false;
 int MoveToFreeName(const std::string& strFrom, const std::string& strTo)
 {
 #if defined(__linux__) && defined(SYS_renameat2)
-    if (!theClaimByLinkOnly) {
+    if (theFirstClaimWay == CSafeFile::EClaimWay::RenameNoReplace) {
         constexpr unsigned kRenameNoReplace = 1;
         if (syscall(SYS_renameat2, AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), kRenameNoReplace) == 0)
             return 0;
@@ -108,9 +108,25 @@ int MoveToFreeName(const std::string& strFrom, const std::string& strTo)
 #endif
     // A file system that cannot refuse in a rename can still refuse a
     // second name where one exists: a hard link, then the hidden name goes.
-    if (link(strFrom.c_str(), strTo.c_str()) != 0)
+    if (theFirstClaimWay != CSafeFile::EClaimWay::EmptyFile) {
+        if (link(strFrom.c_str(), strTo.c_str()) == 0) {
+            unlink(strFrom.c_str());
+            return 0;
+        }
+        if (errno == EEXIST)
+            return EEXIST;
+    }
+    // One with no hard links either: the name is claimed by making an
+    // empty file there, which only this program then replaces.
+    const int fd = open(strTo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         return errno;
-    unlink(strFrom.c_str());
+    close(fd);
+    if (std::rename(strFrom.c_str(), strTo.c_str()) != 0) {
+        const int nErrno = errno;
+        unlink(strTo.c_str());
+        return nErrno;
+    }
     return 0;
 }
 
@@ -208,9 +224,9 @@ void CSafeFile::NoteWriteError(int nErrno)
         m_nWriteErrno = nErrno != 0 ? nErrno : EIO;
 }
 
-void CSafeFile::ClaimByLinkOnly(bool bLinkOnly)
+void CSafeFile::StartClaimsWith(EClaimWay eWay)
 {
-    theClaimByLinkOnly = bLinkOnly;
+    theFirstClaimWay = eWay;
 }
 
 bool CSafeFile::OpenNew(const char* pszPath, std::string* pError)

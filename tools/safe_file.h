@@ -55,9 +55,18 @@ public:
     // Makes SIGINT, SIGTERM and SIGHUP remove the temporary file of the
     // write in progress before the program ends as the signal asks.
     static void RemoveUnfinishedOnSignal();
-    // Claims new names with hard links alone, as on file systems whose
-    // rename cannot refuse to replace; for tests of that way.
-    static void ClaimByLinkOnly(bool bLinkOnly);
+    // The ways a new file claims its name, each tried when the file system
+    // lacks the one before: a rename that refuses to replace, a hard link,
+    // and an empty file made only where no file is, then replaced.
+    enum class EClaimWay
+    {
+        RenameNoReplace,
+        HardLink,
+        EmptyFile
+    };
+    // Skips the ways before eWay, as a file system that lacks them would;
+    // for tests of each way.
+    static void StartClaimsWith(EClaimWay eWay);
 
 private:
     bool Fail(const char* pszWhy, std::string* pError);
