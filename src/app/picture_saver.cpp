@@ -19,6 +19,10 @@ bool CPictureSaverNow::Start(CPictureJob&& job, std::string* /*pError*/)
 
 void CPictureSaverNow::TakeFinished(std::vector<CPictureOutcome>* pOutcomes)
 {
+    if (pOutcomes->empty()) {
+        pOutcomes->swap(m_finished);
+        return;
+    }
     pOutcomes->insert(pOutcomes->end(), std::make_move_iterator(m_finished.begin()),
                       std::make_move_iterator(m_finished.end()));
     m_finished.clear();

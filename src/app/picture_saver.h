@@ -6,7 +6,6 @@
 // saves at once, while the viewer waits; the desktop program installs one
 // that saves on a thread of its own, so that the frames go on meanwhile.
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,7 @@ public:
     void WaitAll() override {}
 
 private:
-    std::deque<CPictureOutcome> m_finished;
+    std::vector<CPictureOutcome> m_finished;
 };
 
 // The saver the viewer uses: the core's own, which saves at once, until a

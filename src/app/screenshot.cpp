@@ -25,16 +25,28 @@ bool IsOrMakeDirectory(const std::string& strPath)
     return IsDirectory(strPath) || (std::filesystem::create_directory(strPath, error) && !error);
 }
 
-// The printed path tells where the picture is from any folder.
+// The printed path tells where the picture is from any folder: a relative
+// path is taken from the current folder, and a trailing "/" or "/." goes.
 std::string Absolute(const std::string& strPath)
 {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(strPath, error);
-    if (error)
-        return strPath;
-    // "/home/u/." and "/home/u/pics/" are "/home/u" and "/home/u/pics".
-    absolute = absolute.lexically_normal();
-    return (absolute.has_filename() ? absolute : absolute.parent_path()).string();
+    std::string strAbsolute = strPath;
+    if (strAbsolute.empty() || strAbsolute[0] != '/') {
+        std::error_code error;
+        const std::string strCurrent = std::filesystem::current_path(error).string();
+        if (error || strCurrent.empty())
+            return strPath;
+        strAbsolute = strAbsolute == "." ? strCurrent : strCurrent + "/" + strAbsolute;
+    }
+    for (;;) {
+        const size_t nSize = strAbsolute.size();
+        if (nSize > 1 && strAbsolute[nSize - 1] == '/')
+            strAbsolute.pop_back();
+        else if (nSize >= 2 && strAbsolute.compare(nSize - 2, 2, "/.") == 0)
+            strAbsolute.resize(nSize - 2);
+        else
+            break;
+    }
+    return strAbsolute.empty() ? "/" : strAbsolute;
 }
 
 std::string ReadFile(const std::string& strPath)
