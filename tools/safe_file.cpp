@@ -157,7 +157,8 @@ pid_t TemporaryFileMaker(std::string_view strName)
 }
 
 // Whether a process may still be running: only "no such process" says
-// it is gone.
+// it is gone. Where the system cannot tell (the WebAssembly tools under
+// node), every process may run, and nothing is removed.
 bool ProcessMayRun(pid_t nPid)
 {
     return kill(nPid, 0) == 0 || errno != ESRCH;
