@@ -13,6 +13,7 @@
 #include "app/viewer_app.h"
 #include "picture_thread.h"
 #include "platform/sdl_backend.h"
+#include "platform/wnd_abrupt_end.h"
 #include "png_file.h"
 
 CViewerApp theApp;
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
         // them before it goes, and this saver outlives it.
         CPictureThread pictureThread;
         const CUsePictureSaver useThread(&pictureThread);
+        // Should the display go, the pictures still being written are
+        // finished and told before the program ends.
+        SetBeforeAbruptEnd([] { FinishAndPrintPictures(thePictureSaver); });
         CSdlDesktop desktop;
         return RunWinApp();
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,8 @@
 
 #include "picture_thread.h"
 
+#include "platform/wnd_abrupt_end.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -147,6 +149,33 @@ TEST_F(PictureThread, TheEndWaitsForEveryJobTakenOver)
     }
     opener.join();
     EXPECT_EQ(CNotingWriter::Written().size(), 2u);
+}
+
+CPictureThread* theEndingThread = nullptr;
+
+// The display lost while pictures are being written: the backend's abrupt
+// end first finishes them and prints their paths, once.
+TEST_F(PictureThread, AnAbruptEndFinishesAndPrintsThePicturesFirst)
+{
+    CPictureThread thread;
+    theEndingThread = &thread;
+    SetBeforeAbruptEnd([] { FinishAndPrintPictures(theEndingThread); });
+    CNotingWriter::Shut();
+    std::string strError;
+    for (uint32_t n : {1u, 2u})
+        ASSERT_TRUE(thread.Start(Job("/lost" + std::to_string(n), n), &strError)) << strError;
+    std::thread opener([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        CNotingWriter::Open();
+    });
+    testing::internal::CaptureStdout();
+    RunBeforeAbruptEnd();
+    RunBeforeAbruptEnd();
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    opener.join();
+    EXPECT_EQ(CNotingWriter::Written().size(), 2u);
+    EXPECT_EQ(strOut, "/lost1/vexlor-2030-01-01-00-00-00.png\n/lost2/vexlor-2030-01-01-00-00-00.png\n");
+    theEndingThread = nullptr;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/picture_saver.h"
 
+#include <cstdio>
 #include <iterator>
+#include <new>
 #include <utility>
 
 namespace {
@@ -26,4 +28,28 @@ void CPictureSaverNow::TakeFinished(std::vector<CPictureOutcome>* pOutcomes)
     pOutcomes->insert(pOutcomes->end(), std::make_move_iterator(m_finished.begin()),
                       std::make_move_iterator(m_finished.end()));
     m_finished.clear();
+}
+
+void PrintPictureOutcome(bool bSaved, const std::string& strText)
+{
+    if (bSaved) {
+        std::printf("%s\n", strText.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "vexlor: %s\n", strText.c_str());
+    }
+}
+
+void FinishAndPrintPictures(CPictureSaver* pSaver)
+{
+    pSaver->WaitAll();
+    std::vector<CPictureOutcome> outcomes;
+    try {
+        pSaver->TakeFinished(&outcomes);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vexlor: the pictures are written, but there is no memory left to tell where\n", stderr);
+        return;
+    }
+    for (const CPictureOutcome& outcome : outcomes)
+        PrintPictureOutcome(outcome.m_bSaved, outcome.m_bSaved ? outcome.m_strPath : outcome.m_strError);
 }

@@ -43,6 +43,14 @@ private:
 // The saver the viewer uses: the core's own, which saves at once, until a
 // program puts another in (and takes it out again before it goes).
 extern CPictureSaver* thePictureSaver;
+// Tells an outcome on the terminal: the path on stdout, or the reason on
+// stderr after "vexlor: ".
+void PrintPictureOutcome(bool bSaved, const std::string& strText);
+
+// Waits for every picture pSaver has taken over and prints the outcomes
+// not yet told; for an end that leaves the window no time to tell them.
+void FinishAndPrintPictures(CPictureSaver* pSaver);
+
 // Puts a saver in for as long as it lives, then the one before it back.
 class CUsePictureSaver
 {

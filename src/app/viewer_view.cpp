@@ -127,12 +127,7 @@ void CViewerWnd::ReportSavedPictures(bool bOnScreen)
 
 void CViewerWnd::ReportPicture(bool bSaved, const std::string& strText, bool bOnScreen)
 {
-    if (bSaved) {
-        std::printf("%s\n", strText.c_str());
-        std::fflush(stdout);
-    } else {
-        std::fprintf(stderr, "vexlor: %s\n", strText.c_str());
-    }
+    PrintPictureOutcome(bSaved, strText);
     if (!bOnScreen)
         return;
     try {
