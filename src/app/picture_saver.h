@@ -43,6 +43,7 @@ private:
 // The saver the viewer uses: the core's own, which saves at once, until a
 // program puts another in (and takes it out again before it goes).
 extern CPictureSaver* thePictureSaver;
+
 // Tells an outcome on the terminal: the path on stdout, or the reason on
 // stderr after "vexlor: ".
 void PrintPictureOutcome(bool bSaved, const std::string& strText);
