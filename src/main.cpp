@@ -9,10 +9,13 @@
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "app/picture_saver.h"
 #include "app/screenshot.h"
 #include "app/standard_output.h"
 #include "app/viewer_app.h"
+#include "picture_thread.h"
 #include "platform/sdl_backend.h"
+#include "platform/wnd_abrupt_end.h"
 #include "png_file.h"
 
 CViewerApp theApp;
@@ -35,6 +38,13 @@ int Run(int argc, char** argv)
         return 0;
     }
 
+    // Pictures are written off the window's thread; the window waits for
+    // them before it goes, and this saver outlives it.
+    CPictureThread pictureThread;
+    const CUsePictureSaver useThread(&pictureThread);
+    // Should the display go, the pictures still being written are
+    // finished and told before the program ends.
+    SetBeforeAbruptEnd([] { FinishAndPrintPictures(thePictureSaver); });
     CSdlDesktop desktop;
     return RunWinApp();
 }
@@ -46,11 +56,10 @@ int main(int argc, char** argv)
     // A closed pipe on standard output makes a print fail, with a message
     // at the end, instead of killing the viewer.
     IgnoreBrokenPipes();
+    thePictureWriter = WritePng;
     // The application reports its own start-up failures; this catches what
     // runs out before it (the desktop) or after it (the loop), so that the
     // program still ends with a message and status 1, not an abort.
-    thePictureWriter = WritePng;
-    theScreenshotSaver = SaveScreenshotInPictures;
     int nStatus = kExitFailed;
     try {
         nStatus = Run(argc, argv);

@@ -121,14 +121,15 @@ std::string EncodingFailure(const CPngErrorSink& sink, const char* pszPath)
 
 } // namespace
 
-bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError)
+bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError,
+              std::string* pNewPath)
 {
     if (!PngSizeFits(pszPath, nWidth, nHeight, bAlpha, pError))
         return false;
     try {
         std::vector<png_byte> row(static_cast<size_t>(nWidth) * (bAlpha ? 4 : 3));
         CSafeFile file;
-        if (!file.Open(pszPath, pError))
+        if (!(pNewPath != nullptr ? file.OpenNew(pszPath, pError) : file.Open(pszPath, pError)))
             return false;
         CPngErrorSink sink;
         sink.pFile = &file;
@@ -136,7 +137,11 @@ bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHei
             *pError = EncodingFailure(sink, pszPath);
             return false; // the file's end removes what was written
         }
-        return file.Commit(pError);
+        if (!file.Commit(pError))
+            return false;
+        if (pNewPath != nullptr)
+            file.TakeCommittedPath(pNewPath);
+        return true;
     } catch (const std::bad_alloc&) {
         *pError = std::string("cannot write ") + pszPath + ": out of memory";
         return false;

@@ -13,7 +13,11 @@
 // with bAlpha, written as RGBA. Returns false with *pError saying why (the
 // path and the system's reason, or "out of memory") when the file cannot be
 // written; nothing is thrown.
-bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError);
+// With pNewPath the picture is a new file that replaces nothing: it takes
+// pszPath if that is free when the file is finished, else the first free of
+// PATH-2.EXT, PATH-3.EXT and so on, and *pNewPath tells which.
+bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError,
+              std::string* pNewPath = nullptr);
 
 // Whether an nWidth x nHeight picture can be written on this machine: each
 // side at least 1, and its rows (3 or 4 bytes a pixel) countable in memory.

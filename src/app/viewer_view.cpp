@@ -3,10 +3,14 @@
 // and the rule that a still picture is neither drawn nor shown again.
 
 #include <cstdio>
+#include <ctime>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/controls_help.h"
+#include "app/picture_saver.h"
 #include "app/screenshot.h"
 #include "app/standard_output.h"
 #include "app/viewer_app.h"
@@ -14,8 +18,6 @@
 #include "figures/figure_list.h"
 #include "render/camera.h"
 #include "render/frame.h"
-
-PFN_SAVE_SCREENSHOT theScreenshotSaver = nullptr;
 
 namespace {
 
@@ -76,27 +78,61 @@ void CViewerWnd::ShowStartHint()
 void CViewerWnd::SaveScreenshot()
 {
     // The frame holds the picture on the screen: a still or paused picture
-    // is the last one drawn, and the help and notes are never in it.
-    std::string strPath;
+    // is the last one drawn, and the help and notes are never in it. The
+    // job takes a copy of it, so the frames may go on while it is written.
     std::string strError;
-    bool bSaved = false;
     try {
-        if (theScreenshotSaver == nullptr)
+        const std::time_t nNow = std::time(nullptr);
+        const std::tm* pTime = std::localtime(&nNow);
+        if (thePictureSaver == nullptr) {
+            // The page saves its pictures through the browser.
             strError = "cannot save the picture: this program saves none";
-        else
-            bSaved = theScreenshotSaver(m_bitmap, &strPath, &strError);
+        } else if (pTime == nullptr) {
+            strError = "cannot save the picture: the clock gives no local time";
+        } else {
+            CPictureJob job;
+            job.m_time = *pTime;
+            job.m_pfnWrite = thePictureWriter;
+            const uint32_t* pPixels = m_bitmap.Pixels();
+            if (pPixels != nullptr) {
+                job.m_nWidth = m_bitmap.Width();
+                job.m_nHeight = m_bitmap.Height();
+                job.m_aPixels.assign(pPixels, pPixels + static_cast<size_t>(job.m_nWidth) * job.m_nHeight);
+            }
+            thePictureSaver->Start(std::move(job), &strError);
+        }
     } catch (const std::bad_alloc&) {
         strError = "cannot save the picture: out of memory";
     }
-    if (bSaved) {
-        // A lost print (a closed pipe, a full disk) is told at the end.
-        WriteStandardOutput(strPath + "\n");
-        Note(("Saved " + strPath).c_str(), false, kNoteMs);
-    } else {
-        // vexlor-snap runs this window too, and names itself.
-        const CViewerApp* pApp = dynamic_cast<const CViewerApp*>(CWinApp::GetApp());
-        std::fprintf(stderr, "%s: %s\n", pApp != nullptr ? pApp->m_pszExeName : "vexlor", strError.c_str());
-        Note(strError.c_str(), true, kNoteMs);
+    if (!strError.empty())
+        ReportPicture(false, strError, true);
+    ReportSavedPictures(true);
+}
+
+void CViewerWnd::ReportSavedPictures(bool bOnScreen)
+{
+    if (thePictureSaver == nullptr)
+        return;
+    std::vector<CPictureOutcome> outcomes;
+    try {
+        thePictureSaver->TakeFinished(&outcomes);
+    } catch (const std::bad_alloc&) {
+        ReportPicture(false, "cannot report the saved pictures: out of memory", bOnScreen);
+        return;
+    }
+    for (const CPictureOutcome& outcome : outcomes)
+        ReportPicture(outcome.m_bSaved, outcome.m_bSaved ? outcome.m_strPath : outcome.m_strError, bOnScreen);
+}
+
+void CViewerWnd::ReportPicture(bool bSaved, const std::string& strText, bool bOnScreen)
+{
+    PrintPictureOutcome(bSaved, strText);
+    if (!bOnScreen)
+        return;
+    try {
+        Note((bSaved ? "Saved " + strText : strText).c_str(), !bSaved, kNoteMs);
+    } catch (const std::bad_alloc&) {
+        // The line printed above has told it.
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/picture_saver.h"
 #include "figures/figure_list.h"
 #include "render/camera.h"
 
@@ -82,10 +83,15 @@ void CViewerWnd::OnDestroy()
     KillTimer(m_nTimerId);
     delete m_pFigures;
     m_pFigures = nullptr;
+    // A picture asked for just before the end is still written, and its
+    // path printed, before the program ends.
+    thePictureSaver->WaitAll();
+    ReportSavedPictures(false);
 }
 
 void CViewerWnd::OnTimer(UINT_PTR nIDEvent)
 {
+    ReportSavedPictures(true);
     if (m_bResized)
         FollowClientSize();
     TourFrame();

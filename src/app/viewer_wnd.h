@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/rotation_step.h"
 #include "app/still_picture.h"
@@ -103,6 +104,10 @@ private:
     void ResetView();
     void ToggleHelp();
     void SaveScreenshot();
+    // Tells the outcome of each picture saved since the last call: its path
+    // on stdout or the error on stderr, and with bOnScreen a note too.
+    void ReportSavedPictures(bool bOnScreen);
+    void ReportPicture(bool bSaved, const std::string& strText, bool bOnScreen);
     // Whether a frame now would differ from the picture on the screen, and
     // the drawing of one (viewer_view.cpp).
     bool PictureWouldChange() const;

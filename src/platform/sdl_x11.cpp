@@ -1,5 +1,7 @@
 #include "platform/sdl_x11.h"
 
+#include "platform/wnd_abrupt_end.h"
+
 #include <SDL_syswm.h>
 
 #include <X11/Xlib.h>
@@ -50,6 +52,8 @@ extern "C" int OnDisplayLost(Display* pDisplay)
 {
     std::fprintf(stderr, "%s: lost the connection to the display %s (its X server has gone or closed it); ending\n",
                  program_invocation_short_name, DisplayString(pDisplay));
+    // A picture being written needs no display: it is finished first.
+    RunBeforeAbruptEnd();
     _exit(1);
 }
 

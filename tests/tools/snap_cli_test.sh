@@ -139,6 +139,18 @@ for sig in TERM INT KILL; do
     rm -f "$tmp"/.old.png.*
   done
 done
+# The hidden file a killed run leaves (.NAME.PID-SERIAL.tmp) goes with the
+# next run that writes into the folder, once its process is gone; the
+# hidden file of a process that still runs (this shell) stays.
+sh -c 'exit 0' &
+gone=$!
+wait "$gone"
+: >"$tmp/.old.png.$gone-0000002a.tmp"
+: >"$tmp/.old.png.$$-0000002a.tmp"
+"$snap" --size 64x48 snap:"$tmp/next.png" 2>"$tmp/err" || fail "a run beside hidden files: $(cat "$tmp/err")"
+[ ! -e "$tmp/.old.png.$gone-0000002a.tmp" ] || fail "the next run left a killed run's hidden file"
+[ -e "$tmp/.old.png.$$-0000002a.tmp" ] || fail "the next run removed the hidden file of a process that runs"
+rm -f "$tmp"/.old.png.* "$tmp/next.png"
 # - is standard output, a pipe works as a stream, a terminal is refused.
 "$snap" --size 64x48 snap:- | cat >"$tmp/stdout.png"
 stats "$tmp/stdout.png"
