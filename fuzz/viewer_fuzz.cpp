@@ -32,7 +32,7 @@
 
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 #include "figures/mesh.h"
 #include "platform/headless.h"
 #include "render/band_pool.h"

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "alloc_probe.h"
-#include "figures/figure_list.h"
 #include "platform/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "figures/figure_list.h"
 #include "float_bits.h"
 #include "platform/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 

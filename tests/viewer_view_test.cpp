@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 #include "platform/headless.h"
 #include "render/camera.h"
 

@@ -5,7 +5,8 @@
 
 #include "app/viewer_icon.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
+#include "base/verify.h"
+#include "render/figure_list.h"
 
 CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor")
 {}
@@ -48,6 +49,8 @@ bool CViewerApp::CreateViewerWindow()
         return false;
     m_pViewerWnd->m_nWindowedWidth = m_options.m_nWindowWidth;
     m_pViewerWnd->m_nWindowedHeight = m_options.m_nWindowHeight;
+    VEXLOR_VERIFY(m_options.m_nFigureSlot >= 0 && m_options.m_nFigureSlot < CFigureList::kSlots,
+                  "the options must name one of the twelve figures");
     m_pViewerWnd->m_pFigures->m_nCurrent = m_options.m_nFigureSlot;
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "figures/figure_list.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 CViewerWnd::CViewerWnd()
     : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0),

@@ -15,6 +15,7 @@
 
 #include "platform/web_backend.h"
 
+#include "base/verify.h"
 #include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
@@ -213,6 +214,7 @@ public:
 
     void DestroyNativeWindow(CNativeWindow* pWindow) override
     {
+        VEXLOR_VERIFY(pWindow->m_pBackend == this, "the page closes only the windows it made");
         CWnd* pOwner = pWindow->m_pOwner;
         m_queue.erase(
             std::remove_if(m_queue.begin(), m_queue.end(), [pOwner](const MSG& msg) { return msg.pWnd == pOwner; }),
