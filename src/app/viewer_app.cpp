@@ -8,7 +8,7 @@
 #include "base/verify.h"
 #include "render/figure_list.h"
 
-CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor")
+CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor"), m_pBorrowedFigures(nullptr)
 {}
 
 CViewerApp::~CViewerApp()
@@ -44,6 +44,7 @@ bool CViewerApp::CreateViewerWindow()
     if (!m_pViewerWnd)
         return Fail("cannot start", "out of memory");
     m_pMainWnd = m_pViewerWnd;
+    m_pViewerWnd->BorrowFigures(m_pBorrowedFigures);
 
     if (!CreateInDisplay(pszClass))
         return false;

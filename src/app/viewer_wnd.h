@@ -46,6 +46,12 @@ public:
     // Why creation failed, for the start-up error message; "" if it did not.
     const char* CreateError() const { return m_pszCreateError; }
 
+    // Before creation: the window shows the figures of pFigures, a
+    // catalogue that outlives it, from slot 0, instead of building its own,
+    // and leaves it behind when destroyed. A program that starts window
+    // after window (the fuzz target) builds the catalogue once.
+    void BorrowFigures(CFigureList* pFigures) { m_pBorrowedFigures = pFigures; }
+
     static constexpr UINT kFramePeriodMs = 5;
     static constexpr UINT kNoteMs = 4000; // how long a note stays over the picture
 
@@ -75,5 +81,9 @@ private:
     void FollowClientSize();
     void ToggleFullScreen();
 
+    // Deletes the catalogue unless it is borrowed.
+    void ReleaseFigures();
+
     const char* m_pszCreateError;
+    CFigureList* m_pBorrowedFigures; // null: the window builds and owns its catalogue
 };
