@@ -13,7 +13,7 @@
 #include "app/options.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 #include "figures/figure_table.h"
 #include "platform/headless.h"
 #include "render/camera.h"

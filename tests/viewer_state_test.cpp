@@ -16,7 +16,7 @@
 #include "alloc_probe.h"
 #include "app/controls_help.h"
 #include "app/viewer_status.h"
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 #include "platform/headless.h"
 #include "render/camera.h"
 

@@ -34,7 +34,7 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-constexpr int kFigureCount = CFigureList::kSlots;
+constexpr int kFigureCount = kFigureSlots;
 
 struct CSoakOptions
 {

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
 #include "figures/figure_table.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
 {

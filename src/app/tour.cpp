@@ -1,6 +1,6 @@
 #include "app/tour.h"
 
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include "app/viewer_icon.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
+#include "base/verify.h"
+#include "render/figure_list.h"
 
-CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor")
+CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor"), m_pBorrowedFigures(nullptr)
 {}
 
 CViewerApp::~CViewerApp()
@@ -43,11 +44,14 @@ bool CViewerApp::CreateViewerWindow()
     if (!m_pViewerWnd)
         return Fail("cannot start", "out of memory");
     m_pMainWnd = m_pViewerWnd;
+    m_pViewerWnd->BorrowFigures(m_pBorrowedFigures);
 
     if (!CreateInDisplay(pszClass))
         return false;
     m_pViewerWnd->m_nWindowedWidth = m_options.m_nWindowWidth;
     m_pViewerWnd->m_nWindowedHeight = m_options.m_nWindowHeight;
+    VEXLOR_VERIFY(m_options.m_nFigureSlot >= 0 && m_options.m_nFigureSlot < CFigureList::kSlots,
+                  "the options must name one of the twelve figures");
     m_pViewerWnd->m_pFigures->m_nCurrent = m_options.m_nFigureSlot;
     StartMoving();
     m_pViewerWnd->FollowFigure();

@@ -8,7 +8,7 @@
 
 #include "app/viewer_status.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 #include "figures/figure_table.h"
 #include "render/camera.h"
 

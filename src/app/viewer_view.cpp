@@ -15,8 +15,9 @@
 #include "app/standard_output.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
+#include "base/verify.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 #include "render/frame.h"
 
 namespace {
@@ -147,6 +148,8 @@ bool CViewerWnd::PictureWouldChange() const
 
 void CViewerWnd::DrawPicture()
 {
+    VEXLOR_VERIFY(m_bitmap.Width() == m_nWidth && m_bitmap.Height() == m_nHeight,
+                  "the off-screen frame must have the size the window draws at");
     {
         CHeldStep held(m_bPaused);
         CDC* pWindowDC = GetWindowDC();

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "app/picture_saver.h"
-#include "figures/figure_list.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 CViewerWnd::CViewerWnd()
     : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0),
@@ -12,7 +12,7 @@ CViewerWnd::CViewerWnd()
       m_bPaused(false), m_bHelp(false), m_bShown(false), m_bResized(false), m_nWindowedWidth(1280),
       m_nWindowedHeight(720), m_bStatus(false), m_nStepPlane(2), m_bScreenSaver(false), m_nNamedFigure(-1),
       m_bPictureEmpty(false), m_nEmptyTicks(0), m_bEmptyHint(false), m_bHoldTurn(false), m_bPointerSeen(false),
-      m_pszCreateError("")
+      m_pszCreateError(""), m_pBorrowedFigures(nullptr)
 {
     // The three matrices are left unset: both marks set make the first frame
     // fill them before anything reads them.
@@ -20,9 +20,16 @@ CViewerWnd::CViewerWnd()
 
 CViewerWnd::~CViewerWnd()
 {
-    // Normally OnDestroy has deleted the catalogue; this covers a window
+    // Normally OnDestroy has let go of the catalogue; this covers a window
     // object deleted while its window still exists.
-    delete m_pFigures;
+    ReleaseFigures();
+}
+
+void CViewerWnd::ReleaseFigures()
+{
+    if (m_pFigures != m_pBorrowedFigures)
+        delete m_pFigures;
+    m_pFigures = nullptr;
 }
 
 int CViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -30,11 +37,16 @@ int CViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
 
-    try {
-        m_pFigures = new CFigureList;
-    } catch (const std::bad_alloc&) {
-        m_pszCreateError = "out of memory while building the figures";
-        return -1;
+    if (m_pBorrowedFigures != nullptr) {
+        m_pFigures = m_pBorrowedFigures;
+        m_pFigures->m_nCurrent = 0;
+    } else {
+        try {
+            m_pFigures = new CFigureList;
+        } catch (const std::bad_alloc&) {
+            m_pszCreateError = "out of memory while building the figures";
+            return -1;
+        }
     }
 
     // The frame and the timer need memory too. A refusal here leaves the
@@ -81,11 +93,11 @@ void CViewerWnd::OnDestroy()
     CWnd::OnDestroy();
     // The timer stops before the catalogue goes, so no frame can see it freed.
     KillTimer(m_nTimerId);
-    delete m_pFigures;
-    m_pFigures = nullptr;
+    ReleaseFigures();
     // A picture asked for just before the end is still written, and its
     // path printed, before the program ends.
-    thePictureSaver->WaitAll();
+    if (thePictureSaver != nullptr)
+        thePictureSaver->WaitAll();
     ReportSavedPictures(false);
 }
 

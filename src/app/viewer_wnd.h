@@ -62,6 +62,12 @@ public:
     // Why creation failed, for the start-up error message; "" if it did not.
     const char* CreateError() const { return m_pszCreateError; }
 
+    // Before creation: the window shows the figures of pFigures, a
+    // catalogue that outlives it, from slot 0, instead of building its own,
+    // and leaves it behind when destroyed. A program that starts window
+    // after window (the fuzz target) builds the catalogue once.
+    void BorrowFigures(CFigureList* pFigures) { m_pBorrowedFigures = pFigures; }
+
     static constexpr UINT kFramePeriodMs = 5;
     static constexpr UINT kNoteMs = 4000; // how long a note stays over the picture
     static constexpr UINT kNameMs = 2000; // how long a new figure's name stays
@@ -130,5 +136,9 @@ private:
     // picture's hint knows whether it is still the one shown.
     void Note(const char* pszNote, bool bError, UINT nMs);
 
+    // Deletes the catalogue unless it is borrowed.
+    void ReleaseFigures();
+
     const char* m_pszCreateError;
+    CFigureList* m_pBorrowedFigures; // null: the window builds and owns its catalogue
 };

@@ -2,11 +2,11 @@
 #include "platform/pixel_count.h"
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cstring>
 #include <new>
 
+#include "base/verify.h"
 #include "platform/gdi_raster.h"
 
 namespace {
@@ -116,7 +116,7 @@ uint32_t* CBitmap::Pixels()
 
 bool CBitmap::DrawnSpan(int y, int& nLeft, int& nRight) const
 {
-    assert(y >= 0 && y < m_nHeight);
+    VEXLOR_VERIFY(y >= 0 && y < m_nHeight, "the row must lie inside the bitmap");
     const uint64_t nTiles = m_anDrawnTiles[static_cast<size_t>(y)];
     if (nTiles == 0) {
         nLeft = 0;
@@ -233,6 +233,9 @@ CPoint CDC::MoveTo(int x, int y)
 
 void CDC::SetBand(int nTop, int nBottom)
 {
+    // Rows beyond the bitmap are clipped away; a band upside down is a
+    // caller's arithmetic gone wrong.
+    VEXLOR_VERIFY(nTop <= nBottom, "a band's top row must not lie below its bottom row");
     m_nBandTop = nTop;
     m_nBandBottom = nBottom;
 }

@@ -28,6 +28,7 @@
 
 #include "platform/sdl_backend.h"
 
+#include "base/verify.h"
 #include "platform/gdi_raster.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_overlay.h"
@@ -354,6 +355,7 @@ public:
 
     void DestroyNativeWindow(CNativeWindow* pWindow) override
     {
+        VEXLOR_VERIFY(pWindow->m_pBackend == this, "a desktop closes only the windows it made");
         // Events still queued for it name a window that is gone, and drop.
         m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), pWindow), m_windows.end());
         delete pWindow;

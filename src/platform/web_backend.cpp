@@ -22,6 +22,7 @@
 
 #include "platform/web_backend.h"
 
+#include "base/verify.h"
 #include "platform/pixel_count.h"
 #include "platform/wnd.h"
 #include "platform/wnd_backend.h"
@@ -265,6 +266,7 @@ public:
 
     void DestroyNativeWindow(CNativeWindow* pWindow) override
     {
+        VEXLOR_VERIFY(pWindow->m_pBackend == this, "the page closes only the windows it made");
         CWnd* pOwner = pWindow->m_pOwner;
         m_queue.erase(
             std::remove_if(m_queue.begin(), m_queue.end(), [pOwner](const MSG& msg) { return msg.pWnd == pOwner; }),

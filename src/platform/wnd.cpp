@@ -1,5 +1,6 @@
 #include "platform/wnd.h"
 
+#include "base/verify.h"
 #include "platform/pixel_count.h"
 #include "platform/wnd_backend.h"
 
@@ -329,6 +330,7 @@ bool CWnd::AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClas
 {
     const int nWidth = cs.cx;
     const int nHeight = cs.cy;
+    VEXLOR_VERIFY(pNative->m_pOwner == this, "a backend must make a native window for the window that asked for it");
     pNative->m_pBackend = theBackend;
     // Checked only now, so that a desktop that cannot be reached (and so
     // reported a screen of size 0) is what the caller hears about.
@@ -393,6 +395,8 @@ bool CWnd::DestroyWindow()
     KillTimersOf(this);
     theLiveWindows.erase(std::remove(theLiveWindows.begin(), theLiveWindows.end(), this), theLiveWindows.end());
     CNativeWindow* pNative = m_hWnd;
+    VEXLOR_VERIFY(pNative->m_pOwner == this && pNative->m_pBackend != nullptr,
+                  "a window must own its native window, made by a backend");
     m_hWnd = nullptr;
     m_bDrawn = false;
     // Its own backend, not the one that runs now: the window is that
