@@ -38,9 +38,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$sanitize" --output-on-failure -j2 -E '_e2e$'
 
-# The frame drawn in bands on several threads, under ThreadSanitizer: only
-# the core and the band tests are built, and the frames at the small sizes
-# are drawn with 1 to 5 threads. Any report of a race fails the run.
+# The frame drawn in bands on several threads, and the viewer's picture
+# thread, under ThreadSanitizer: only the core, the picture thread and the
+# band tests are built, and the frames at the small sizes are drawn with 1
+# to 5 threads. Any report of a race fails the run.
 tsan=build-tsan
 cmake -S . -B "$tsan" -DVEXLOR_TSAN=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null

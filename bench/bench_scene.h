@@ -4,8 +4,8 @@
 // catalogue for the whole run, the camera turning as the viewer turns it,
 // and the off-screen and window bitmaps of a frame.
 
-#include "figures/figure_list.h"
 #include "platform/gdi.h"
+#include "render/figure_list.h"
 
 struct CScreenSize
 {

@@ -49,7 +49,7 @@ cpu_ticks() { local s; s=$(<"/proc/$1/stat"); s=${s##*) }; set -- $s; echo $(( $
 # lines (the count is read anew on every try).
 has_lines() { [ -f "$counts" ] && [ "$(wc -l <"$counts")" -ge "$1" ]; }
 snapshot() { kill -USR1 "$viewer_pid"; until_true 5 has_lines "$1"; }
-window_shown() { xdotool search --onlyvisible --name '^Vexlor$' >/dev/null 2>&1; }
+window_shown() { xdotool search --onlyvisible --name '^Vexlor( |$)' >/dev/null 2>&1; }
 
 hz=$(getconf CLK_TCK)
 load=$(cut -d' ' -f1-3 /proc/loadavg)

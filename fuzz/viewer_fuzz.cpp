@@ -1,9 +1,12 @@
-// Plays arbitrary sequences of the viewer's inputs on the headless screen
-// and checks after every frame what must hold whatever the user does: the
-// pens the draw list names exist, the frame is as big as the screen, a
-// turned orientation that is no longer finite gives an empty frame, and
-// nothing is drawn once the window is gone. The sanitizers the target is
-// built with catch every stray write and undefined operation on the way.
+// Plays arbitrary sequences of the viewer's inputs to the viewer itself
+// (its application and window, on the headless screen) and checks after
+// every frame what must hold whatever the user does: the pens the draw
+// list names exist, the frame is as big as the screen, a turned
+// orientation that is no longer finite gives an empty frame, and nothing
+// is drawn once the window is gone. The sanitizers the target is built
+// with catch every stray write and undefined operation on the way, and
+// the checks the program keeps in every build stop it at a broken
+// invariant.
 //
 // An input is two bytes of screen size, then operations until the bytes
 // run out; each operation is one byte of kind and the bytes it needs, read
@@ -25,19 +28,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
 #include "figures/mesh.h"
 #include "platform/headless.h"
 #include "render/band_pool.h"
 #include "render/camera.h"
 #include "render/draw_list.h"
+#include "render/figure_list.h"
 #include "render/pens.h"
 
 namespace {
@@ -98,136 +100,14 @@ bool IsValidPenKey(int nKey)
 }
 
 // The catalogue (the twelve figures and the pens) depends on no input and
-// was most of an input's cost: it is built once, and each input's window
-// borrows it. Nothing of one input's run stays in it for the next: every
-// frame projects, flags and lists the figure anew, and a new window starts
-// at slot 0.
+// was most of an input's cost: it is built once, and each input's viewer
+// window borrows it (CViewerWnd::BorrowFigures). Nothing of one input's
+// run stays in it for the next: every frame projects, flags and lists the
+// figure anew, and a new window starts at slot 0.
 CFigureList& SharedCatalogue()
 {
     static CFigureList* s_pFigures = new CFigureList;
     return *s_pFigures;
-}
-
-// The viewer's window, created as CViewerWnd::OnCreate creates it except
-// that it borrows the shared catalogue instead of building one, and leaves
-// it when destroyed instead of deleting it. Every handler after creation is
-// the viewer's own. LLVMFuzzerInitialize checks that it starts exactly as
-// the viewer's window does.
-class CFuzzViewerWnd : public CViewerWnd
-{
-public:
-    ~CFuzzViewerWnd() override { m_pFigures = nullptr; }
-
-protected:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override
-    {
-        if (CWnd::OnCreate(lpCreateStruct) == -1)
-            return -1;
-        m_pFigures = &SharedCatalogue();
-        m_pFigures->m_nCurrent = 0;
-        GetClientRect(&m_rcClient);
-        m_nWidth = m_rcClient.Width();
-        m_nHeight = m_rcClient.Height();
-        CDC* pDC = GetWindowDC();
-        const bool bBitmap = m_bitmap.CreateCompatibleBitmap(pDC, m_nWidth, m_nHeight);
-        ReleaseDC(pDC);
-        if (!bBitmap)
-            return -1;
-        m_nPlane = 2;
-        m_dRateScale = 0.2;
-        m_dRateZW = 0.0;
-        m_dRateY = 0.0;
-        m_dRateX = 0.0;
-        m_nDirty = RD_POINTER_PAIR | RD_ZW_PLANE;
-        theCamera.SetCenter(m_nWidth, m_nHeight);
-        m_bCameraDirty = 1;
-        m_nTimerId = SetTimer(0, kFramePeriodMs);
-        return 0;
-    }
-
-    void OnDestroy() override
-    {
-        m_pFigures = nullptr;
-        CViewerWnd::OnDestroy();
-    }
-};
-
-// The application, as CViewerApp starts it (the class, the window at the
-// screen's size, shown), with the window above.
-class CFuzzApp : public CWinApp
-{
-public:
-    CFuzzViewerWnd* m_pViewerWnd = nullptr;
-
-    ~CFuzzApp() override { delete m_pViewerWnd; }
-
-    bool InitInstance() override
-    {
-        const LPCTSTR pszClass = RegisterWndClass(0, LoadStandardCursor(IDC_CROSS), COLOR_MENU + 1, nullptr);
-        m_pViewerWnd = new CFuzzViewerWnd;
-        m_pMainWnd = m_pViewerWnd;
-        if (!m_pViewerWnd->CreateEx(0, pszClass, "Vexlor", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                    GetSystemMetrics(SM_CYSCREEN)))
-            return false;
-        m_pViewerWnd->ShowWindow(SW_SHOW);
-        m_pViewerWnd->UpdateWindow();
-        return true;
-    }
-};
-
-// What a started window holds, and the pixels of its first frames with the
-// figure turning, for comparing the fuzz window with the viewer's own.
-struct CStartState
-{
-    double dRateScale, dRateX, dRateY, dRateZW;
-    int nPlane, nDirty, nCameraDirty, nWidth, nHeight, nCurrent;
-    int rcClient[4];
-    UINT_PTR nTimerId;
-    std::vector<uint32_t> pixels;
-
-    bool operator==(const CStartState& o) const
-    {
-        return dRateScale == o.dRateScale && dRateX == o.dRateX && dRateY == o.dRateY && dRateZW == o.dRateZW &&
-               nPlane == o.nPlane && nDirty == o.nDirty && nCameraDirty == o.nCameraDirty && nWidth == o.nWidth &&
-               nHeight == o.nHeight && nCurrent == o.nCurrent &&
-               std::memcmp(rcClient, o.rcClient, sizeof rcClient) == 0 && nTimerId == o.nTimerId &&
-               pixels == o.pixels;
-    }
-};
-
-template <class TApp>
-CStartState StartOnce(int nWidth, int nHeight)
-{
-    theCamera = CCamera();
-    CHeadlessScreen screen(nWidth, nHeight);
-    CStartState state{};
-    {
-        TApp app;
-        if (!app.InitInstance())
-            Broken("a %dx%d screen refused the window", nWidth, nHeight);
-        const CViewerWnd& wnd = *app.m_pViewerWnd;
-        state.dRateScale = wnd.m_dRateScale;
-        state.dRateX = wnd.m_dRateX;
-        state.dRateY = wnd.m_dRateY;
-        state.dRateZW = wnd.m_dRateZW;
-        state.nPlane = wnd.m_nPlane;
-        state.nDirty = wnd.m_nDirty;
-        state.nCameraDirty = wnd.m_bCameraDirty;
-        state.nWidth = wnd.m_nWidth;
-        state.nHeight = wnd.m_nHeight;
-        state.nCurrent = wnd.m_pFigures->m_nCurrent;
-        const CRect& rc = wnd.m_rcClient;
-        const int aRect[4] = {rc.left, rc.top, rc.right, rc.bottom};
-        std::memcpy(state.rcClient, aRect, sizeof aRect);
-        state.nTimerId = wnd.m_nTimerId;
-        screen.RunFrames(1);
-        screen.PostMouseMove(0, nWidth / 2 + 5, nHeight / 2 - 3);
-        screen.RunFrames(3);
-        const CBitmap* pScreen = screen.Screen();
-        state.pixels.assign(pScreen->Pixels(), pScreen->Pixels() + static_cast<size_t>(nWidth) * nHeight);
-    }
-    theCamera = CCamera();
-    return state;
 }
 
 // One input's run: a fresh screen, camera and application.
@@ -238,7 +118,8 @@ public:
     {
         theCamera = CCamera();
         m_pScreen = std::make_unique<CHeadlessScreen>(nWidth, nHeight);
-        m_pApp = std::make_unique<CFuzzApp>();
+        m_pApp = std::make_unique<CViewerApp>();
+        m_pApp->m_pBorrowedFigures = &SharedCatalogue();
         m_bStarted = StartQuietly();
         if (m_bStarted != (nWidth >= 1 && nHeight >= 1))
             Broken("start-up on a %dx%d screen %s", nWidth, nHeight, m_bStarted ? "succeeded" : "failed");
@@ -395,8 +276,7 @@ private:
         if (pScreen->Width() != rcClient.Width() || pScreen->Height() != rcClient.Height())
             Broken("the window's pixels are %dx%d for a client area of %dx%d", pScreen->Width(), pScreen->Height(),
                    rcClient.Width(), rcClient.Height());
-        if (m_pWnd->IsFullScreen() && bSettled &&
-            (rcClient.Width() != m_nWidth || rcClient.Height() != m_nHeight))
+        if (m_pWnd->IsFullScreen() && bSettled && (rcClient.Width() != m_nWidth || rcClient.Height() != m_nHeight))
             Broken("the full-screen window is %dx%d on a %dx%d screen", rcClient.Width(), rcClient.Height(), m_nWidth,
                    m_nHeight);
         if (bFrame && (m_pWnd->m_bitmap.Width() != rcClient.Width() || m_pWnd->m_bitmap.Height() != rcClient.Height()))
@@ -480,7 +360,7 @@ private:
     const int m_nWidth;
     const int m_nHeight;
     std::unique_ptr<CHeadlessScreen> m_pScreen;
-    std::unique_ptr<CFuzzApp> m_pApp;
+    std::unique_ptr<CViewerApp> m_pApp;
     CViewerWnd* m_pWnd = nullptr;
     bool m_bStarted = false;
     bool m_bGone = false;
@@ -491,8 +371,7 @@ private:
 
 } // namespace
 
-// Before the first input: the catalogue is built, and the fuzz window is
-// checked to start as the viewer's own does, so that the two never drift.
+// Before the first input: the catalogue is built.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // One band: every band draws every line clipped to its rows, so a
@@ -501,16 +380,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // (tested in frame_bands_test), and the bands' threads are checked
     // under ThreadSanitizer by test.sh.
     theFrameBands().SetThreads(1);
-    // The viewer's own windows first: each builds and then destroys the
-    // pens, which the shared catalogue keeps from its first use on.
-    const int kSizes[][2] = {{64, 48}, {21, 37}};
-    CStartState aViewer[2];
-    for (int i = 0; i < 2; ++i)
-        aViewer[i] = StartOnce<CViewerApp>(kSizes[i][0], kSizes[i][1]);
-    for (int i = 0; i < 2; ++i)
-        if (!(StartOnce<CFuzzApp>(kSizes[i][0], kSizes[i][1]) == aViewer[i]))
-            Broken("the fuzz window no longer starts as the viewer's window does (%dx%d)", kSizes[i][0],
-                   kSizes[i][1]);
+    SharedCatalogue();
     return 0;
 }
 

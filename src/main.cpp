@@ -7,55 +7,72 @@
 #include <new>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/options.h"
+#include "app/picture_saver.h"
 #include "app/screenshot.h"
+#include "app/standard_output.h"
 #include "app/viewer_app.h"
+#include "picture_thread.h"
 #include "platform/sdl_backend.h"
+#include "platform/wnd_abrupt_end.h"
 #include "png_file.h"
 
 CViewerApp theApp;
 
 namespace {
 
+constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
 
-// Help and version go to standard output; a write that fails (a closed
-// pipe, a full disk) is a failure, not a silent success.
-int Print(const std::string& strText)
+int Run(int argc, char** argv)
 {
-    if (std::fputs(strText.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fputs("vexlor: cannot write to standard output\n", stderr);
-        return 1;
+    std::string strError;
+    if (!ParseViewerOptions(argc - 1, argv + 1, std::getenv("XSCREENSAVER_WINDOW"), &theApp.m_options, &strError)) {
+        std::fputs(RefusalLine("vexlor", strError).c_str(), stderr);
+        return kExitBadArgument;
     }
-    return 0;
+    // A lost write is told when standard output is closed, at the end.
+    if (theApp.m_options.m_bHelp || theApp.m_options.m_bVersion) {
+        WriteStandardOutput(theApp.m_options.m_bHelp ? ViewerUsage() : ViewerVersion());
+        return 0;
+    }
+    if (theApp.m_options.m_bListFigures) {
+        WriteStandardOutput(FigureListing());
+        return 0;
+    }
+
+    // Pictures are written off the window's thread; the window waits for
+    // them before it goes, and this saver outlives it.
+    CPictureThread pictureThread;
+    const CUsePictureSaver useThread(&pictureThread);
+    // Should the display go, the pictures still being written are
+    // finished and told before the program ends.
+    SetBeforeAbruptEnd([] { FinishAndPrintPictures(thePictureSaver); });
+    CSdlDesktop desktop;
+    return RunWinApp();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A closed pipe on standard output makes a print fail, with a message
+    // at the end, instead of killing the viewer.
+    IgnoreBrokenPipes();
+    thePictureWriter = WritePng;
     // The application reports its own start-up failures; this catches what
     // runs out before it (the desktop) or after it (the loop), so that the
     // program still ends with a message and status 1, not an abort.
-    thePictureWriter = WritePng;
+    int nStatus = kExitFailed;
     try {
-        std::string strError;
-        if (!ParseViewerOptions(argc - 1, argv + 1, std::getenv("XSCREENSAVER_WINDOW"), &theApp.m_options,
-                                &strError)) {
-            std::fprintf(stderr, "vexlor: %s (try 'vexlor --help')\n", strError.c_str());
-            return kExitBadArgument;
-        }
-        if (theApp.m_options.m_bHelp)
-            return Print(ViewerUsage());
-        if (theApp.m_options.m_bVersion)
-            return Print(ViewerVersion());
-        if (theApp.m_options.m_bListFigures)
-            return Print(FigureListing());
-
-        CSdlDesktop desktop;
-        return RunWinApp();
+        nStatus = Run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("vexlor: out of memory\n", stderr);
-        return 1;
     }
+    // Whatever was printed (the help, the version, the list of figures, the
+    // paths of pictures) and lost is a failure, said once.
+    if (!CloseStandardOutput("vexlor", nStatus == 0) && nStatus == 0)
+        nStatus = kExitFailed;
+    return nStatus;
 }

@@ -1,12 +1,16 @@
 // The viewer in a browser page: the window is the page's canvas, drawn
-// every 5 ms from the page's own event loop until Escape ends it.
+// once per frame of the browser from the page's own event loop, at the
+// desktop's speed. The page's legend is the viewer's table of controls,
+// with the page's own words where a key does something else there.
 
 #include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "app/controls_help.h"
 #include "app/viewer_app.h"
+#include "app/viewer_wnd.h"
 #include "figures/figure_table.h"
 #include "platform/web_backend.h"
 
@@ -14,7 +18,36 @@ CViewerApp theApp;
 
 namespace {
 
-// The figure keys, also offered as buttons for people with no keyboard.
+// What a key does on the page where that differs from the desktop: the
+// page is left by closing it, its full screen is the browser's, and its
+// pictures are downloads.
+struct CPageWording
+{
+    const char* m_pszInput;
+    const char* m_pszEffect;
+};
+
+const CPageWording kPageWording[] = {
+    {"F12, Print", "save the picture as a PNG file (F12 or the save button)"},
+    {"F1, H", "show or hide these controls"},
+    {"F11", "full screen on or off (also the full-screen button)"},
+    {"Escape", "leave full screen"},
+};
+
+std::vector<CWebControlRow> PageControls()
+{
+    std::vector<CWebControlRow> rows;
+    for (int i = 0; i < kControlHelpRows; ++i) {
+        CWebControlRow row{kControlHelp[i].m_pszInput, kControlHelp[i].m_pszEffect};
+        for (const CPageWording& wording : kPageWording)
+            if (row.m_strInput == wording.m_pszInput)
+                row.m_strEffect = wording.m_pszEffect;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The figure keys, also offered as buttons that name their figures.
 std::vector<CWebKeyButton> FigureButtons()
 {
     std::vector<CWebKeyButton> buttons;
@@ -22,6 +55,25 @@ std::vector<CWebKeyButton> FigureButtons()
         buttons.push_back(
             CWebKeyButton{static_cast<unsigned char>(row.m_cKey), std::string(1, row.m_cKey), row.m_pszName});
     return buttons;
+}
+
+// The keys a finger needs too: what they do, in a word or two.
+std::vector<CWebKeyButton> ViewButtons()
+{
+    return {
+        {VK_SPACE, "start", "back to the starting orientation (Space)"},
+        {VK_HOME, "reset", "the whole view as it started (Home)"},
+        {'P', "pause", "pause or resume the turning (P)"},
+        {VK_UP, "\xe2\x86\xba z-w", "turn in the (z, w) plane one way (Up)"},
+        {VK_DOWN, "\xe2\x86\xbb z-w", "turn in the (z, w) plane the other way (Down)"},
+        {VK_INSERT, "z/w", "the mouse turns through w instead of z, or back (Insert)"},
+    };
+}
+
+void TakeUnshownTick()
+{
+    if (theApp.m_pViewerWnd != nullptr)
+        theApp.m_pViewerWnd->TakeUnshownTick();
 }
 
 } // namespace
@@ -32,8 +84,10 @@ int main()
     // once and the page's event loop runs the viewer from then on.
     try {
         CWebPage* pPage = new CWebPage;
-        pPage->ShowKeyButtons(FigureButtons());
-        pPage->StartWinApp();
+        pPage->ShowControls(PageControls());
+        pPage->ShowKeyButtons(FigureButtons(), true);
+        pPage->ShowKeyButtons(ViewButtons(), false);
+        pPage->StartWinApp(TakeUnshownTick);
     } catch (const std::bad_alloc&) {
         std::fputs("vexlor: out of memory\n", stderr);
         CWebPage::TellEnded(1);

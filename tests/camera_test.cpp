@@ -4,8 +4,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "app/rotation_step.h"
 #include "float_bits.h"
 #include "geometry/truncate.h"
 
@@ -231,6 +233,78 @@ TEST_F(CameraTest, AccumulateTable)
     EXPECT_EQ(theCamera.m_mOrientation.m_fCell[4][0], 0.5f);
     // A row whose fifth cell is 0 is never divided.
     EXPECT_EQ(theCamera.m_mOrientation.m_fCell[0][0], 1.0f);
+}
+
+// The fastest turning the controls give: the pointer in a corner of a 4:3
+// screen and the (z, w) plane after a hundred presses of Up.
+void SetFastStep()
+{
+    CMatrix5 mRotX, mRotY, mRotZW;
+    RebuildStep(RD_POINTER_PAIR | RD_ZW_PLANE, 2, -0.2, -0.15, -0.4, mRotX, mRotY, mRotZW);
+}
+
+TEST_F(CameraTest, ManyFastStepsKeepTheOrientationARotation)
+{
+    // Unmended, these steps carry the orientation about 1e-2 from a
+    // rotation; mended after each step it never passes the bound.
+    SetFastStep();
+    double dWorst = 0.0;
+    int nMended = 0;
+    for (int n = 0; n < 300000; ++n) {
+        theCamera.Accumulate();
+        nMended += theCamera.KeepRotation();
+        dWorst = std::fmax(dWorst, RotationDrift(theCamera.m_mOrientation));
+    }
+    EXPECT_LE(dWorst, kRotationDriftBound);
+    EXPECT_GT(nMended, 0);
+    // The mend touches only the 4x4 block: the fifth row and column stay.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(theCamera.m_mOrientation.m_fCell[i][4], 0.0f);
+        EXPECT_EQ(theCamera.m_mOrientation.m_fCell[4][i], 0.0f);
+    }
+    EXPECT_EQ(theCamera.m_mOrientation.m_fCell[4][4], 1.0f);
+}
+
+TEST_F(CameraTest, KeepRotationLeavesAnOrientationBelowTheBoundBitForBit)
+{
+    // A few hundred fast steps: rounding has moved the orientation off a
+    // rotation, but not as far as the bound.
+    SetFastStep();
+    for (int n = 0; n < 200; ++n)
+        theCamera.Accumulate();
+    const double dDrift = RotationDrift(theCamera.m_mOrientation);
+    ASSERT_GT(dDrift, 0.0);
+    ASSERT_LE(dDrift, kRotationDriftBound);
+    const CMatrix5 before = theCamera.m_mOrientation;
+    EXPECT_FALSE(theCamera.KeepRotation());
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(Bits(theCamera.m_mOrientation.m_fCell[r][c]), Bits(before.m_fCell[r][c])) << r << c;
+}
+
+TEST_F(CameraTest, KeepRotationMendsAnOrientationPastTheBound)
+{
+    struct CCase
+    {
+        float fScale; // of row 1, which then strays from unit length
+        bool bMended;
+    };
+    // Far beyond what rounding gives, a row of length 0.98, 2 or infinite is
+    // no orientation to mend: it is left as it is.
+    const CCase cases[] = {{1.0f + 4e-6f, false}, {1.0f + 2e-5f, true}, {1.0f + 1e-3f, true},
+                           {0.98f, false},        {2.0f, false},        {INFINITY, false}};
+    for (const CCase& c : cases) {
+        theCamera.m_mOrientation.SetPlaneRotation(0, 3, 0.7);
+        for (int k = 0; k < 4; ++k)
+            theCamera.m_mOrientation.m_fCell[1][k] *= c.fScale;
+        const CMatrix5 before = theCamera.m_mOrientation;
+        EXPECT_EQ(theCamera.KeepRotation(), c.bMended) << c.fScale;
+        if (c.bMended) {
+            EXPECT_LT(RotationDrift(theCamera.m_mOrientation), 1e-6) << c.fScale;
+        } else {
+            EXPECT_EQ(std::memcmp(&before, &theCamera.m_mOrientation, sizeof before), 0) << c.fScale;
+        }
+    }
 }
 
 } // namespace

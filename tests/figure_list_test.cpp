@@ -1,4 +1,4 @@
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 
 #include <gtest/gtest.h>
 

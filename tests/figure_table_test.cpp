@@ -19,6 +19,7 @@
 #include "figures/mesh.h"
 #include "figures/tesseract.h"
 #include "platform/gdi.h"
+#include "render/figure_list.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct CSlotFacts
 };
 
 // Keys 1 to 9 choose slots 0 to 8, 0 slot 9, E slot 10, R slot 11.
-const CSlotFacts kSlotFacts[CFigureList::kSlots] = {
+const CSlotFacts kSlotFacts[kFigureSlots] = {
     {'1', typeid(C16Cell)},    {'2', typeid(CTesseract)},      {'3', typeid(CTesseractCompound)},
     {'4', typeid(C24Cell)},    {'5', typeid(C600Cell)},        {'6', typeid(C120Cell)},
     {'7', typeid(C5Cell)},     {'8', typeid(CLinkedCircles)},  {'9', typeid(CGreatHexagons)},
@@ -38,7 +39,7 @@ const CSlotFacts kSlotFacts[CFigureList::kSlots] = {
 
 TEST(FigureTable, EachSlotAnswersToItsKeyAndBuildsItsClass)
 {
-    for (int i = 0; i < CFigureList::kSlots; ++i) {
+    for (int i = 0; i < kFigureSlots; ++i) {
         const CFigureTableRow& row = kFigureTable[i];
         EXPECT_EQ(row.m_nSlot, i);
         EXPECT_EQ(static_cast<unsigned char>(row.m_cKey), kSlotFacts[i].nKey) << "slot " << i;
@@ -85,8 +86,7 @@ TEST(FigureTable, NamesAreUniqueAndFileNamesSafe)
     }
 }
 
-// Only the table's slots can be drawn; a debug build stops at any other.
-#ifndef NDEBUG
+// Only the table's slots can be drawn; every build stops at any other.
 TEST(FigureTableDeathTest, DrawingASlotOutsideTheTableStops)
 {
     CFigureList list;
@@ -102,6 +102,5 @@ TEST(FigureTableDeathTest, DrawingASlotOutsideTheTableStops)
     list.m_nCurrent = 0;
     dc.DeleteDC();
 }
-#endif
 
 } // namespace

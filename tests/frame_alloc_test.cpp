@@ -5,11 +5,11 @@
 
 #include "alloc_probe.h"
 #include "app/rotation_step.h"
-#include "figures/figure_list.h"
 #include "figures/mesh.h"
 #include "geometry/matrix5.h"
 #include "platform/gdi.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 #include "render/frame.h"
 
 namespace {

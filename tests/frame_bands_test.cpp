@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/rotation_step.h"
-#include "figures/figure_list.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "geometry/matrix5.h"
 #include "platform/gdi.h"
 #include "render/band_pool.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 #include "render/frame.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "alloc_probe.h"
-#include "figures/figure_list.h"
 #include "platform/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 
@@ -18,12 +18,10 @@ constexpr int W = 64;
 constexpr int H = 48;
 constexpr int kMessages = 100000;
 
-// The keys of the flood: everything but Escape that does something, and
-// a few that do nothing.
+// The keys of the flood, in turn: everything but Escape that does
+// something, and a few that do nothing.
 constexpr UINT kKeys[] = {VK_UP, VK_DOWN, VK_INSERT, '1',        '5',      '0',    'E',
                           'R',   'A',     VK_UP,     VK_NUMPAD0, VK_SPACE, VK_DOWN};
-constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
-constexpr UINT kSlotOfKey[] = {0, 0, 0, 0, 4, 9, 10, 11, 0, 0, 0, 0, 0}; // for the figure keys only
 
 class InputFlood : public ::testing::Test
 {
@@ -38,50 +36,42 @@ protected:
         ASSERT_EQ(m_screen.RunFrames(2), 2);
     }
 
-    // Posts the flood, even messages moving the pointer and odd ones
-    // pressing keys, and works out what it must leave behind.
+    // Posts the flood: even messages move the pointer to
+    // (i % 71 - 3, i % 53 - 2), reaching past every edge, and odd ones
+    // press the keys of kKeys in turn.
     void PostFlood()
     {
-        m_dRateZW = m_pWnd->m_dRateZW;
-        m_nPlane = m_pWnd->m_nPlane;
-        m_nCurrent = m_pWnd->m_pFigures->m_nCurrent;
         for (int i = 0; i < kMessages; ++i) {
-            if (i % 2 == 0) {
-                m_lastMove = CPoint(i % (W + 7) - 3, i % (H + 5) - 2);
-                m_screen.PostMouseMove(0, m_lastMove.x, m_lastMove.y);
-                continue;
-            }
-            const int nKey = (i / 2) % kKeyCount;
-            const UINT nChar = kKeys[nKey];
-            m_screen.PostKeyDown(nChar, 1 + i % 3, i % 5 == 0 ? KF_REPEAT : 0);
-            if (nChar == VK_UP || nChar == VK_DOWN)
-                m_dRateZW = 0.02 * 0.2 * (static_cast<int>(nChar) - 39) + m_dRateZW;
-            else if (nChar == VK_SPACE)
-                m_dRateZW = 0.0;
-            else if (nChar == VK_INSERT)
-                m_nPlane = 5 - m_nPlane;
-            else if (nChar != 'A' && nChar != VK_NUMPAD0)
-                m_nCurrent = static_cast<int>(kSlotOfKey[nKey]);
+            if (i % 2 == 0)
+                m_screen.PostMouseMove(0, i % (W + 7) - 3, i % (H + 5) - 2);
+            else
+                m_screen.PostKeyDown(kKeys[(i / 2) % (sizeof kKeys / sizeof kKeys[0])], 1 + i % 3,
+                                     i % 5 == 0 ? KF_REPEAT : 0);
         }
     }
 
+    // What the flood leaves, worked out by hand. Its 50,000 keys are 3,846
+    // rounds of the 13 and then Up and Down. The last round ends with
+    // Space (the (z, w) rate 0) and Down (+0.004), then Up and Down leave
+    // +0.004. Insert is pressed an even number of times: the planes stay
+    // (x, z) and (y, z). The last figure key is R: the layered icosahedra,
+    // slot 11. The last move, message 99,998, puts the pointer at
+    // (99,998 % 71 - 3, 99,998 % 53 - 2) = (27, 38) on the 64x48 screen:
+    // rates (2 * 27 - 64) * 0.2 / 64 = -0.03125 and
+    // (2 * 38 - 48) * 0.2 / 64 = 0.0875 (rounded in the last place).
     void ExpectFloodHandled()
     {
-        EXPECT_EQ(m_pWnd->m_dRateZW, m_dRateZW);
-        EXPECT_EQ(m_pWnd->m_nPlane, m_nPlane);
-        EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, m_nCurrent);
-        EXPECT_EQ(m_pWnd->m_dRateX, (2 * m_lastMove.x - W) * 0.2 / W);
-        EXPECT_EQ(m_pWnd->m_dRateY, (2 * m_lastMove.y - H) * 0.2 / W);
+        EXPECT_EQ(m_pWnd->m_dRateZW, 0.004);
+        EXPECT_EQ(m_pWnd->m_nPlane, 2);
+        EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, 11);
+        EXPECT_EQ(m_pWnd->m_dRateX, -0.03125);
+        EXPECT_DOUBLE_EQ(m_pWnd->m_dRateY, 0.0875);
         EXPECT_EQ(m_pWnd->m_nDirty, 3);
     }
 
     CHeadlessScreen m_screen;
     CViewerApp m_app;
     CViewerWnd* m_pWnd = nullptr;
-    double m_dRateZW = 0.0;
-    int m_nPlane = 2;
-    int m_nCurrent = 0;
-    CPoint m_lastMove;
 };
 
 TEST_F(InputFlood, EveryMessageIsHandledAndNoneDraws)
@@ -101,7 +91,7 @@ TEST_F(InputFlood, EveryMessageIsHandledAndNoneDraws)
     EXPECT_EQ(m_screen.PresentCount(), nPresents + 1);
     EXPECT_EQ(m_screen.Now(), nNow + CViewerWnd::kFramePeriodMs);
     EXPECT_EQ(m_pWnd->m_nDirty, 0);
-    EXPECT_NE(m_pWnd->m_pFigures->m_apFigures[m_nCurrent]->m_pDrawList, nullptr);
+    EXPECT_NE(m_pWnd->m_pFigures->m_apFigures[11]->m_pDrawList, nullptr);
 }
 
 TEST_F(InputFlood, MemoryGoesWithTheQueue)

@@ -58,7 +58,7 @@ TEST(ViewerFamilyOptions, AFaultyDiagramIsNamedInOneLine)
         {"--figure=s3s3s3s", "bad figure 's3s3s3s' for '--figure': not uniform: "},
         {"--figure=x3o3o", "bad figure 'x3o3o' for '--figure': not a diagram of a four-dimensional figure: "},
         {"--figure=x7o x200o", "bad figure 'x7o x200o' for '--figure': polygon out of range: "},
-        {"--figure=cube", "unknown figure 'cube' for '--figure': give a key (1-9, 0, E, R) or a name such as 600-cell"},
+        {"--figure=cube", "bad figure 'cube' for '--figure': give a key (1-9, 0, E, R), a short name such as compound"},
     };
     for (const auto& c : kCases) {
         CViewerOptions options;

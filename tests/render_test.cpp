@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "figures/figure_list.h"
 #include "figures/tesseract.h"
 #include "platform/gdi.h"
 #include "render/camera.h"
 #include "render/draw_list.h"
+#include "render/figure_list.h"
 #include "render/pens.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -17,12 +18,13 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,193 @@ TEST(SafeFile, KilledWriteLeavesTheOldFileOrNothing)
                 }
         }
     }
+}
+
+// A picture of one pixel, nColor, written as a new file: its path, or ""
+// with *pError saying why.
+std::string WriteNewDot(const std::string& strPath, uint32_t nColor, std::string* pError)
+{
+    std::string strNewPath;
+    if (!WritePng(strPath.c_str(), &nColor, 1, 1, false, pError, &strNewPath))
+        return "";
+    return strNewPath;
+}
+
+// The bytes a one-pixel picture of nColor has.
+std::string DotBytes(uint32_t nColor)
+{
+    CScratchDir dir;
+    std::string strError;
+    EXPECT_TRUE(WritePng(dir.Path("dot.png").c_str(), &nColor, 1, 1, false, &strError)) << strError;
+    return ReadAll(dir.Path("dot.png"));
+}
+
+// Claims names from a given way on, as a file system that lacks the ways
+// before it; the usual ways again when a test ends.
+class CClaimWays
+{
+public:
+    explicit CClaimWays(CSafeFile::EClaimWay eWay) { CSafeFile::StartClaimsWith(eWay); }
+    ~CClaimWays() { CSafeFile::StartClaimsWith(CSafeFile::EClaimWay::RenameNoReplace); }
+};
+
+struct CClaimWayCase
+{
+    CSafeFile::EClaimWay eWay;
+    const char* pszName;
+};
+const CClaimWayCase theClaimWays[] = {
+    {CSafeFile::EClaimWay::RenameNoReplace, "by a rename that refuses to replace"},
+    {CSafeFile::EClaimWay::HardLink, "by a hard link"},
+    {CSafeFile::EClaimWay::EmptyFile, "by an empty file made first"},
+};
+
+// A new file replaces nothing, whatever holds its name; it takes the first
+// free numbered name, whichever way the file system lets it claim one.
+TEST(SafeFile, NewFileTakesTheFirstFreeNameAndReplacesNothing)
+{
+    const struct
+    {
+        const char* pszTaken; // what holds the names before the write
+        const char* pszName;  // the name asked for
+        const char* pszGot;   // the name the file takes
+    } cases[] = {
+        {"", "shot.png", "shot.png"},
+        {"file:shot.png", "shot.png", "shot-2.png"},
+        {"link:shot.png", "shot.png", "shot-2.png"},
+        {"dir:shot.png", "shot.png", "shot-2.png"},
+        {"file:shot.png file:shot-2.png link:shot-3.png", "shot.png", "shot-4.png"},
+        {"file:shot", "shot", "shot-2"},
+        {"file:.hidden", ".hidden", ".hidden-2"},
+        {"file:a.b.png", "a.b.png", "a.b-2.png"},
+    };
+    for (const CClaimWayCase& way : theClaimWays) {
+        const CClaimWays claim(way.eWay);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.pszName) + ": " + c.pszTaken + " -> " + c.pszName);
+            CScratchDir dir;
+            std::set<std::string> expected{c.pszGot};
+            std::istringstream taken(c.pszTaken);
+            for (std::string strItem; taken >> strItem;) {
+                const std::string strKind = strItem.substr(0, strItem.find(':'));
+                const std::string strName = strItem.substr(strItem.find(':') + 1);
+                expected.insert(strName);
+                if (strKind == "file")
+                    WriteAll(dir.Path(strName), "theirs");
+                else if (strKind == "link")
+                    ASSERT_EQ(symlink("nowhere", dir.Path(strName).c_str()), 0);
+                else
+                    ASSERT_EQ(mkdir(dir.Path(strName).c_str(), 0755), 0);
+            }
+            std::string strError;
+            EXPECT_EQ(WriteNewDot(dir.Path(c.pszName), 0x123456, &strError), dir.Path(c.pszGot)) << strError;
+            EXPECT_EQ(ReadAll(dir.Path(c.pszGot)), DotBytes(0x123456));
+            EXPECT_EQ(dir.Names(), expected) << "something was replaced or left behind";
+            for (const std::string& strName : expected) {
+                struct stat st;
+                ASSERT_EQ(lstat(dir.Path(strName).c_str(), &st), 0);
+                if (S_ISREG(st.st_mode) && strName != c.pszGot) {
+                    EXPECT_EQ(ReadAll(dir.Path(strName)), "theirs") << strName;
+                }
+                if (S_ISDIR(st.st_mode))
+                    rmdir(dir.Path(strName).c_str());
+            }
+        }
+    }
+}
+
+// Writers started in the same instant on the same name, as two viewers
+// saving in the same second: every picture is kept, each under a name of
+// its own.
+TEST(SafeFile, RacingNewFilesEachKeepTheirOwnName)
+{
+    constexpr int kWriters = 8;
+    for (const CClaimWayCase& way : theClaimWays) {
+        SCOPED_TRACE(way.pszName);
+        const CClaimWays claim(way.eWay);
+        CScratchDir dir;
+        int aGo[2];
+        ASSERT_EQ(pipe(aGo), 0);
+        std::vector<pid_t> writers;
+        for (int i = 0; i < kWriters; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(aGo[1]);
+                char c;
+                if (read(aGo[0], &c, 1) != 0) // the end of the pipe is the start
+                    _exit(2);
+                std::string strError;
+                const std::string strPath = WriteNewDot(dir.Path("race.png"), 0x010101u * (i + 1), &strError);
+                WriteAll(dir.Path("result-" + std::to_string(i)), strPath.empty() ? "error: " + strError : strPath);
+                _exit(0);
+            }
+            writers.push_back(pid);
+        }
+        close(aGo[0]);
+        close(aGo[1]);
+        for (pid_t pid : writers)
+            waitpid(pid, nullptr, 0);
+        std::set<std::string> paths;
+        for (int i = 0; i < kWriters; ++i) {
+            const std::string strPath = ReadAll(dir.Path("result-" + std::to_string(i)));
+            ASSERT_EQ(strPath.rfind(dir.Path("race"), 0), 0u) << strPath;
+            EXPECT_EQ(ReadAll(strPath), DotBytes(0x010101u * (i + 1))) << strPath << " is not writer " << i << "'s";
+            paths.insert(strPath);
+        }
+        EXPECT_EQ(paths.size(), static_cast<size_t>(kWriters)) << "two writers were given the same name";
+        EXPECT_EQ(dir.Names().size(), static_cast<size_t>(2 * kWriters)) << "a picture is missing or a file is left";
+    }
+}
+
+// The hidden file a killed writer leaves is removed by the next write into
+// the folder, once its process is gone and no one holds its lock; nothing
+// else is touched.
+TEST(SafeFile, NextWriteRemovesTheTemporaryFilesOfKilledWriters)
+{
+    CScratchDir dir;
+    const pid_t pidGone = fork();
+    if (pidGone == 0)
+        _exit(0);
+    waitpid(pidGone, nullptr, 0);
+    const std::string strGone = std::to_string(pidGone);
+    const std::string strLive = std::to_string(getppid());
+    const std::string strOwn = std::to_string(getpid());
+
+    const struct
+    {
+        std::string strName;
+        bool bRemoved;
+    } cases[] = {
+        {".old.png." + strGone + "-0000002a.tmp", true},
+        {".a.b.png." + strGone + "-ffffffff.tmp", true},
+        {".old.png." + strLive + "-0000002a.tmp", false},    // its process runs
+        {".old.png." + strOwn + "-0000002b.tmp", false},     // this process's own
+        {".locked.png." + strGone + "-00000001.tmp", false}, // a writer whose pid is not ours to see
+        {".old.png." + strGone + "-0000002.tmp", false},     // not a name of ours
+        {"old.png." + strGone + "-0000002a.tmp", false},
+        {".old.png." + strGone + "-0000002a.tmp~", false},
+        {".old.png.x" + strGone + "-0000002a.tmp", false},
+        {"." + strGone + "-0000002a.tmp", false},
+        {"notes.txt", false},
+    };
+    for (const auto& c : cases)
+        WriteAll(dir.Path(c.strName), "partial");
+    const std::string strLinkName = ".link.png." + strGone + "-00000003.tmp";
+    ASSERT_EQ(symlink("notes.txt", dir.Path(strLinkName).c_str()), 0);
+    const int fdLocked = open(dir.Path(".locked.png." + strGone + "-00000001.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fdLocked, 0);
+    ASSERT_EQ(flock(fdLocked, LOCK_EX), 0);
+
+    std::string strError;
+    ASSERT_TRUE(WriteNoise(dir.Path("new.png"), &strError)) << strError;
+    close(fdLocked);
+
+    std::set<std::string> expected{"new.png", strLinkName};
+    for (const auto& c : cases)
+        if (!c.bRemoved)
+            expected.insert(c.strName);
+    EXPECT_EQ(dir.Names(), expected);
+    EXPECT_EQ(ReadAll(dir.Path("notes.txt")), "partial");
 }
 
 // Running out of memory anywhere in the encoding (the rows, the encoder's

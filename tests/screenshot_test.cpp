@@ -10,15 +10,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/picture_saver.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
+#include "picture_thread.h"
 #include "platform/headless.h"
 #include "platform/wnd_backend.h"
 #include "png_file.h"
@@ -34,8 +40,8 @@ class CTempDir
 public:
     CTempDir()
     {
-        m_path = fs::temp_directory_path() /
-                 ("vexlor-shot-" + std::to_string(getpid()) + "-" + std::to_string(theSerial++));
+        m_path =
+            fs::temp_directory_path() / ("vexlor-shot-" + std::to_string(getpid()) + "-" + std::to_string(theSerial++));
         fs::remove_all(m_path);
         fs::create_directories(m_path);
     }
@@ -44,7 +50,10 @@ public:
         std::error_code error;
         fs::remove_all(m_path, error);
     }
-    std::string Path(const std::string& strName = "") const { return strName.empty() ? m_path.string() : (m_path / strName).string(); }
+    std::string Path(const std::string& strName = "") const
+    {
+        return strName.empty() ? m_path.string() : (m_path / strName).string();
+    }
 
 private:
     static int theSerial;
@@ -120,29 +129,86 @@ TEST(Screenshot, UserDirsNamesThePicturesFolderUnderHomeOrAbsolutely)
         EXPECT_EQ(PicturesDirFromUserDirs(c.pszFile, "/home/u"), c.pszExpected) << c.pszFile;
 }
 
-TEST(Screenshot, PicturesFolderTakesTheFirstThatIsAFolder)
+// Puts "$ROOT" and "$HOME" in a case's text.
+std::string Expand(std::string strText, const std::string& strRoot)
 {
-    CTempDir home;
-    fs::create_directories(home.Path("env-pics"));
-    fs::create_directories(home.Path("file-pics"));
-    fs::create_directories(home.Path(".config"));
-    std::ofstream(home.Path(".config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"$HOME/file-pics\"\n";
+    for (const auto& [strName, strValue] : {std::pair<std::string, std::string>{"$HOME", strRoot + "/home"},
+                                            std::pair<std::string, std::string>{"$ROOT", strRoot}})
+        for (size_t n = strText.find(strName); n != std::string::npos; n = strText.find(strName))
+            strText.replace(n, strName.size(), strValue);
+    return strText;
+}
 
-    theEnv = {{"HOME", home.Path()}, {"XDG_PICTURES_DIR", home.Path("env-pics")}};
-    EXPECT_EQ(PicturesFolder(FakeEnv), home.Path("env-pics"));
-    theEnv["XDG_PICTURES_DIR"] = home.Path("missing");
-    EXPECT_EQ(PicturesFolder(FakeEnv), home.Path("file-pics"));
-    theEnv["XDG_CONFIG_HOME"] = home.Path("elsewhere");
-    EXPECT_EQ(PicturesFolder(FakeEnv), ".") << "user-dirs.dirs is read from XDG_CONFIG_HOME when it is set";
-    fs::create_directories(home.Path("Pictures"));
-    EXPECT_EQ(PicturesFolder(FakeEnv), home.Path("Pictures"));
-    theEnv.erase("XDG_CONFIG_HOME");
-    fs::remove(home.Path("file-pics"));
-    EXPECT_EQ(PicturesFolder(FakeEnv), home.Path("Pictures"));
-    fs::remove(home.Path("Pictures"));
-    EXPECT_EQ(PicturesFolder(FakeEnv), ".");
+// Runs in a folder of the test's choosing and goes back where it was.
+class CInFolder
+{
+public:
+    explicit CInFolder(const std::string& strFolder) : m_before(fs::current_path()) { fs::current_path(strFolder); }
+    ~CInFolder() { fs::current_path(m_before); }
+
+private:
+    fs::path m_before;
+};
+
+// The folder is XDG_PICTURES_DIR's, else user-dirs.dirs', when it names a
+// folder; else ~/Pictures, made if missing; the current folder only when
+// none of them can be had; always as an absolute path. $ROOT/home is the
+// home folder, with the folders env-pics and file-pics; the test runs in
+// $ROOT/work, which holds rel-pics.
+TEST(Screenshot, PicturesFolderIsTheUsersAndTheCurrentOneOnlyAsTheLastResort)
+{
+    const struct
+    {
+        const char* pszEnv;      // XDG_PICTURES_DIR, or null for none
+        const char* pszUserDirs; // user-dirs.dirs' XDG_PICTURES_DIR, or null for no file
+        const char* pszHome;     // HOME, or null for none
+        const char* pszPictures; // what ~/Pictures is: "dir", "file" or "" (nothing)
+        bool bConfigElsewhere;   // XDG_CONFIG_HOME names a folder with no user-dirs.dirs
+        const char* pszExpected;
+    } cases[] = {
+        {"$HOME/env-pics", "$HOME/file-pics", "$HOME", "dir", false, "$HOME/env-pics"},
+        {"$HOME/env-pics/", nullptr, "$HOME", "", false, "$HOME/env-pics"},
+        {"rel-pics", nullptr, "$HOME", "", false, "$ROOT/work/rel-pics"},
+        {"$HOME/missing", "$HOME/file-pics", "$HOME", "dir", false, "$HOME/file-pics"},
+        {"$HOME/.config/user-dirs.dirs", nullptr, "$HOME", "dir", false, "$HOME/Pictures"},
+        {nullptr, "$HOME/file-pics", "$HOME", "", false, "$HOME/file-pics"},
+        {nullptr, "$HOME/missing", "$HOME", "dir", false, "$HOME/Pictures"},
+        {nullptr, "$HOME/file-pics", "$HOME", "", true, "$HOME/Pictures"},
+        {nullptr, nullptr, "$HOME", "", false, "$HOME/Pictures"},
+        {nullptr, nullptr, "$HOME", "file", false, "$ROOT/work"},
+        {nullptr, nullptr, "$ROOT/no-such-home", "", false, "$ROOT/work"},
+        {nullptr, nullptr, nullptr, "", false, "$ROOT/work"},
+        {"$HOME/missing", nullptr, nullptr, "", false, "$ROOT/work"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("XDG_PICTURES_DIR=") + (c.pszEnv ? c.pszEnv : "(unset)") + " user-dirs=" +
+                     (c.pszUserDirs ? c.pszUserDirs : "(none)") + " HOME=" + (c.pszHome ? c.pszHome : "(unset)") +
+                     " ~/Pictures=" + c.pszPictures + (c.bConfigElsewhere ? " XDG_CONFIG_HOME elsewhere" : ""));
+        CTempDir root;
+        const std::string strRoot = root.Path();
+        for (const char* pszFolder : {"home/env-pics", "home/file-pics", "home/.config", "work/rel-pics", "config"})
+            fs::create_directories(root.Path(pszFolder));
+        if (c.pszUserDirs != nullptr)
+            std::ofstream(root.Path("home/.config/user-dirs.dirs"))
+                << "XDG_PICTURES_DIR=\"" << Expand(c.pszUserDirs, strRoot) << "\"\n";
+        if (std::string(c.pszPictures) == "dir")
+            fs::create_directories(root.Path("home/Pictures"));
+        else if (std::string(c.pszPictures) == "file")
+            std::ofstream(root.Path("home/Pictures")) << "not a folder";
+        theEnv = {};
+        if (c.pszEnv != nullptr)
+            theEnv["XDG_PICTURES_DIR"] = Expand(c.pszEnv, strRoot);
+        if (c.pszHome != nullptr)
+            theEnv["HOME"] = Expand(c.pszHome, strRoot);
+        if (c.bConfigElsewhere)
+            theEnv["XDG_CONFIG_HOME"] = root.Path("config");
+
+        const CInFolder inWork(root.Path("work"));
+        const std::string strFolder = PicturesFolder(FakeEnv);
+        EXPECT_EQ(strFolder, Expand(c.pszExpected, strRoot));
+        EXPECT_TRUE(fs::is_directory(strFolder));
+    }
     theEnv = {};
-    EXPECT_EQ(PicturesFolder(FakeEnv), ".");
 }
 
 TEST(Screenshot, NameTellsTheDateAndTime)
@@ -195,6 +261,35 @@ TEST(Screenshot, AFolderThatCannotBeWrittenGivesTheReason)
     EXPECT_EQ(strError, "this program cannot save pictures");
 }
 
+// A writer that, as another viewer saving in the same second would, puts
+// a picture of its own at the name while this one is being written.
+bool WriteWhileAnotherTakesTheName(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
+                                   std::string* pError, std::string* pNewPath)
+{
+    std::ofstream(pszPath) << "another viewer's picture";
+    return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pNewPath);
+}
+
+TEST(Screenshot, APictureSavedMeanwhileUnderTheSameNameIsKept)
+{
+    CTempDir folder;
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 3, 2));
+    for (int i = 0; i < 3 * 2; ++i)
+        bitmap.Pixels()[i] = 0x102030u * static_cast<uint32_t>(i + 1) & 0xFFFFFF;
+    const std::tm time = Time(2030, 6, 7, 8, 9, 10);
+    std::string strPath, strError;
+    ASSERT_TRUE(WriteScreenshot(bitmap, folder.Path(), time, WriteWhileAnotherTakesTheName, &strPath, &strError))
+        << strError;
+    EXPECT_EQ(strPath, folder.Path("vexlor-2030-06-07-08-09-10-2.png"));
+    std::ifstream other(folder.Path("vexlor-2030-06-07-08-09-10.png"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), std::istreambuf_iterator<char>()),
+              "another viewer's picture");
+    int nWidth = 0, nHeight = 0;
+    EXPECT_EQ(ReadPng(strPath, &nWidth, &nHeight), std::vector<uint32_t>(bitmap.Pixels(), bitmap.Pixels() + 6));
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
+}
+
 // The viewer's F12 and Print on the headless screen.
 class ViewerScreenshot : public ::testing::Test
 {
@@ -232,6 +327,10 @@ protected:
     }
     const CWndOverlay& Overlay() const { return m_screen.TopWindow()->m_overlay; }
 
+    // The core's saver, which writes at once; the desktop's thread is tried
+    // below.
+    CPictureSaverNow m_saverNow;
+    CUsePictureSaver m_useNow{&m_saverNow};
     CHeadlessScreen m_screen;
     CViewerApp m_app;
     CViewerWnd* m_pWnd = nullptr;
@@ -280,6 +379,146 @@ TEST_F(ViewerScreenshot, AnUnwritableFolderIsShownAsAnErrorAndTheViewerGoesOn)
     EXPECT_FALSE(m_screen.HasQuit());
     ASSERT_EQ(m_screen.RunFrames(2), 2);
     EXPECT_NE(Frame(), frame) << "the viewer stopped turning";
+}
+
+TEST_F(ViewerScreenshot, AProgramWithNoSaverSaysSoAndWritesNothing)
+{
+    // The page installs no saver: it saves through the browser.
+    const CUsePictureSaver useNone(nullptr);
+    CTempDir folder;
+    setenv("XDG_PICTURES_DIR", folder.Path().c_str(), 1);
+    m_screen.PostKeyDown(VK_F12);
+    m_screen.RunUntilIdle();
+    EXPECT_TRUE(Overlay().bNoteError);
+    EXPECT_EQ(Overlay().strNote, "cannot save the picture: this program saves none");
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    ASSERT_EQ(m_screen.RunFrames(1), 1);
+}
+
+// A writer held at a gate until the test opens it, as a slow disk would
+// hold it; it gives up waiting after a while so that a viewer that waits for
+// it on the window's thread fails the test instead of hanging it.
+class CWriterGate
+{
+public:
+    static bool Write(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
+                      std::string* pError, std::string* pNewPath)
+    {
+        {
+            std::unique_lock<std::mutex> lock(theMutex);
+            theOpened.wait_for(lock, std::chrono::seconds(20), [] { return theOpen; });
+        }
+        return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pNewPath);
+    }
+    static void Close()
+    {
+        std::lock_guard<std::mutex> lock(theMutex);
+        theOpen = false;
+    }
+    static void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(theMutex);
+            theOpen = true;
+        }
+        theOpened.notify_all();
+    }
+
+private:
+    static std::mutex theMutex;
+    static std::condition_variable theOpened;
+    static bool theOpen;
+};
+std::mutex CWriterGate::theMutex;
+std::condition_variable CWriterGate::theOpened;
+bool CWriterGate::theOpen = true;
+
+// A writer that takes its time, as a large picture on a slow disk does.
+bool WriteSlowly(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
+                 std::string* pError, std::string* pNewPath)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pNewPath);
+}
+
+// The desktop viewer's F12: the picture is written on a thread of its own.
+class ViewerPictureThread : public ViewerScreenshot
+{
+protected:
+    void SetUp() override
+    {
+        ViewerScreenshot::SetUp();
+        setenv("XDG_PICTURES_DIR", m_folder.Path().c_str(), 1);
+    }
+
+    CTempDir m_folder;
+    CPictureThread m_thread;
+    CUsePictureSaver m_useThread{&m_thread};
+};
+
+TEST_F(ViewerPictureThread, ThePictureIsTheFrameOfTheKeyPressWhileTheFramesGoOn)
+{
+    thePictureWriter = CWriterGate::Write;
+    CWriterGate::Close();
+    const std::vector<uint32_t> frame = Frame();
+    testing::internal::CaptureStdout();
+    m_screen.PostKeyDown(VK_F12);
+    m_screen.RunUntilIdle();
+    ASSERT_EQ(m_screen.RunFrames(5), 5);
+    const std::vector<uint32_t> later = Frame();
+    const bool bNothingYet = FilesIn(m_folder.Path()).empty() && Overlay().strNote.find("Saved") == std::string::npos;
+    CWriterGate::Open();
+    m_thread.WaitAll();
+    ASSERT_EQ(m_screen.RunFrames(1), 1);
+    const std::string strOut = testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(later, frame) << "the frames stopped while the picture was written";
+    EXPECT_TRUE(bNothingYet) << "the picture was written on the window's thread";
+    const std::vector<std::string> files = FilesIn(m_folder.Path());
+    ASSERT_EQ(files.size(), 1u);
+    int nWidth = 0, nHeight = 0;
+    EXPECT_EQ(ReadPng(files[0], &nWidth, &nHeight), frame) << "the picture is not the frame of the key press";
+    EXPECT_EQ(strOut, files[0] + "\n");
+    EXPECT_EQ(Overlay().strNote, "Saved " + files[0]);
+    EXPECT_FALSE(Overlay().bNoteError);
+}
+
+TEST_F(ViewerPictureThread, QuittingRightAfterF12StillWritesThePicture)
+{
+    thePictureWriter = WriteSlowly;
+    const std::vector<uint32_t> frame = Frame();
+    testing::internal::CaptureStdout();
+    m_screen.PostKeyDown(VK_F12);
+    m_screen.PostKeyDown(VK_ESCAPE);
+    m_screen.RunUntilIdle();
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(m_screen.HasQuit());
+
+    const std::vector<std::string> files = FilesIn(m_folder.Path());
+    ASSERT_EQ(files.size(), 1u) << "the picture was lost at the end";
+    int nWidth = 0, nHeight = 0;
+    EXPECT_EQ(ReadPng(files[0], &nWidth, &nHeight), frame);
+    EXPECT_EQ(strOut, files[0] + "\n") << "the path was not printed before the end";
+}
+
+TEST_F(ViewerPictureThread, PressesFasterThanTheDiskAreRefusedPastTheLimitAndSaid)
+{
+    thePictureWriter = CWriterGate::Write;
+    CWriterGate::Close();
+    testing::internal::CaptureStderr();
+    for (size_t i = 0; i < CPictureThread::kMaxUnfinished + 2; ++i)
+        m_screen.PostKeyDown(VK_F12);
+    m_screen.RunUntilIdle();
+    const bool bRefusedShown =
+        Overlay().bNoteError && Overlay().strNote.find("still being written") != std::string::npos;
+    CWriterGate::Open();
+    m_thread.WaitAll();
+    ASSERT_EQ(m_screen.RunFrames(1), 1);
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(bRefusedShown);
+    EXPECT_EQ(FilesIn(m_folder.Path()).size(), CPictureThread::kMaxUnfinished);
+    EXPECT_NE(strErr.find("vexlor: cannot save the picture: 4 pictures are still being written"), std::string::npos)
+        << strErr;
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 // display-less "dummy" video driver with events pushed into SDL's queue.
 
 #include "app/rotation_step.h"
-#include "figures/figure_list.h"
 #include "geometry/matrix5.h"
 #include "platform/sdl_backend.h"
 #include "platform/sdl_input.h"
 #include "platform/wnd.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 #include "render/frame.h"
 
 #include <gtest/gtest.h>

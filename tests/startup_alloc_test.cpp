@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "alloc_probe.h"
-#include "figures/figure_list.h"
 #include "platform/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 #include "render/pens.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/rotation_step.h"
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_holder.h"
 #include "platform/gdi.h"

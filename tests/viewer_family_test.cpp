@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "figures/figure_list.h"
+#include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_family.h"
+#include "platform/gdi.h"
 #include "platform/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
+#include "render/pens.h"
 
 namespace {
 
@@ -174,6 +177,77 @@ TEST_F(ViewerFamily, RunningOutOfMemoryWhileBuildingKeepsTheFigureShown)
     }
     EXPECT_TRUE(m_pWnd->ShowUniformFigure(choice, &strError)) << strError;
     EXPECT_EQ(m_pWnd->m_uniform.m_choice.m_strName, "rectified 24-cell");
+}
+
+// The title, the note of a new figure and the status line name a figure of
+// the family as they name the twelve.
+TEST_F(ViewerFamily, TheTitleTheNoteAndTheStatusLineNameAFamilyFigure)
+{
+    const CWndOverlay& overlay = m_screen.TopWindow()->m_overlay;
+    Frames(1);
+    Show("snub 24-cell");
+    Frames(1);
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 snub 24-cell");
+    EXPECT_TRUE(overlay.NoteShown(m_screen.Now()));
+    EXPECT_EQ(overlay.strNote, "snub 24-cell");
+    Key('I');
+    Frames(1);
+    EXPECT_EQ(overlay.strStatus.rfind("snub 24-cell", 0), 0u) << overlay.strStatus;
+
+    Key(VK_NEXT);
+    Frames(1);
+    ASSERT_NE(m_pWnd->m_uniform.m_pFigure, nullptr);
+    const std::string strNext = m_pWnd->m_uniform.m_choice.m_strName;
+    EXPECT_NE(strNext, "snub 24-cell");
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 " + strNext);
+    EXPECT_EQ(overlay.strNote, strNext);
+    EXPECT_EQ(overlay.strStatus.rfind(strNext, 0), 0u) << overlay.strStatus;
+
+    Key('1');
+    Frames(1);
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 16-cell");
+    EXPECT_EQ(overlay.strStatus.rfind("16-cell", 0), 0u) << overlay.strStatus;
+}
+
+// The tour moves among the twelve: from a figure of the family too, which
+// it then lets go of.
+TEST_F(ViewerFamily, TheTourLeavesAFamilyFigureForOneOfTheTwelve)
+{
+    m_pWnd->StartTour(1);
+    Show("grand antiprism");
+    Frames(1);
+    ASSERT_NE(m_pWnd->m_uniform.m_pFigure, nullptr);
+    Frames(1000 / static_cast<int>(CViewerWnd::kFramePeriodMs));
+    EXPECT_EQ(m_pWnd->m_uniform.m_pFigure, nullptr);
+    EXPECT_EQ(m_pWnd->GetWindowText(),
+              std::string("Vexlor \xe2\x80\x94 ") + kFigureTable[m_pWnd->m_pFigures->m_nCurrent].m_pszName);
+    EXPECT_EQ(thePenTable[0][0]->Width(), thePenWidth);
+}
+
+// A window closed on a figure of the family leaves a borrowed catalogue,
+// which outlives it, with the twelve's pens.
+TEST(ViewerFamilyBorrowing, AWindowClosedOnAFamilyFigureLeavesTheTwelvesPens)
+{
+    theCamera = CCamera();
+    CFigureList shared;
+    {
+        CHeadlessScreen screen(64, 48);
+        CViewerApp app;
+        app.m_pBorrowedFigures = &shared;
+        ASSERT_TRUE(app.InitInstance());
+        CUniformChoice choice;
+        std::string strError;
+        ASSERT_TRUE(FindUniformFigure("omnitruncated 24-cell", &choice, &strError)) << strError;
+        ASSERT_TRUE(app.m_pViewerWnd->ShowUniformFigure(choice, &strError)) << strError;
+        screen.RunFrames(1);
+        EXPECT_LT(thePenTable[0][0]->Width(), thePenWidth);
+        screen.PostKeyDown(VK_ESCAPE);
+        screen.RunUntilIdle();
+        EXPECT_TRUE(screen.HasQuit());
+    }
+    ASSERT_NE(thePenTable[0][0], nullptr);
+    EXPECT_EQ(thePenTable[0][0]->Width(), thePenWidth);
+    theCamera = CCamera();
 }
 
 } // namespace

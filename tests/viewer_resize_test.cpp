@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "figures/figure_list.h"
 #include "platform/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
-#include "figures/figure_list.h"
 #include "float_bits.h"
 #include "platform/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 
@@ -281,6 +283,57 @@ TEST_F(Viewer, NoOtherKeyEndsTheLoop)
     m_screen.RunUntilIdle();
     EXPECT_FALSE(m_screen.HasQuit());
     Frames(1);
+}
+
+// The pictures of a viewer's first frames, still and turned, and after key
+// 5, on a small screen; then Escape. pBorrowed: the catalogue its window
+// borrows, or null for one of its own.
+std::vector<uint32_t> FirstPictures(CFigureList* pBorrowed)
+{
+    constexpr int w = 64, h = 48;
+    theCamera = CCamera();
+    std::vector<uint32_t> pixels;
+    CHeadlessScreen screen(w, h);
+    {
+        CViewerApp app;
+        app.m_pBorrowedFigures = pBorrowed;
+        EXPECT_TRUE(app.InitInstance());
+        CViewerWnd* pWnd = app.m_pViewerWnd;
+        if (pBorrowed != nullptr) {
+            EXPECT_EQ(pWnd->m_pFigures, pBorrowed);
+        }
+        EXPECT_EQ(pWnd->m_pFigures->m_nCurrent, 0) << "a new window starts on the first figure";
+        auto keep = [&] { pixels.insert(pixels.end(), screen.Screen()->Pixels(), screen.Screen()->Pixels() + w * h); };
+        screen.RunFrames(1);
+        keep();
+        screen.PostMouseMove(0, w / 2 + 5, h / 2 - 3);
+        screen.RunFrames(3);
+        keep();
+        screen.PostKeyDown('5');
+        screen.RunFrames(1);
+        keep();
+        screen.PostKeyDown(VK_ESCAPE);
+        screen.RunUntilIdle();
+        EXPECT_TRUE(screen.HasQuit());
+        EXPECT_EQ(pWnd->m_pFigures, nullptr);
+    }
+    theCamera = CCamera();
+    return pixels;
+}
+
+TEST(ViewerBorrowing, ABorrowedCatalogueDrawsAsAnOwnOneAndOutlivesTheWindow)
+{
+    const std::vector<uint32_t> own = FirstPictures(nullptr);
+    EXPECT_FALSE(CFigureList::Exists()) << "a window's own catalogue goes with it";
+    CFigureList shared;
+    // Window after window borrows it; each starts on the first figure
+    // though the one before left the 600-cell chosen.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(FirstPictures(&shared), own) << "window " << i;
+        EXPECT_TRUE(CFigureList::Exists());
+        EXPECT_EQ(shared.m_nCurrent, 4);
+        EXPECT_EQ(shared.m_apFigures[4]->m_nEdges, 2160) << "the figures stay whole";
+    }
 }
 
 } // namespace

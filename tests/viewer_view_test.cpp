@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 #include "platform/headless.h"
 #include "render/camera.h"
 
@@ -127,11 +127,13 @@ TEST_F(ViewerView, HomeBringsBackTheWholeStartingView)
 
     Key(VK_HOME);
     Frames(1);
-    const CCamera start;
-    EXPECT_EQ(theCamera.m_fEyeDist, start.m_fEyeDist);
-    EXPECT_EQ(theCamera.m_fRange, start.m_fRange);
-    EXPECT_EQ(theCamera.m_fAperture, start.m_fAperture);
-    EXPECT_EQ(theCamera.m_fEyeW, start.m_fEyeW);
+    // The camera's starting values: the 3-D eye 2 from the origin, a depth
+    // range of 6, the aperture 0.9 in single precision (0.89999998), the
+    // 4-D eye at w = 1.
+    EXPECT_EQ(theCamera.m_fEyeDist, 2.0f);
+    EXPECT_EQ(theCamera.m_fRange, 6.0f);
+    EXPECT_EQ(theCamera.m_fAperture, 0.9f);
+    EXPECT_EQ(theCamera.m_fEyeW, 1.0f);
     EXPECT_EQ(m_pWnd->m_dRateX, 0.0);
     EXPECT_EQ(m_pWnd->m_dRateY, 0.0);
     EXPECT_EQ(m_pWnd->m_dRateZW, 0.0);

@@ -22,7 +22,97 @@ int TileCoverage(int x, int y, int nSize, double dRadius)
     return nInside;
 }
 
+// The lines of the simple drawing on a tile of side 1, and how they look:
+// the outer square near, wide and white, the inner far, thinner and tinted
+// blue as the viewer tints far edges.
+struct CIconLine
+{
+    double x0, y0, x1, y1;
+    bool bNear;
+};
+
+constexpr double kOut0 = 0.22, kOut1 = 0.78; // the near square
+constexpr double kIn0 = 0.38, kIn1 = 0.62;   // the far square
+const CIconLine kIconLines[] = {
+    {kIn0, kIn0, kIn1, kIn0, false},   {kIn1, kIn0, kIn1, kIn1, false},   {kIn1, kIn1, kIn0, kIn1, false},
+    {kIn0, kIn1, kIn0, kIn0, false},   {kOut0, kOut0, kIn0, kIn0, false}, {kOut1, kOut0, kIn1, kIn0, false},
+    {kOut1, kOut1, kIn1, kIn1, false}, {kOut0, kOut1, kIn0, kIn1, false}, {kOut0, kOut0, kOut1, kOut0, true},
+    {kOut1, kOut0, kOut1, kOut1, true}, {kOut1, kOut1, kOut0, kOut1, true}, {kOut0, kOut1, kOut0, kOut0, true},
+};
+constexpr int kNearColour = 0xFFFFFF;
+constexpr int kFarColour = 0x9DB0FF;
+
+double DistanceToSegment(double px, double py, const CIconLine& line)
+{
+    const double dx = line.x1 - line.x0;
+    const double dy = line.y1 - line.y0;
+    double t = ((px - line.x0) * dx + (py - line.y0) * dy) / (dx * dx + dy * dy);
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (line.x0 + t * dx), py - (line.y0 + t * dy));
+}
+
+// The rounded tile with its rim, as the large icons have it: 0xAARRGGBB.
+uint32_t TilePixel(int x, int y, int nSize, double dRadius, int nCoverage)
+{
+    const int nRim = 1;
+    const bool bRim = nCoverage < 16 || x < nRim || y < nRim || x >= nSize - nRim || y >= nSize - nRim ||
+                      TileCoverage(x - nRim, y, nSize, dRadius) < 16 || TileCoverage(x + nRim, y, nSize, dRadius) < 16 ||
+                      TileCoverage(x, y - nRim, nSize, dRadius) < 16 || TileCoverage(x, y + nRim, nSize, dRadius) < 16;
+    const uint32_t nColour = bRim ? 0x808088u : 0x18181Cu;
+    const uint32_t nAlpha = static_cast<uint32_t>((nCoverage * 255 + 8) / 16);
+    return nAlpha << 24 | nColour;
+}
+
+uint32_t Blend(uint32_t nBelow, int nColour, double dCover)
+{
+    uint32_t nOut = nBelow & 0xFF000000u;
+    for (int nShift = 0; nShift <= 16; nShift += 8) {
+        const double dBelow = (nBelow >> nShift) & 0xFF;
+        const double dOver = (nColour >> nShift) & 0xFF;
+        nOut |= static_cast<uint32_t>(std::lround(dBelow + (dOver - dBelow) * dCover)) << nShift;
+    }
+    return nOut;
+}
+
 } // namespace
+
+std::vector<uint32_t> MakeSmallIconPicture(int nSize)
+{
+    const double dRadius = nSize / 6.0;
+    // A near line is 1.5 pixels wide at 16 and grows with the size; a far
+    // one is a pixel: thinner would fade to grey.
+    const double dNearWidth = std::max(1.5, nSize / 11.0) / nSize;
+    const double dFarWidth = std::max(1.0, nSize / 18.0) / nSize;
+    std::vector<uint32_t> icon(static_cast<size_t>(nSize) * nSize, 0);
+    for (int y = 0; y < nSize; ++y) {
+        for (int x = 0; x < nSize; ++x) {
+            const int nCoverage = TileCoverage(x, y, nSize, dRadius);
+            if (nCoverage == 0)
+                continue;
+            uint32_t nPixel = TilePixel(x, y, nSize, dRadius, nCoverage);
+            // Far lines first, so the near square lies over them; each by
+            // the share of 4 x 4 samples within half its width.
+            for (const bool bNear : {false, true}) {
+                int nInside = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        const double px = (x + (sx + 0.5) / 4) / nSize;
+                        const double py = (y + (sy + 0.5) / 4) / nSize;
+                        for (const CIconLine& line : kIconLines)
+                            if (line.bNear == bNear &&
+                                DistanceToSegment(px, py, line) <= (bNear ? dNearWidth : dFarWidth) / 2) {
+                                ++nInside;
+                                break;
+                            }
+                    }
+                if (nInside > 0)
+                    nPixel = Blend(nPixel, bNear ? kNearColour : kFarColour, nInside / 16.0);
+            }
+            icon[static_cast<size_t>(y) * nSize + x] = nPixel;
+        }
+    }
+    return icon;
+}
 
 std::vector<uint32_t> MakeIconPicture(const uint32_t* pPixels, int nWidth, int nHeight, int nSize)
 {

@@ -81,8 +81,8 @@ void PackRow(const uint32_t* pPixels, int nWidth, bool bAlpha, png_bytep pRow)
 // pSink filled on failure.
 bool Encode(const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, png_bytep pRow, CPngErrorSink* pSink)
 {
-    png_structp pPng = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, pSink, OnPngError, OnPngWarning, pSink,
-                                                 OnPngAlloc, OnPngFree);
+    png_structp pPng =
+        png_create_write_struct_2(PNG_LIBPNG_VER_STRING, pSink, OnPngError, OnPngWarning, pSink, OnPngAlloc, OnPngFree);
     if (pPng == nullptr) {
         pSink->bOutOfMemory = true;
         return false;
@@ -121,12 +121,15 @@ std::string EncodingFailure(const CPngErrorSink& sink, const char* pszPath)
 
 } // namespace
 
-bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError)
+bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError,
+              std::string* pNewPath)
 {
+    if (!PngSizeFits(pszPath, nWidth, nHeight, bAlpha, pError))
+        return false;
     try {
         std::vector<png_byte> row(static_cast<size_t>(nWidth) * (bAlpha ? 4 : 3));
         CSafeFile file;
-        if (!file.Open(pszPath, pError))
+        if (!(pNewPath != nullptr ? file.OpenNew(pszPath, pError) : file.Open(pszPath, pError)))
             return false;
         CPngErrorSink sink;
         sink.pFile = &file;
@@ -134,7 +137,11 @@ bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHei
             *pError = EncodingFailure(sink, pszPath);
             return false; // the file's end removes what was written
         }
-        return file.Commit(pError);
+        if (!file.Commit(pError))
+            return false;
+        if (pNewPath != nullptr)
+            file.TakeCommittedPath(pNewPath);
+        return true;
     } catch (const std::bad_alloc&) {
         *pError = std::string("cannot write ") + pszPath + ": out of memory";
         return false;

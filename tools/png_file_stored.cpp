@@ -153,15 +153,22 @@ bool Encode(std::FILE* pFile, const uint32_t* pPixels, int nWidth, int nHeight, 
 
 } // namespace
 
-bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError)
+bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError,
+              std::string* pNewPath)
 {
+    if (!PngSizeFits(pszPath, nWidth, nHeight, bAlpha, pError))
+        return false;
     try {
         CSafeFile file;
-        if (!file.Open(pszPath, pError))
+        if (!(pNewPath != nullptr ? file.OpenNew(pszPath, pError) : file.Open(pszPath, pError)))
             return false;
         if (!Encode(file.Stream(), pPixels, nWidth, nHeight, bAlpha))
             file.NoteWriteError(errno); // the commit then fails with it, removing the new file
-        return file.Commit(pError);
+        if (!file.Commit(pError))
+            return false;
+        if (pNewPath != nullptr)
+            file.TakeCommittedPath(pNewPath);
+        return true;
     } catch (const std::bad_alloc&) {
         *pError = std::string("cannot write ") + pszPath + ": out of memory";
         return false;

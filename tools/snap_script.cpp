@@ -5,68 +5,85 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "figures/figure_table.h"
-#include "figures/uniform/uniform_family.h"
 #include "platform/wnd.h"
 
-const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet] STEP...\n"
-                          "\n"
-                          "Runs the Vexlor viewer on a screen in memory, feeds it the steps in order\n"
-                          "as a user's input, and writes pictures of the screen as PNG files. The\n"
-                          "viewer starts as it always does: the 16-cell, standing still.\n"
-                          "\n"
-                          "Options:\n"
-                          "  --size WxH     screen size in pixels, 1 to 8192 each (default 1024x768)\n"
-                          "  --frames N     frames drawn before each snap, 0 to 1000000 (default 1)\n"
-                          "  --list-figures print the twelve figures, one a line in the order of their\n"
-                          "                 slots, as KEY<tab>FILE-NAME<tab>NAME (e.g. 3, compound,\n"
-                          "                 tesseract and 16-cell compound), then the uniform family by\n"
-                          "                 group as -<tab>FILE-NAME<tab>NAME<tab>DIAGRAM<tab>GROUP, and exit\n"
-                          "  --describe=FIGURE  print the figure's name, diagram (or -), vertices and\n"
-                          "                 edges before they are cut into arcs, edge chord (at\n"
-                          "                 circumradius 1) and segments per edge, a line each, and exit\n"
-                          "  -q, --quiet    no progress line (a run that takes more than a couple of\n"
-                          "                 seconds shows one on stderr when stderr is a terminal)\n"
-                          "  -h, --help     print this help and exit\n"
-                          "  --version      print the version and exit\n"
-                          "\n"
-                          "Steps:\n"
-                          "  key:KEY[*N]      press KEY, N times (default once). KEY is a letter or a\n"
-                          "                   digit (5, E, r), a name (Escape, Space, Up, Down, Left,\n"
-                          "                   Right, Insert, Delete, Home, End, PageUp, PageDown, Enter,\n"
-                          "                   Tab, Backspace, Num0 to Num9), or a key code of two or more\n"
-                          "                   digits or in hex (27, 0x2D). Names ignore case.\n"
-                          "  move:X,Y[:HELD]  move the pointer to column X, row Y, holding HELD: left,\n"
-                          "                   right or shift, or several joined by + (right+shift)\n"
-                          "  frames:N         draw N frames (the viewer draws a frame every 5 ms)\n"
-                          "  snap:FILE        draw the --frames frames, then write the screen to FILE:\n"
-                          "                   a new file replaces the old one only once it is whole;\n"
-                          "                   a device or a pipe gets the picture as a stream, and\n"
-                          "                   - is standard output\n"
-                          "  figure:FIGURE    show FIGURE: one of the twelve by key or name (5,\n"
-                          "                   600-cell), or of the uniform family by name (snub 24-cell,\n"
-                          "                   5,8-duoprism) or diagram (x3o3o5o, x x3o5o, x5o x8o)\n"
-                          "  icon:N:FILE      as snap:, but write a menu icon of N x N pixels (16 to\n"
-                          "                   1024): the middle square of the screen, scaled down on a\n"
-                          "                   dark rounded tile with a grey rim\n"
-                          "\n"
-                          "The viewer's controls:\n"
-                          "  move, no button    rotation speeds, from the pointer's offset from the centre\n"
-                          "  move:..:left       3-D eye distance (row) and depth range (column)\n"
-                          "  move:..:right      aperture (row)\n"
-                          "  move:..:shift      4-D eye (row)\n"
-                          "  key:1 .. key:9, key:0, key:E, key:R   choose one of the twelve figures\n"
-                          "                     (--list-figures tells which key chooses which)\n"
-                          "  key:Up, key:Down   a step of turning in the (z, w) plane, one way or the other\n"
-                          "  key:Space          back to the starting orientation, (z, w) turning stops\n"
-                          "  key:Insert         switch the pointer's two rotations between z and w\n"
-                          "  key:Escape         quit (no snap may follow)\n"
-                          "\n"
-                          "Example: the 600-cell, turning for a second:\n"
-                          "  vexlor-snap --size 800x600 key:5 move:440,320 frames:200 snap:600-cell.png\n"
-                          "\n"
-                          "Exit status: 0 done; 1 a file could not be written, memory ran out or the\n"
-                          "viewer could not start (one line on stderr says which); 2 a bad argument.\n";
+const char kSnapUsage[] =
+    "Usage: vexlor-snap [OPTION]... STEP...\n"
+    "Runs the Vexlor viewer on a screen in memory, feeds it the steps in order as a\n"
+    "user's input, and writes pictures of the screen as PNG files. The viewer\n"
+    "starts as it always does: the 16-cell, standing still.\n"
+    "\n"
+    "Options:\n"
+    "  --size=WxH         screen size in pixels, each side 1 to 8192 (default\n"
+    "                     1024x768); the screen is kept in memory, 4 bytes a pixel\n"
+    "                     (8192x8192 takes 256 MiB)\n"
+    "  --frames=N         frames drawn before each snap, 0 to 1000000 (default 1)\n"
+    "  --list-figures     print every figure, one a line: the twelve in slot order\n"
+    "                     as KEY<tab>FILE-NAME<tab>NAME, then the uniform family by\n"
+    "                     group as -<tab>FILE-NAME<tab>NAME<tab>DIAGRAM<tab>GROUP,\n"
+    "                     and exit\n"
+    "  --describe=FIGURE  print the figure's name, diagram (or -), vertices and\n"
+    "                     edges before they are cut into arcs, edge chord (at\n"
+    "                     circumradius 1) and segments per edge, a line each, and\n"
+    "                     exit\n"
+    "  -q, --quiet        no progress line (a run that takes more than a couple of\n"
+    "                     seconds shows one on stderr when stderr is a terminal)\n"
+    "  -h, --help         print this help and exit\n"
+    "  --version          print the version and exit\n"
+    "\n"
+    "A value may follow its option after '=' or as the next word (--size 800x600).\n"
+    "\n"
+    "Steps:\n"
+    "  key:KEY[*N]        press KEY, N times (default once). KEY is a letter or a\n"
+    "                     digit (5, E, r), a name (Escape, Space, Up, Down, Left,\n"
+    "                     Right, Insert, Delete, Home, End, PageUp, PageDown,\n"
+    "                     Enter, Tab, Backspace, Num0 to Num9), or a key code of\n"
+    "                     two or more digits or in hex (27, 0x2D). Names ignore\n"
+    "                     case.\n"
+    "  move:X,Y[:HELD]    move the pointer to column X, row Y, holding HELD: left,\n"
+    "                     right or shift, or several joined by + (right+shift)\n"
+    "  frames:N           draw N frames (the viewer draws a frame every 5 ms)\n"
+    "  snap:FILE          draw the --frames frames, then write the screen to FILE:\n"
+    "                     a new file replaces the old one only once it is whole; a\n"
+    "                     device or a pipe gets the picture as a stream, and - is\n"
+    "                     standard output\n"
+    "  figure:FIGURE      show FIGURE: one of the twelve by key, short name or name\n"
+    "                     (5, 600-cell), or of the uniform family by name (snub\n"
+    "                     24-cell, 5,8-duoprism) or diagram (x3o3o5o, x x3o5o,\n"
+    "                     x5o x8o)\n"
+    "  icon:N:FILE        as snap:, but write a menu icon of N x N pixels (16 to\n"
+    "                     1024): the middle square of the screen, scaled down on a\n"
+    "                     dark rounded tile with a grey rim; up to 24 pixels a\n"
+    "                     simpler drawing that stays legible, the tesseract as a\n"
+    "                     square in a square\n"
+    "\n"
+    "The viewer's controls:\n"
+    "  move:X,Y           turning speeds, from the pointer's offset from the centre\n"
+    "  move:X,Y:left      3-D eye distance (row) and depth range (column)\n"
+    "  move:X,Y:right     aperture (row)\n"
+    "  move:X,Y:shift     4-D eye (row)\n"
+    "  key:1 to key:9, key:0, key:E, key:R\n"
+    "                     choose one of the twelve figures (--list-figures tells\n"
+    "                     which key chooses which)\n"
+    "  key:Up, key:Down   a step of turning in the (z, w) plane, one way or the\n"
+    "                     other\n"
+    "  key:Space          back to the starting orientation; the (z, w) turning\n"
+    "                     stops\n"
+    "  key:Home           the whole view as it started: orientation, speeds, eye,\n"
+    "                     range, aperture\n"
+    "  key:Insert         switch the pointer's two rotations between z and w\n"
+    "  key:P              pause or resume the turning\n"
+    "  key:Escape         quit (no snap may follow)\n"
+    "\n"
+    "Exit status: 0 done; 1 a file or standard output could not be written,\n"
+    "memory ran out or the viewer could not start (one line on stderr says which);\n"
+    "2 a bad argument.\n"
+    "\n"
+    "Examples:\n"
+    "The 600-cell on the default screen, turning for a second (200 frames):\n"
+    "  vexlor-snap key:5 move:600,400 frames:200 snap:600-cell.png\n";
 
 namespace {
 
@@ -94,25 +111,10 @@ bool EqualNoCase(const std::string& a, const char* b)
     return true;
 }
 
-// A whole decimal number (optionally signed) within [nMin, nMax]; false for
-// anything else, including empty text, spaces and overflow.
-bool ParseInt(const std::string& str, long nMin, long nMax, long* pValue, bool bSigned = false)
+// A whole number of a step, as the options' numbers are read.
+bool ParseInt(const std::string& str, long nMin, long nMax, long* pValue)
 {
-    size_t i = 0;
-    if (bSigned && i < str.size() && str[i] == '-')
-        ++i;
-    if (i == str.size())
-        return false;
-    for (size_t j = i; j < str.size(); ++j)
-        if (!std::isdigit(static_cast<unsigned char>(str[j])))
-            return false;
-    if (str.size() - i > 10)
-        return false;
-    const long long n = std::strtoll(str.c_str(), nullptr, 10);
-    if (n < nMin || n > nMax)
-        return false;
-    *pValue = static_cast<long>(n);
-    return true;
+    return ParseBoundedInt(str.c_str(), nMin, nMax, pValue);
 }
 
 bool ParseKeyCode(const std::string& strKey, unsigned* pCode)
@@ -184,8 +186,7 @@ bool ParseMoveStep(const std::string& strArg, CSnapStep* pStep, std::string* pEr
     const std::string strY =
         strArg.substr(nComma + 1, nColon == std::string::npos ? std::string::npos : nColon - nComma - 1);
     long x = 0, y = 0;
-    if (!ParseInt(strArg.substr(0, nComma), INT_MIN, INT_MAX, &x, true) ||
-        !ParseInt(strY, INT_MIN, INT_MAX, &y, true)) {
+    if (!ParseInt(strArg.substr(0, nComma), INT_MIN, INT_MAX, &x) || !ParseInt(strY, INT_MIN, INT_MAX, &y)) {
         *pError = "the position must be two whole numbers X,Y";
         return false;
     }
@@ -239,13 +240,19 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         return true;
     }
     if (strVerb == "figure") {
+        // One of the twelve is chosen by its key, as a user would; a figure
+        // of the family is shown through the window as PageDown shows one.
+        CFigureChoice figure;
+        std::string strWhy;
+        if (!ResolveFigureName(strRest.c_str(), &figure, &strWhy)) {
+            *pError = "bad figure '" + strRest + "': " + strWhy;
+            return false;
+        }
         pStep->m_eKind = ESnapStep::Figure;
         pStep->m_strPath = strRest;
-        pStep->m_nCode = SnapCatalogueKey(strRest);
-        if (pStep->m_nCode != 0)
-            return true;
-        CUniformChoice choice;
-        return FindUniformFigure(strRest.c_str(), &choice, pError);
+        pStep->m_nCode = figure.m_nSlot >= 0 ? static_cast<unsigned char>(kFigureTable[figure.m_nSlot].m_cKey) : 0;
+        pStep->m_uniform = figure.m_uniform;
+        return true;
     }
     if (strVerb == "icon") {
         const size_t nColon2 = strRest.find(':');
@@ -273,36 +280,71 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
     return false;
 }
 
-bool ParseSize(const std::string& strSize, int* pWidth, int* pHeight)
+enum ESnapOption
 {
-    const size_t nX = strSize.find('x');
-    long w = 0, h = 0;
-    if (nX == std::string::npos || !ParseInt(strSize.substr(0, nX), 1, 8192, &w) ||
-        !ParseInt(strSize.substr(nX + 1), 1, 8192, &h))
-        return false;
-    *pWidth = static_cast<int>(w);
-    *pHeight = static_cast<int>(h);
-    return true;
-}
+    kOptHelp,
+    kOptVersion,
+    kOptListFigures,
+    kOptDescribe,
+    kOptQuiet,
+    kOptSize,
+    kOptFrames,
+};
 
-// "--name value" or "--name=value": true when strArg is the option, with
-// its value taken (and *pIndex moved past it when it was a separate word).
-bool TakeOption(const char* pszName, const std::string& strArg, int argc, const char* const* argv, int* pIndex,
-                std::string* pValue, bool* pMissing)
+const COption kSnapOptions[] = {
+    {kOptHelp, "--help", "-h", EOptionValue::None, nullptr},
+    {kOptVersion, "--version", nullptr, EOptionValue::None, nullptr},
+    {kOptListFigures, "--list-figures", nullptr, EOptionValue::None, nullptr},
+    {kOptDescribe, "--describe", nullptr, EOptionValue::Required, nullptr},
+    {kOptQuiet, "--quiet", "-q", EOptionValue::None, nullptr},
+    {kOptSize, "--size", nullptr, EOptionValue::Required, nullptr},
+    {kOptFrames, "--frames", nullptr, EOptionValue::Required, nullptr},
+};
+
+// Reads one option into the command; false with *pError when its value is bad.
+bool ReadOption(const CArgument& arg, CSnapCommand* pCommand, std::string* pError)
 {
-    const size_t nLen = std::strlen(pszName);
-    if (strArg == pszName) {
-        *pMissing = *pIndex + 1 >= argc;
-        if (!*pMissing)
-            *pValue = argv[++*pIndex];
-        return true;
+    switch (arg.m_pOption->m_nId) {
+    case kOptHelp:
+        pCommand->m_bHelp = true;
+        break;
+    case kOptVersion:
+        pCommand->m_bVersion = true;
+        break;
+    case kOptListFigures:
+        pCommand->m_bListFigures = true;
+        break;
+    case kOptDescribe: {
+        CFigureChoice figure;
+        std::string strWhy;
+        if (!ResolveFigureName(arg.m_pszValue, &figure, &strWhy)) {
+            *pError = BadValue("figure", arg.m_pszValue, arg.m_pszWord, strWhy);
+            return false;
+        }
+        pCommand->m_bDescribe = true;
+        pCommand->m_describe = figure;
+        break;
     }
-    if (strArg.compare(0, nLen, pszName) == 0 && strArg.size() > nLen && strArg[nLen] == '=') {
-        *pMissing = false;
-        *pValue = strArg.substr(nLen + 1);
-        return true;
+    case kOptQuiet:
+        pCommand->m_bQuiet = true;
+        break;
+    case kOptSize:
+        if (!ParsePictureSize(arg.m_pszValue, &pCommand->m_nWidth, &pCommand->m_nHeight)) {
+            *pError = BadSize(arg.m_pszValue, arg.m_pszWord);
+            return false;
+        }
+        break;
+    case kOptFrames: {
+        long n = 0;
+        if (!ParseBoundedInt(arg.m_pszValue, 0, 1000000, &n)) {
+            *pError = BadValue("number of frames", arg.m_pszValue, arg.m_pszWord, "give 0 to 1000000");
+            return false;
+        }
+        pCommand->m_nSettleFrames = static_cast<int>(n);
+        break;
     }
-    return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -311,55 +353,15 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
 {
     bool bClosed = false;
     bool bSnaps = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string strArg = argv[i];
-        std::string strValue;
-        bool bMissing = false;
-        if (strArg == "-h" || strArg == "--help") {
-            pCommand->m_bHelp = true;
-            return true;
-        }
-        if (strArg == "--version") {
-            pCommand->m_bVersion = true;
-            return true;
-        }
-        if (strArg == "--list-figures") {
-            pCommand->m_bListFigures = true;
-            return true;
-        }
-        if (TakeOption("--describe", strArg, argc, argv, &i, &strValue, &bMissing)) {
-            if (bMissing) {
-                *pError = "--describe: give a figure (e.g. --describe=snub 24-cell)";
+    CCommandLine line(argc, argv, kSnapOptions, static_cast<int>(sizeof kSnapOptions / sizeof kSnapOptions[0]));
+    CArgument arg;
+    while (line.Next(&arg)) {
+        if (arg.m_pOption != nullptr) {
+            if (!ReadOption(arg, pCommand, pError))
                 return false;
-            }
-            pCommand->m_bDescribe = true;
-            pCommand->m_strDescribe = strValue;
-            return true;
-        }
-        if (strArg == "-q" || strArg == "--quiet") {
-            pCommand->m_bQuiet = true;
             continue;
         }
-        if (TakeOption("--size", strArg, argc, argv, &i, &strValue, &bMissing)) {
-            if (bMissing || !ParseSize(strValue, &pCommand->m_nWidth, &pCommand->m_nHeight)) {
-                *pError = "--size: give the screen as WxH, each from 1 to 8192 (e.g. --size 1024x768)";
-                return false;
-            }
-            continue;
-        }
-        if (TakeOption("--frames", strArg, argc, argv, &i, &strValue, &bMissing)) {
-            long n = 0;
-            if (bMissing || !ParseInt(strValue, 0, 1000000, &n)) {
-                *pError = "--frames: give a number of frames from 0 to 1000000";
-                return false;
-            }
-            pCommand->m_nSettleFrames = static_cast<int>(n);
-            continue;
-        }
-        if (strArg.size() > 1 && strArg[0] == '-') {
-            *pError = "unknown option '" + strArg + "'";
-            return false;
-        }
+        const std::string strArg = arg.m_pszWord;
         CSnapStep step;
         std::string strWhy;
         if (!ParseStep(strArg, &step, &strWhy)) {
@@ -381,20 +383,15 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         bSnaps = bSnaps || bWrites;
         pCommand->m_steps.push_back(step);
     }
-    if (!bSnaps) {
+    if (!line.Error().empty()) {
+        *pError = line.Error();
+        return false;
+    }
+    // Help, the version, the list of figures and a description are all
+    // that is asked for.
+    if (!bSnaps && !pCommand->m_bHelp && !pCommand->m_bVersion && !pCommand->m_bListFigures && !pCommand->m_bDescribe) {
         *pError = "nothing to write: give at least one snap:FILE or icon:N:FILE step";
         return false;
     }
     return true;
-}
-
-unsigned SnapCatalogueKey(const std::string& strName)
-{
-    for (const CFigureTableRow& row : kFigureTable) {
-        const char szKey[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(row.m_cKey))), '\0'};
-        if (EqualNoCase(strName, szKey) || EqualNoCase(strName, row.m_pszName) ||
-            EqualNoCase(strName, row.m_pszFileName))
-            return static_cast<unsigned char>(row.m_cKey);
-    }
-    return 0;
 }

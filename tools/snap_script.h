@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+
 enum class ESnapStep
 {
     Key,    // press m_nCode, m_nCount times
@@ -29,6 +31,7 @@ struct CSnapStep
     int m_nY = 0;
     unsigned m_nFlags = 0;
     std::string m_strPath;
+    CUniformChoice m_uniform; // Figure: the family's figure, when m_nCode is 0
 };
 
 struct CSnapCommand
@@ -36,8 +39,8 @@ struct CSnapCommand
     bool m_bHelp = false;
     bool m_bVersion = false;
     bool m_bListFigures = false;
-    bool m_bDescribe = false;  // --describe=FIGURE: describe m_strDescribe instead of running
-    std::string m_strDescribe;
+    bool m_bDescribe = false; // --describe=FIGURE: describe m_describe instead of running
+    CFigureChoice m_describe;
     bool m_bQuiet = false; // no progress line, even on a terminal
     int m_nWidth = 1024;
     int m_nHeight = 768;
@@ -50,7 +53,3 @@ extern const char kSnapUsage[];
 // Reads the arguments after the program name. Returns false with *pError
 // saying which argument is wrong and why; nothing runs in that case.
 bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand, std::string* pError);
-
-// The key of the twelve's figure named by its key, name or file name, in
-// any case ("5", "600-cell", "compound"); 0 for none.
-unsigned SnapCatalogueKey(const std::string& strName);

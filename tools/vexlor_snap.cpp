@@ -13,7 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/options.h"
+#include "app/command_line.h"
+#include "app/standard_output.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
 #include "figures/figure_table.h"
@@ -50,7 +51,9 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
     bool bWritten = false;
     if (nIconSize > 0) {
         const std::vector<uint32_t> icon =
-            MakeIconPicture(pScreen->Pixels(), pScreen->Width(), pScreen->Height(), nIconSize);
+            nIconSize <= kSmallIconSize
+                ? MakeSmallIconPicture(nIconSize)
+                : MakeIconPicture(pScreen->Pixels(), pScreen->Width(), pScreen->Height(), nIconSize);
         bWritten = WritePng(strPath.c_str(), icon.data(), nIconSize, nIconSize, true, &strError);
     } else {
         bWritten = WritePng(strPath.c_str(), pScreen->Pixels(), pScreen->Width(), pScreen->Height(), false, &strError);
@@ -64,31 +67,16 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
     return 0;
 }
 
-// One line per figure in slot order, for scripts that name files or cases
-// after the figures: key, file name, display name, separated by tabs; then
-// the uniform family, each line with "-" for its key and its diagram and
-// group after its name.
-int ListFigures()
-{
-    std::fputs(FigureListing().c_str(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "vexlor-snap: cannot write the list of figures to standard output\n");
-        return kExitFailed;
-    }
-    return 0;
-}
-
 // The figure's numbers, a line each: name, diagram, vertices and edges
 // before the edges are cut into arcs, the edge's chord at circumradius 1,
 // the segments per edge.
-int Describe(const std::string& strFigure)
+int Describe(const CFigureChoice& figure)
 {
     std::string strName, strDiagram = "-";
     int nVertices = 0, nEdges = 0, nSegments = 0;
     double dChord = 0.0;
-    const unsigned nKey = SnapCatalogueKey(strFigure);
-    if (nKey != 0) {
-        const CFigureTableRow& row = kFigureTable[FigureSlotForKey(nKey)];
+    if (figure.m_nSlot >= 0) {
+        const CFigureTableRow& row = kFigureTable[figure.m_nSlot];
         const std::unique_ptr<CFigure> pFigure(row.m_pfnBuild());
         strName = row.m_pszName;
         nVertices = pFigure->m_nBaseVertices;
@@ -105,11 +93,10 @@ int Describe(const std::string& strFigure)
         }
         dChord = std::sqrt(dSum);
     } else {
-        CUniformChoice choice;
+        const CUniformChoice& choice = figure.m_uniform;
         CUniformShape shape;
         std::string strError;
-        if (!FindUniformFigure(strFigure.c_str(), &choice, &strError) ||
-            !BuildUniformShape(choice, &shape, &strError)) {
+        if (!BuildUniformShape(choice, &shape, &strError)) {
             std::fprintf(stderr, "vexlor-snap: --describe: %s\n", strError.c_str());
             return kExitBadArgument;
         }
@@ -120,12 +107,12 @@ int Describe(const std::string& strFigure)
         dChord = shape.Chord();
         nSegments = SegmentsForChord(dChord);
     }
-    std::printf("name: %s\ndiagram: %s\nvertices: %d\nedges: %d\nedge chord: %.6f\nsegments: %d\n", strName.c_str(),
-                strDiagram.c_str(), nVertices, nEdges, dChord, nSegments);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "vexlor-snap: cannot write the description to standard output\n");
-        return kExitFailed;
-    }
+    char szChord[32];
+    std::snprintf(szChord, sizeof szChord, "%.6f", dChord);
+    // A lost write is told when standard output is closed, at the end.
+    WriteStandardOutput("name: " + strName + "\ndiagram: " + strDiagram + "\nvertices: " + std::to_string(nVertices) +
+                        "\nedges: " + std::to_string(nEdges) + "\nedge chord: " + szChord +
+                        "\nsegments: " + std::to_string(nSegments) + "\n");
     return 0;
 }
 
@@ -142,10 +129,8 @@ int ShowFigure(const CSnapStep& step, CHeadlessScreen& screen)
         std::fprintf(stderr, "vexlor-snap: cannot show %s: the viewer has closed\n", step.m_strPath.c_str());
         return kExitFailed;
     }
-    CUniformChoice choice;
     std::string strError;
-    if (!FindUniformFigure(step.m_strPath.c_str(), &choice, &strError) ||
-        !theApp.m_pViewerWnd->ShowUniformFigure(choice, &strError)) {
+    if (!theApp.m_pViewerWnd->ShowUniformFigure(step.m_uniform, &strError)) {
         std::fprintf(stderr, "vexlor-snap: cannot show %s: %s\n", step.m_strPath.c_str(), strError.c_str());
         return kExitFailed;
     }
@@ -230,21 +215,24 @@ int Run(int argc, char** argv)
     CSnapCommand command;
     std::string strError;
     if (!ParseSnapCommand(argc - 1, argv + 1, &command, &strError)) {
-        std::fprintf(stderr, "vexlor-snap: %s\nTry 'vexlor-snap --help'.\n", strError.c_str());
+        std::fputs(RefusalLine("vexlor-snap", strError).c_str(), stderr);
         return kExitBadArgument;
     }
+    // A lost write is told when standard output is closed, at the end.
     if (command.m_bHelp) {
-        std::fputs(kSnapUsage, stdout);
+        WriteStandardOutput(kSnapUsage);
         return 0;
     }
     if (command.m_bVersion) {
-        std::fputs("vexlor-snap " VEXLOR_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : kExitFailed;
+        WriteStandardOutput("vexlor-snap " VEXLOR_VERSION "\n");
+        return 0;
     }
-    if (command.m_bListFigures)
-        return ListFigures();
-    if (!command.m_strDescribe.empty() || command.m_bDescribe)
-        return Describe(command.m_strDescribe);
+    if (command.m_bListFigures) {
+        WriteStandardOutput(FigureListing());
+        return 0;
+    }
+    if (command.m_bDescribe)
+        return Describe(command.m_describe);
 
     CHeadlessScreen screen(command.m_nWidth, command.m_nHeight);
     if (!theApp.InitInstance())
@@ -259,18 +247,23 @@ int main(int argc, char** argv)
     theApp.m_pszExeName = "vexlor-snap";
     // A write to a closed pipe or past the file-size limit then fails with
     // the system's reason, like any other, instead of ending the program.
-    std::signal(SIGPIPE, SIG_IGN);
+    IgnoreBrokenPipes();
     std::signal(SIGXFSZ, SIG_IGN);
     // A run stopped by the user leaves no half-written file behind.
     CSafeFile::RemoveUnfinishedOnSignal();
     // Every failure is one line and status 1: running out of memory too,
     // wherever it happens (the screen, the frames, the writing).
+    int nStatus = kExitFailed;
     try {
-        return Run(argc, argv);
+        nStatus = Run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("vexlor-snap: out of memory\n", stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vexlor-snap: %s\n", e.what());
     }
-    return kExitFailed;
+    // Whatever was printed (the help, the version, the list, a picture sent
+    // to -) and lost is a failure, said once.
+    if (!CloseStandardOutput("vexlor-snap", nStatus == 0) && nStatus == 0)
+        nStatus = kExitFailed;
+    return nStatus;
 }

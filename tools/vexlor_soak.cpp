@@ -1,12 +1,16 @@
 // vexlor-soak: runs the viewer for a long time at the fastest turning the
 // controls allow, on a small screen in memory, choosing another figure
 // every so often. It checks that every frame is drawn and that the heap
-// stays flat after the warm-up, and reports how far the accumulated
-// orientation has drifted from a rotation. The drift is the viewer's by
-// design (the orientation is never re-orthonormalised); this only measures.
+// stays flat after the warm-up, and that the accumulated orientation stays
+// within 1e-4 of a rotation (max |O Oᵀ - I|): the viewer mends it whenever
+// rounding carries it past kRotationDriftBound.
 //
-//   usage: vexlor-soak [--frames N] [--switch-every M] [--up-presses P]
-//   exit status: 0 all well, 1 a frame missing or the heap grew, 2 bad usage
+// With --turn-only the frames turn the orientation as the viewer's frames
+// do, step and mend, without drawing: fast enough for 10^7 frames.
+//
+//   usage: vexlor-soak [--frames N] [--switch-every M] [--up-presses P] [--turn-only]
+//   exit status: 0 all well, 1 a frame missing, the heap grew or the
+//   orientation drifted, 2 bad usage
 
 #include <malloc.h>
 
@@ -30,14 +34,19 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-constexpr int kFigureCount = CFigureList::kSlots;
+constexpr int kFigureCount = kFigureSlots;
 
 struct CSoakOptions
 {
     long nFrames = 1000000;
     long nSwitchEvery = 1000;
     int nUpPresses = 100;
+    bool bTurnOnly = false;
 };
+
+// How far from a rotation the orientation may get at worst: the bound at
+// which the viewer mends it, plus a frame's rounding, with room to spare.
+constexpr double kMaxDrift = 1e-4;
 
 struct CDrift
 {
@@ -117,6 +126,10 @@ bool ParseOptions(int argc, char** argv, CSoakOptions* pOptions)
 {
     for (int i = 1; i < argc; ++i) {
         const char* pszName = argv[i];
+        if (std::strcmp(pszName, "--turn-only") == 0) {
+            pOptions->bTurnOnly = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         long n = 0;
@@ -141,13 +154,26 @@ bool IsReportPoint(long nFrame)
     return false;
 }
 
+// The viewer's turn of one frame without the drawing: the step, then the
+// mend. Returns the number of frames whose orientation was mended.
+long TurnOnly(long nFrames, double* pWorst)
+{
+    long nMended = 0;
+    for (long n = 0; n < nFrames; ++n) {
+        theCamera.Accumulate();
+        nMended += theCamera.KeepRotation();
+        *pWorst = std::fmax(*pWorst, RotationDrift(theCamera.m_mOrientation));
+    }
+    return nMended;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     CSoakOptions options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: vexlor-soak [--frames N] [--switch-every M] [--up-presses P]\n");
+        std::fprintf(stderr, "usage: vexlor-soak [--frames N] [--switch-every M] [--up-presses P] [--turn-only]\n");
         return 2;
     }
 
@@ -162,9 +188,17 @@ int main(int argc, char** argv)
     for (int i = 0; i < options.nUpPresses; ++i)
         screen.PostKeyDown(VK_UP);
     screen.RunUntilIdle();
-    std::printf("vexlor-soak: %ld frames on %dx%d, rates x %.4f y %.4f zw %.4f, another figure every %ld frames\n",
-                options.nFrames, kWidth, kHeight, -0.2, -0.2 * kHeight / kWidth, -0.004 * options.nUpPresses,
-                options.nSwitchEvery);
+    // One frame drawn gives the camera the step the rates make.
+    if (screen.RunFrames(1) != 1) {
+        std::fprintf(stderr, "vexlor-soak: FAILED: the viewer draws no frame\n");
+        return 1;
+    }
+    std::printf("vexlor-soak: %ld frames on %dx%d, rates x %.4f y %.4f zw %.4f, ", options.nFrames, kWidth, kHeight,
+                -0.2, -0.2 * kHeight / kWidth, -0.004 * options.nUpPresses);
+    if (options.bTurnOnly)
+        std::printf("turned as the viewer turns them, not drawn\n");
+    else
+        std::printf("another figure every %ld frames\n", options.nSwitchEvery);
     std::printf("%10s %14s %14s %12s %10s\n", "frames", "max|OOt-I|", "|det-1|", "heap bytes", "RSS kB");
 
     // The warm-up ends once every figure has been drawn: the heap is then
@@ -174,6 +208,8 @@ int main(int argc, char** argv)
     long nHeapGrowth = 0;
     long nMissing = 0;
     int nFigure = 0;
+    double dWorstDrift = 0.0;
+    long nMended = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long nFrame = 0; nFrame < options.nFrames;) {
         const long nUntilSwitch = options.nSwitchEvery - nFrame % options.nSwitchEvery;
@@ -184,8 +220,13 @@ int main(int argc, char** argv)
                 nChunk = n - nFrame;
                 break;
             }
-        const int nDrawn = screen.RunFrames(static_cast<int>(nChunk));
-        nMissing += nChunk - nDrawn;
+        if (options.bTurnOnly) {
+            nMended += TurnOnly(nChunk, &dWorstDrift);
+        } else {
+            const int nDrawn = screen.RunFrames(static_cast<int>(nChunk));
+            nMissing += nChunk - nDrawn;
+        }
+        dWorstDrift = std::fmax(dWorstDrift, RotationDrift(theCamera.m_mOrientation));
         nFrame += nChunk;
         if (nFrame == nWarmUp)
             nHeapAfterWarmUp = HeapInUse();
@@ -197,7 +238,7 @@ int main(int argc, char** argv)
                         ResidentKb());
             std::fflush(stdout);
         }
-        if (nFrame % options.nSwitchEvery == 0) {
+        if (nFrame % options.nSwitchEvery == 0 && !options.bTurnOnly) {
             nFigure = (nFigure + 1) % kFigureCount;
             screen.PostKeyDown(static_cast<unsigned char>(kFigureTable[nFigure].m_cKey));
             screen.RunUntilIdle();
@@ -208,7 +249,11 @@ int main(int argc, char** argv)
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("vexlor-soak: %.1f s, %ld frames missing, heap growth after warm-up %ld bytes\n", dSeconds, nMissing,
                 nHeapGrowth);
-    if (nMissing != 0 || nHeapGrowth != 0 || screen.HasQuit()) {
+    std::printf("vexlor-soak: worst max|OOt-I| %.3e (at most %.0e allowed)", dWorstDrift, kMaxDrift);
+    if (options.bTurnOnly)
+        std::printf(", mended %ld times", nMended);
+    std::printf("\n");
+    if (nMissing != 0 || nHeapGrowth != 0 || screen.HasQuit() || !(dWorstDrift <= kMaxDrift)) {
         std::fprintf(stderr, "vexlor-soak: FAILED\n");
         return 1;
     }

@@ -2,15 +2,15 @@
 // range and the aperture; the keys choose the figure, change the (z, w)
 // rate, reset the orientation or the whole view, switch the plane pair,
 // step through the whole list of figures, pause, save the picture, show
-// the help and quit. Nothing is drawn here; the marks set are consumed by
-// the next frame.
+// the help or the status line and quit. Nothing is drawn here; the marks
+// set are consumed by the next frame.
 
 #include <cstdint>
 
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
 #include "figures/figure_table.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
@@ -25,7 +25,7 @@ void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
     } else if (nFlags & MK_SHIFT) {
         // The camera reads the 4-D eye directly: no mark.
         theCamera.SetEyeW(static_cast<float>(y / m_nHeight + 1.0));
-    } else {
+    } else if (!PointerHoldsStill(point)) {
         // Both rates are divided by the width, so a pixel of movement changes
         // either by the same amount. 2x - W is taken in 64 bits: a position
         // far outside the window must not overflow.
@@ -34,6 +34,8 @@ void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
         m_dRateX = static_cast<double>(nDx) * m_dRateScale / m_nWidth;
         m_dRateY = static_cast<double>(nDy) * m_dRateScale / m_nWidth;
         m_nDirty |= RD_POINTER_PAIR;
+        // The user's speeds stand: a tour's easing gives way.
+        m_tour.StopEasing();
     }
     CWnd::OnMouseMove(nFlags, point);
 }
@@ -48,6 +50,7 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         theCamera.ResetOrientation();
         m_dRateZW = 0.0;
         m_nDirty |= RD_ZW_PLANE;
+        m_tour.StopEasing();
         break;
     case VK_UP:
     case VK_DOWN:
@@ -55,13 +58,23 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         // key code is taken as a signed value, or Up would wrap around.
         m_dRateZW = 0.02 * m_dRateScale * (static_cast<int>(nChar) - 39) + m_dRateZW;
         m_nDirty |= RD_ZW_PLANE;
+        m_tour.StopEasing();
         break;
+    // Tab and Backspace do what Insert and Home do: many laptops reach
+    // those only with Fn.
     case VK_INSERT:
+    case VK_TAB:
         // Takes effect when the pointer-driven pair is next rebuilt.
         m_nPlane = 5 - m_nPlane;
         break;
     case VK_HOME:
+    case VK_BACK:
         ResetView();
+        m_tour.StopEasing();
+        break;
+    case 'I':
+        if (!(nFlags & KF_REPEAT))
+            ToggleStatus();
         break;
     // A key held down toggles or saves once, not once per auto-repeat.
     case 'P':

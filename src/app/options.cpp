@@ -1,7 +1,9 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,82 +20,80 @@ const char kUsageHead[] =
     "the whole screen and starts on the 16-cell.\n"
     "\n"
     "Options:\n"
-    "  --fullscreen       cover the whole screen (the default)\n"
-    "  --window[=WxH]     a normal, resizable window of W x H pixels (default\n"
-    "                     1280x720, each side 1 to 16384)\n"
-    "  --figure=K         start on figure K: its key or its name, as listed below,\n"
-    "                     or one of the uniform family by name (rectified 600-cell,\n"
-    "                     5,8-duoprism) or by diagram (x3o3o5o, x x3o5o, x5o x8o)\n"
-    "  --list-figures     print every figure: the twelve, then the uniform family\n"
-    "  --window-id=ID     draw into the existing X window ID (decimal or 0x hex),\n"
-    "                     following its size, as a screen-saver module does\n"
-    "  --root             draw into the window named by XSCREENSAVER_WINDOW, as the\n"
-    "                     desktop's screen saver asks; full screen when it is unset\n"
-    "  -h, --help         print this help and exit\n"
-    "  --version          print the version and exit\n"
+    "  --fullscreen        cover the whole screen (the default)\n"
+    "  --window[=WxH]      a normal, resizable window of W x H pixels (default\n"
+    "                      1280x720, each side 1 to 8192)\n"
+    "  --figure=K          start on figure K: its key, its short name or its name,\n"
+    "                      as listed below, or one of the uniform family by name\n"
+    "                      (rectified 600-cell, 5,8-duoprism) or by diagram\n"
+    "                      (x3o3o5o, x x3o5o, x5o x8o)\n"
+    "  --list-figures      print every figure: the twelve, then the uniform family\n"
+    "  --turn=RX,RY[,RZW]  start turning at these speeds, in radians a frame, each\n"
+    "                      from -0.2 to 0.2 as the controls reach them: RX and RY\n"
+    "                      as the pointer sets them, RZW in the (z, w) plane as Up\n"
+    "                      and Down do (default: standing still in a window or\n"
+    "                      full screen; turning by itself as a screen saver)\n"
+    "  --tour=SECONDS      every SECONDS seconds, 1 to 86400, move on to another\n"
+    "                      figure and other speeds; 0 never (default: 30 with\n"
+    "                      --root and --window-id, never otherwise)\n"
+    "  --window-id=ID      draw into the existing X window ID (decimal or 0x hex),\n"
+    "                      following its size, as a screen-saver module does\n"
+    "  --root              draw into the window named by XSCREENSAVER_WINDOW, as\n"
+    "                      the desktop's screen saver asks; full screen when it is\n"
+    "                      unset\n"
+    "  -h, --help          print this help and exit\n"
+    "  --version           print the version and exit\n"
     "\n"
-    "Of --fullscreen, --window, --window-id and --root the last one given counts.\n"
+    "A value may follow its option after '=' or as the next word (--figure 5);\n"
+    "--window takes the next word only when it is a size (--window 800x600). Of\n"
+    "--fullscreen, --window, --window-id and --root the last one given counts.\n"
     "\n"
-    "Figures (key, name):\n";
+    "Figures (key, short name, name; --figure takes any of the three):\n";
 
 const char kUsageEnd[] =
     "\n"
     "As a screen saver, add to the screen saver's list of programs:\n"
     "  vexlor --root\n"
+    "There the figure turns by itself from the start and tours the figures.\n"
     "\n"
-    "Exit status: 0 done, 1 the viewer could not start, 2 a bad argument.\n";
+    "Exit status: 0 done, 1 the viewer could not start or could not write to\n"
+    "standard output, 2 a bad argument.\n"
+    "\n"
+    "Environment:\n"
+    "  XSCREENSAVER_WINDOW  the window --root draws into, set by the screen saver\n"
+    "  XDG_PICTURES_DIR     the folder F12 saves pictures in\n"
+    "\n"
+    "Files:\n"
+    "F12 saves the picture as a PNG file named for the date and time in\n"
+    "XDG_PICTURES_DIR, else in ~/Pictures (made if missing), and only when neither\n"
+    "can be used in the current folder; it prints the file's path.\n";
 
-bool EqualNoCase(const char* a, const char* b)
+enum EViewerOption
 {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
+    kOptHelp,
+    kOptVersion,
+    kOptFullScreen,
+    kOptWindow,
+    kOptFigure,
+    kOptListFigures,
+    kOptTurn,
+    kOptTour,
+    kOptWindowId,
+    kOptRoot,
+};
 
-// A whole unsigned decimal number of at most 9 digits, no sign or space.
-bool ParseSide(const char* psz, size_t nLength, int* pValue)
-{
-    if (nLength == 0 || nLength > 9)
-        return false;
-    int nValue = 0;
-    for (size_t i = 0; i < nLength; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(psz[i])))
-            return false;
-        nValue = nValue * 10 + (psz[i] - '0');
-    }
-    *pValue = nValue;
-    return true;
-}
-
-bool ParseSize(const char* psz, int* pWidth, int* pHeight)
-{
-    const char* pszX = std::strpbrk(psz, "xX");
-    if (pszX == nullptr)
-        return false;
-    int nWidth = 0;
-    int nHeight = 0;
-    if (!ParseSide(psz, static_cast<size_t>(pszX - psz), &nWidth) || !ParseSide(pszX + 1, std::strlen(pszX + 1), &nHeight))
-        return false;
-    if (nWidth < 1 || nHeight < 1 || nWidth > CViewerOptions::kMaxWindowSide ||
-        nHeight > CViewerOptions::kMaxWindowSide)
-        return false;
-    *pWidth = nWidth;
-    *pHeight = nHeight;
-    return true;
-}
-
-// The slot of a figure named by its key ("5", "e") or its name ("600-cell",
-// "Torus grid") or its short file name ("compound"); -1 for none.
-int FigureSlotForName(const char* psz)
-{
-    for (const CFigureTableRow& row : kFigureTable) {
-        const char szKey[2] = {row.m_cKey, '\0'};
-        if (EqualNoCase(psz, szKey) || EqualNoCase(psz, row.m_pszName) || EqualNoCase(psz, row.m_pszFileName))
-            return row.m_nSlot;
-    }
-    return -1;
-}
+const COption kViewerOptions[] = {
+    {kOptHelp, "--help", "-h", EOptionValue::None, nullptr},
+    {kOptVersion, "--version", nullptr, EOptionValue::None, nullptr},
+    {kOptFullScreen, "--fullscreen", nullptr, EOptionValue::None, nullptr},
+    {kOptWindow, "--window", nullptr, EOptionValue::Optional, LooksLikeSize},
+    {kOptFigure, "--figure", nullptr, EOptionValue::Required, nullptr},
+    {kOptListFigures, "--list-figures", nullptr, EOptionValue::None, nullptr},
+    {kOptTurn, "--turn", nullptr, EOptionValue::Required, nullptr},
+    {kOptTour, "--tour", nullptr, EOptionValue::Required, nullptr},
+    {kOptWindowId, "--window-id", nullptr, EOptionValue::Required, nullptr},
+    {kOptRoot, "--root", nullptr, EOptionValue::None, nullptr},
+};
 
 // An X window id: decimal, or hex after 0x, not 0, within 32 bits.
 bool ParseWindowId(const char* psz, uint64_t* pId)
@@ -116,30 +116,37 @@ bool ParseWindowId(const char* psz, uint64_t* pId)
     return true;
 }
 
+// "RX,RY" or "RX,RY,RZW", each within the controls' reach; RZW is 0 when
+// left out.
+bool ParseTurn(const char* psz, double* pX, double* pY, double* pZW)
+{
+    double adRates[3] = {0, 0, 0};
+    int nRates = 0;
+    const char* pszStart = psz;
+    for (;;) {
+        const char* pszComma = std::strchr(pszStart, ',');
+        const std::string strRate =
+            pszComma != nullptr ? std::string(pszStart, static_cast<size_t>(pszComma - pszStart)) : pszStart;
+        if (nRates == 3 || !ParseBoundedNumber(strRate.c_str(), -CViewerOptions::kMaxTurnRate,
+                                               CViewerOptions::kMaxTurnRate, &adRates[nRates]))
+            return false;
+        ++nRates;
+        if (pszComma == nullptr)
+            break;
+        pszStart = pszComma + 1;
+    }
+    if (nRates < 2)
+        return false;
+    *pX = adRates[0];
+    *pY = adRates[1];
+    *pZW = adRates[2];
+    return true;
+}
+
 bool Fail(std::string* pError, const std::string& strWhy)
 {
     *pError = strWhy;
     return false;
-}
-
-std::string Quoted(const char* psz)
-{
-    return std::string("'") + psz + "'";
-}
-
-// The value of an option that takes one: after '=' in the same argument, or
-// the next argument. Advances *pi past what it used.
-bool TakeValue(int argc, const char* const* argv, int* pi, const char* pszName, const char* pszInline,
-               const char** ppszValue, std::string* pError)
-{
-    if (pszInline != nullptr) {
-        *ppszValue = pszInline;
-        return true;
-    }
-    if (*pi + 1 >= argc)
-        return Fail(pError, std::string("option '") + pszName + "' needs a value");
-    *ppszValue = argv[++*pi];
-    return true;
 }
 
 } // namespace
@@ -148,79 +155,85 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                         std::string* pError)
 {
     CViewerOptions options;
-    for (int i = 0; i < argc; ++i) {
-        const std::string strArg = argv[i];
-        const size_t nEquals = strArg.find('=');
-        const std::string strName = strArg.substr(0, nEquals);
-        const char* pszInline = nEquals == std::string::npos ? nullptr : argv[i] + nEquals + 1;
-        const auto NoValue = [&]() {
-            return pszInline == nullptr || Fail(pError, "option '" + strName + "' takes no value");
-        };
-
-        if (strName == "-h" || strName == "--help") {
-            if (!NoValue())
-                return false;
+    // --root reads the screen saver's window only when it is the display
+    // option that counts: a later one makes it of no matter.
+    bool bRootLast = false;
+    CCommandLine line(argc, argv, kViewerOptions, static_cast<int>(sizeof kViewerOptions / sizeof kViewerOptions[0]));
+    CArgument arg;
+    while (line.Next(&arg)) {
+        if (arg.m_pOption == nullptr)
+            return Fail(pError, "unexpected argument '" + std::string(arg.m_pszWord) + "': vexlor takes options only");
+        const char* pszValue = arg.m_pszValue;
+        const bool bDisplayOption = arg.m_pOption->m_nId == kOptFullScreen || arg.m_pOption->m_nId == kOptWindow ||
+                                    arg.m_pOption->m_nId == kOptWindowId || arg.m_pOption->m_nId == kOptRoot;
+        if (bDisplayOption)
+            bRootLast = arg.m_pOption->m_nId == kOptRoot;
+        switch (arg.m_pOption->m_nId) {
+        case kOptHelp:
             options.m_bHelp = true;
-        } else if (strName == "--version") {
-            if (!NoValue())
-                return false;
+            break;
+        case kOptVersion:
             options.m_bVersion = true;
-        } else if (strName == "--fullscreen") {
-            if (!NoValue())
-                return false;
+            break;
+        case kOptFullScreen:
             options.m_eDisplay = EViewerDisplay::FullScreen;
-        } else if (strName == "--window") {
-            if (pszInline != nullptr &&
-                !ParseSize(pszInline, &options.m_nWindowWidth, &options.m_nWindowHeight))
-                return Fail(pError, "bad window size " + Quoted(pszInline) +
-                                        " for '--window': give WxH, each side 1 to 16384, e.g. 800x600");
+            break;
+        case kOptWindow:
+            if (pszValue != nullptr && !ParsePictureSize(pszValue, &options.m_nWindowWidth, &options.m_nWindowHeight))
+                return Fail(pError, BadSize(pszValue, arg.m_pszWord));
             options.m_eDisplay = EViewerDisplay::Window;
-        } else if (strName == "--figure") {
-            const char* pszValue = nullptr;
-            if (!TakeValue(argc, argv, &i, "--figure", pszInline, &pszValue, pError))
-                return false;
-            const int nSlot = FigureSlotForName(pszValue);
-            if (nSlot >= 0) {
-                options.m_nFigureSlot = nSlot;
-                options.m_bUniformFigure = false;
-            } else {
-                // The uniform family by name or diagram; a text that is
-                // neither is told the twelve's keys and names.
-                std::string strWhy;
-                if (!FindUniformFigure(pszValue, &options.m_uniformFigure, &strWhy))
-                    return Fail(pError, strWhy.rfind("unknown figure", 0) == 0 || strWhy.rfind("no figure", 0) == 0
-                                            ? "unknown figure " + Quoted(pszValue) +
-                                                  " for '--figure': give a key (1-9, 0, E, R) or a name such as 600-cell"
-                                            : "bad figure " + Quoted(pszValue) + " for '--figure': " + strWhy);
-                options.m_bUniformFigure = true;
-            }
-        } else if (strName == "--list-figures") {
-            if (!NoValue())
-                return false;
+            break;
+        case kOptFigure: {
+            CFigureChoice figure;
+            std::string strWhy;
+            if (!ResolveFigureName(pszValue, &figure, &strWhy))
+                return Fail(pError, BadValue("figure", pszValue, arg.m_pszWord, strWhy));
+            // The last --figure counts: a key after a family figure too.
+            options.m_bUniformFigure = figure.m_nSlot < 0;
+            if (options.m_bUniformFigure)
+                options.m_uniformFigure = figure.m_uniform;
+            else
+                options.m_nFigureSlot = figure.m_nSlot;
+            break;
+        }
+        case kOptListFigures:
             options.m_bListFigures = true;
-        } else if (strName == "--window-id") {
-            const char* pszValue = nullptr;
-            if (!TakeValue(argc, argv, &i, "--window-id", pszInline, &pszValue, pError))
-                return false;
+            break;
+        case kOptTurn:
+            if (!ParseTurn(pszValue, &options.m_dTurnX, &options.m_dTurnY, &options.m_dTurnZW))
+                return Fail(pError, BadValue("speeds", pszValue, arg.m_pszWord,
+                                             "give RX,RY or RX,RY,RZW, each from -0.2 to 0.2 radians a frame, "
+                                             "e.g. 0.01,-0.005"));
+            options.m_bTurn = true;
+            break;
+        case kOptTour: {
+            long nSeconds = 0;
+            if (!ParseBoundedInt(pszValue, 0, CViewerOptions::kMaxTourSeconds, &nSeconds))
+                return Fail(pError, BadValue("time", pszValue, arg.m_pszWord,
+                                             "give whole seconds from 1 to 86400, or 0 for no tour"));
+            options.m_nTourSeconds = static_cast<int>(nSeconds);
+            break;
+        }
+        case kOptWindowId:
             if (!ParseWindowId(pszValue, &options.m_nForeignWindow))
-                return Fail(pError, "bad window id " + Quoted(pszValue) +
-                                        " for '--window-id': give a non-zero X window id, decimal or 0x hex");
+                return Fail(pError, BadValue("window id", pszValue, arg.m_pszWord,
+                                             "give a non-zero X window id, decimal or 0x hex"));
             options.m_eDisplay = EViewerDisplay::ForeignWindow;
-        } else if (strName == "--root") {
-            if (!NoValue())
-                return false;
-            if (pszScreenSaverWindow == nullptr) {
-                options.m_eDisplay = EViewerDisplay::FullScreen;
-            } else if (ParseWindowId(pszScreenSaverWindow, &options.m_nForeignWindow)) {
-                options.m_eDisplay = EViewerDisplay::ForeignWindow;
-            } else {
-                return Fail(pError, "bad window id " + Quoted(pszScreenSaverWindow) +
-                                        " in XSCREENSAVER_WINDOW for '--root': expected an X window id");
-            }
-        } else if (!strArg.empty() && strArg[0] == '-') {
-            return Fail(pError, "unknown option " + Quoted(argv[i]));
+            break;
+        case kOptRoot:
+            break;
+        }
+    }
+    if (!line.Error().empty())
+        return Fail(pError, line.Error());
+    if (bRootLast) {
+        if (pszScreenSaverWindow == nullptr) {
+            options.m_eDisplay = EViewerDisplay::FullScreen;
+        } else if (ParseWindowId(pszScreenSaverWindow, &options.m_nForeignWindow)) {
+            options.m_eDisplay = EViewerDisplay::ForeignWindow;
         } else {
-            return Fail(pError, "unexpected argument " + Quoted(argv[i]) + ": vexlor takes options only");
+            return Fail(pError, "bad window id '" + std::string(pszScreenSaverWindow) +
+                                    "' in XSCREENSAVER_WINDOW for '--root': expected an X window id");
         }
     }
     *pOptions = options;
@@ -230,10 +243,15 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
 std::string ViewerUsage()
 {
     std::string strUsage = kUsageHead;
+    // The short names in a column of their own, as wide as the longest.
+    size_t nColumn = 0;
+    for (const CFigureTableRow& row : kFigureTable)
+        nColumn = std::max(nColumn, std::strlen(row.m_pszFileName) + 2);
     for (const CFigureTableRow& row : kFigureTable) {
+        const std::string strFileName = row.m_pszFileName;
         strUsage += "  ";
         strUsage += row.m_cKey;
-        strUsage += "  ";
+        strUsage += "  " + strFileName + std::string(nColumn - strFileName.size(), ' ');
         strUsage += row.m_pszName;
         strUsage += '\n';
     }
@@ -251,17 +269,4 @@ std::string ViewerUsage()
 std::string ViewerVersion()
 {
     return std::string("vexlor ") + VEXLOR_VERSION + "\n";
-}
-
-std::string FigureListing()
-{
-    std::string strList;
-    for (const CFigureTableRow& row : kFigureTable)
-        strList += std::string(1, row.m_cKey) + "\t" + row.m_pszFileName + "\t" + row.m_pszName + "\n";
-    for (int i = 0; i < UniformFamilyCount(); ++i) {
-        const CUniformChoice member = UniformFamilyMember(i);
-        strList += "-\t" + member.m_strFileName + "\t" + member.m_strName + "\t" + member.m_strDiagram + "\t" +
-                   member.m_strGroup + "\n";
-    }
-    return strList;
 }

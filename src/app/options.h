@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "figures/uniform/uniform_family.h"
+#include "app/command_line.h"
 
 enum class EViewerDisplay
 {
@@ -21,7 +21,11 @@ struct CViewerOptions
 {
     static constexpr int kDefaultWindowWidth = 1280;
     static constexpr int kDefaultWindowHeight = 720;
-    static constexpr int kMaxWindowSide = 16384;
+    static constexpr int kMaxWindowSide = kMaxPictureSide;
+    // The fastest starting speed --turn takes, in radians a frame: what the
+    // pointer reaches at the window's edge.
+    static constexpr double kMaxTurnRate = 0.2;
+    static constexpr int kMaxTourSeconds = 86400;
 
     bool m_bHelp = false;
     bool m_bVersion = false;
@@ -34,22 +38,25 @@ struct CViewerOptions
     // A figure of the uniform family to start on instead of the slot's.
     bool m_bUniformFigure = false;
     CUniformChoice m_uniformFigure;
-    bool m_bListFigures = false;
+    bool m_bListFigures = false; // --list-figures: print every figure (FigureListing) and exit
     uint64_t m_nForeignWindow = 0;
+    // --turn=RX,RY[,RZW]: the speeds the figure starts turning at, as the
+    // pointer (RX, RY) and Up and Down (RZW) would set them.
+    bool m_bTurn = false;
+    double m_dTurnX = 0, m_dTurnY = 0, m_dTurnZW = 0;
+    // --tour=SECONDS: another figure and other speeds every so often; 0 never.
+    int m_nTourSeconds = -1; // -1: the display's default
 };
 
 // Reads the arguments after the program name. pszScreenSaverWindow is the
-// value of XSCREENSAVER_WINDOW (null when unset), which --root draws into.
-// Returns false with *pError naming the argument at fault and why, in one
-// line; the caller then makes no window.
+// value of XSCREENSAVER_WINDOW (null when unset), which --root draws into
+// when it is the last of the display options. Returns false with *pError
+// naming the argument at fault and why, in one line; the caller then makes
+// no window.
 bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreenSaverWindow, CViewerOptions* pOptions,
                         std::string* pError);
 
 // What --help prints: usage, every option, the figures and the controls.
 std::string ViewerUsage();
-// What --list-figures prints: the twelve a line each as KEY, FILE-NAME and
-// NAME parted by tabs, then the uniform family by group as -, FILE-NAME,
-// NAME, DIAGRAM and GROUP.
-std::string FigureListing();
 // What --version prints: "vexlor " and the version, one line.
 std::string ViewerVersion();

@@ -1,7 +1,9 @@
 #include "app/screenshot.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <system_error>
 
@@ -17,11 +19,35 @@ bool IsDirectory(const std::string& strPath)
     return !strPath.empty() && std::filesystem::is_directory(strPath, error);
 }
 
-bool Exists(const std::string& strPath)
+// A folder that is missing is made, one level, with the umask's mode.
+bool IsOrMakeDirectory(const std::string& strPath)
 {
     std::error_code error;
-    // A dangling link is a name taken too.
-    return std::filesystem::symlink_status(strPath, error).type() != std::filesystem::file_type::not_found;
+    return IsDirectory(strPath) || (std::filesystem::create_directory(strPath, error) && !error);
+}
+
+// The printed path tells where the picture is from any folder: a relative
+// path is taken from the current folder, and a trailing "/" or "/." goes.
+std::string Absolute(const std::string& strPath)
+{
+    std::string strAbsolute = strPath;
+    if (strAbsolute.empty() || strAbsolute[0] != '/') {
+        std::error_code error;
+        const std::string strCurrent = std::filesystem::current_path(error).string();
+        if (error || strCurrent.empty())
+            return strPath;
+        strAbsolute = strAbsolute == "." ? strCurrent : strCurrent + "/" + strAbsolute;
+    }
+    for (;;) {
+        const size_t nSize = strAbsolute.size();
+        if (nSize > 1 && strAbsolute[nSize - 1] == '/')
+            strAbsolute.pop_back();
+        else if (nSize >= 2 && strAbsolute.compare(nSize - 2, 2, "/.") == 0)
+            strAbsolute.resize(nSize - 2);
+        else
+            break;
+    }
+    return strAbsolute.empty() ? "/" : strAbsolute;
 }
 
 std::string ReadFile(const std::string& strPath)
@@ -65,21 +91,24 @@ std::string PicturesFolder(PFN_GET_ENV pfnGetEnv)
 {
     const char* pszFromEnv = pfnGetEnv("XDG_PICTURES_DIR");
     if (pszFromEnv != nullptr && IsDirectory(pszFromEnv))
-        return pszFromEnv;
+        return Absolute(pszFromEnv);
 
     const char* pszHome = pfnGetEnv("HOME");
     const std::string strHome = pszHome != nullptr ? pszHome : "";
     const char* pszConfig = pfnGetEnv("XDG_CONFIG_HOME");
-    const std::string strConfig =
-        pszConfig != nullptr && pszConfig[0] == '/' ? pszConfig : strHome.empty() ? "" : strHome + "/.config";
+    const std::string strConfig = pszConfig != nullptr && pszConfig[0] == '/' ? pszConfig
+                                  : strHome.empty()                           ? ""
+                                                                              : strHome + "/.config";
     if (!strConfig.empty()) {
         const std::string strFromFile = PicturesDirFromUserDirs(ReadFile(strConfig + "/user-dirs.dirs"), strHome);
         if (IsDirectory(strFromFile))
-            return strFromFile;
+            return Absolute(strFromFile);
     }
-    if (!strHome.empty() && IsDirectory(strHome + "/Pictures"))
-        return strHome + "/Pictures";
-    return ".";
+    // The current folder is the last resort only: it may be a project's
+    // source tree, where a picture does not belong.
+    if (!strHome.empty() && IsOrMakeDirectory(strHome + "/Pictures"))
+        return Absolute(strHome + "/Pictures");
+    return Absolute(".");
 }
 
 std::string ScreenshotBaseName(const std::tm& time)
@@ -89,31 +118,47 @@ std::string ScreenshotBaseName(const std::tm& time)
     return szName;
 }
 
-bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const std::tm& time,
-                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError)
+bool WriteScreenshot(const uint32_t* pPixels, int nWidth, int nHeight, const std::string& strFolder,
+                     const std::tm& time, PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError)
 {
     if (pfnWrite == nullptr) {
         *pError = "this program cannot save pictures";
         return false;
     }
-    if (bitmap.Pixels() == nullptr || bitmap.Width() < 1 || bitmap.Height() < 1) {
+    if (pPixels == nullptr || nWidth < 1 || nHeight < 1) {
         *pError = "there is no picture to save yet";
         return false;
     }
-    const std::string strBase = (strFolder.empty() || strFolder.back() == '/' ? strFolder : strFolder + "/") +
-                                ScreenshotBaseName(time);
-    // Several pictures in one second get numbers; a thousand is far more
-    // than anyone saves in a second.
-    std::string strPath = strBase + ".png";
-    for (int n = 2; Exists(strPath); ++n) {
-        if (n > 1000) {
-            *pError = "cannot save the picture: every name like " + strBase + ".png is taken";
-            return false;
-        }
-        strPath = strBase + "-" + std::to_string(n) + ".png";
+    // The name is claimed only when the file is finished, in one step that
+    // fails when another program has taken it meanwhile: checking first and
+    // renaming later would write over a picture saved in between.
+    const std::string strPath = (strFolder.empty() || strFolder.back() == '/' ? strFolder : strFolder + "/") +
+                                ScreenshotBaseName(time) + ".png";
+    return pfnWrite(strPath.c_str(), pPixels, nWidth, nHeight, false, pError, pPath);
+}
+
+bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const std::tm& time,
+                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError)
+{
+    return WriteScreenshot(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), strFolder, time, pfnWrite, pPath, pError);
+}
+
+CPictureOutcome SavePicture(const CPictureJob& job)
+{
+    CPictureOutcome outcome;
+    try {
+        // The folder is chosen here, off the window's thread where the saver
+        // has one, as choosing it may make ~/Pictures.
+        const std::string strFolder =
+            job.m_strFolder.empty() && job.m_pfnWrite != nullptr
+                ? PicturesFolder([](const char* pszName) -> const char* { return std::getenv(pszName); })
+                : job.m_strFolder;
+        outcome.m_bSaved =
+            WriteScreenshot(job.m_aPixels.empty() ? nullptr : job.m_aPixels.data(), job.m_nWidth, job.m_nHeight,
+                            strFolder, job.m_time, job.m_pfnWrite, &outcome.m_strPath, &outcome.m_strError);
+    } catch (const std::bad_alloc&) {
+        outcome.m_bSaved = false;
+        outcome.m_strError = "cannot save the picture: out of memory";
     }
-    if (!pfnWrite(strPath.c_str(), bitmap.Pixels(), bitmap.Width(), bitmap.Height(), false, pError))
-        return false;
-    *pPath = strPath;
-    return true;
+    return outcome;
 }

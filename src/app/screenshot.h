@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 class CBitmap;
 
 // Writes nWidth x nHeight pixels 0x00RRGGBB (0xAARRGGBB with bAlpha),
 // row-major, top row first, to pszPath; false with *pError saying why.
+// With pNewPath the file replaces nothing: it takes pszPath if that is free
+// when the file is finished, else the first free of PATH-2.EXT, PATH-3.EXT
+// and so on, and *pNewPath tells which.
 typedef bool (*PFN_WRITE_PICTURE)(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
-                                  std::string* pError);
+                                  std::string* pError, std::string* pNewPath);
 
 // The writer screenshots go through; null where pictures cannot be saved.
 extern PFN_WRITE_PICTURE thePictureWriter;
@@ -21,10 +25,11 @@ extern PFN_WRITE_PICTURE thePictureWriter;
 // Reads an environment variable: null when it is not set.
 typedef const char* (*PFN_GET_ENV)(const char* pszName);
 
-// The folder for pictures, the first of these that is a directory:
-// XDG_PICTURES_DIR from the environment, XDG_PICTURES_DIR from the user's
-// user-dirs.dirs (in $XDG_CONFIG_HOME, else ~/.config), ~/Pictures, and the
-// current directory, ".".
+// The folder for pictures, as an absolute path: XDG_PICTURES_DIR from the
+// environment, else XDG_PICTURES_DIR from the user's user-dirs.dirs (in
+// $XDG_CONFIG_HOME, else ~/.config), when it names a folder; else
+// ~/Pictures, made when it is missing; only when that cannot be had, the
+// current folder.
 std::string PicturesFolder(PFN_GET_ENV pfnGetEnv);
 
 // The value user-dirs.dirs gives XDG_PICTURES_DIR: "$HOME/..." with $HOME
@@ -35,9 +40,37 @@ std::string PicturesDirFromUserDirs(const std::string& strUserDirs, const std::s
 // extension.
 std::string ScreenshotBaseName(const std::tm& time);
 
-// Writes the bitmap's pixels through pfnWrite as a new file in strFolder
-// named for the time: "<base>.png", or "<base>-2.png" and so on when that
-// name is taken, so that no file is ever written over. Returns true with
-// *pPath the file's path, or false with *pError saying why.
+// Writes nWidth x nHeight pixels through pfnWrite as a new file in
+// strFolder named for the time: "<base>.png", or "<base>-2.png" and so on
+// when that name is taken, so that no file is ever written over, not even
+// one that appears while this one is written. Returns true with *pPath the
+// file's path, or false with *pError saying why.
+bool WriteScreenshot(const uint32_t* pPixels, int nWidth, int nHeight, const std::string& strFolder,
+                     const std::tm& time, PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError);
+// The same for the pixels of a bitmap.
 bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const std::tm& time,
                      PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError);
+
+// A picture to save: its own copy of the frame's pixels, taken when it was
+// asked for, so that the frames may go on while it is written, and what
+// names and writes the file.
+struct CPictureJob
+{
+    std::vector<uint32_t> m_aPixels;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::string m_strFolder; // "": PicturesFolder of the environment, when it is written
+    std::tm m_time{};
+    PFN_WRITE_PICTURE m_pfnWrite = nullptr;
+};
+
+// What became of a job: the file's path, or why there is none.
+struct CPictureOutcome
+{
+    bool m_bSaved = false;
+    std::string m_strPath;
+    std::string m_strError;
+};
+
+// Carries out a job on whatever thread calls it; it reads no global state.
+CPictureOutcome SavePicture(const CPictureJob& job);

@@ -6,9 +6,10 @@
 
 #include "app/viewer_icon.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
+#include "base/verify.h"
+#include "render/figure_list.h"
 
-CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor")
+CViewerApp::CViewerApp() : m_pViewerWnd(nullptr), m_pszExeName("vexlor"), m_pBorrowedFigures(nullptr)
 {}
 
 CViewerApp::~CViewerApp()
@@ -44,23 +45,39 @@ bool CViewerApp::CreateViewerWindow()
     if (!m_pViewerWnd)
         return Fail("cannot start", "out of memory");
     m_pMainWnd = m_pViewerWnd;
+    m_pViewerWnd->BorrowFigures(m_pBorrowedFigures);
 
     if (!CreateInDisplay(pszClass))
         return false;
     m_pViewerWnd->m_nWindowedWidth = m_options.m_nWindowWidth;
     m_pViewerWnd->m_nWindowedHeight = m_options.m_nWindowHeight;
+    VEXLOR_VERIFY(m_options.m_nFigureSlot >= 0 && m_options.m_nFigureSlot < CFigureList::kSlots,
+                  "the options must name one of the twelve figures");
     m_pViewerWnd->m_pFigures->m_nCurrent = m_options.m_nFigureSlot;
     if (m_options.m_bUniformFigure) {
         std::string strError;
         if (!m_pViewerWnd->ShowUniformFigure(m_options.m_uniformFigure, &strError))
             return Fail("cannot show the figure", strError.c_str());
     }
+    StartMoving();
+    m_pViewerWnd->FollowFigure();
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.
-    if (m_options.m_eDisplay != EViewerDisplay::ForeignWindow)
+    if (!m_pViewerWnd->m_bScreenSaver)
         m_pViewerWnd->ShowStartHint();
     m_pViewerWnd->UpdateWindow();
     return true;
+}
+
+void CViewerApp::StartMoving()
+{
+    // Another program's window is a screen saver's: nobody moves a pointer
+    // over it, so the figure turns and tours by itself.
+    m_pViewerWnd->m_bScreenSaver = m_options.m_eDisplay == EViewerDisplay::ForeignWindow;
+    const CStartMotion motion = StartMotionFor(m_options);
+    if (motion.m_bTurn)
+        m_pViewerWnd->StartTurning(motion.m_rates.m_dX, motion.m_rates.m_dY, motion.m_rates.m_dZW);
+    m_pViewerWnd->StartTour(motion.m_nTourSeconds);
 }
 
 bool CViewerApp::CreateInDisplay(LPCTSTR pszClass)

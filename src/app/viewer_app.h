@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "platform/wnd.h"
 
+class CFigureList;
 class CViewerWnd;
 
 // The application: makes the viewer window at start-up, as m_options say
@@ -14,6 +15,10 @@ public:
     // The program's name, which starts every message it gives on stderr.
     const char* m_pszExeName;
     CViewerOptions m_options; // set before InitInstance
+    // Set before InitInstance: a catalogue that outlives the application,
+    // for the window to borrow (see CViewerWnd::BorrowFigures); null, as
+    // the viewer runs, for a catalogue of the window's own.
+    CFigureList* m_pBorrowedFigures;
 
     CViewerApp();
     ~CViewerApp() override;
@@ -30,6 +35,9 @@ private:
     // Creates the window where m_options say: full screen, a window, or
     // another program's window.
     bool CreateInDisplay(LPCTSTR pszClass);
+    // Gives the new window the speeds and the tour m_options and the
+    // display ask for.
+    void StartMoving();
 };
 
 extern CViewerApp theApp;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
+#include "render/figure_list.h"
 #include "render/pens.h"
 
 namespace {
@@ -25,12 +25,17 @@ void RebuildPens(int nWidth)
 void CViewerWnd::ShowCatalogueFigure(int nSlot)
 {
     m_pFigures->m_nCurrent = nSlot;
-    if (m_uniform.m_pFigure != nullptr) {
-        m_uniform.Clear();
-        RebuildPens(thePenWidth);
-    }
+    LeaveUniformFigure();
     if (m_bHelp)
         SetHelpOverlay(HelpText());
+}
+
+void CViewerWnd::LeaveUniformFigure()
+{
+    if (m_uniform.m_pFigure == nullptr)
+        return;
+    m_uniform.Clear();
+    RebuildPens(thePenWidth);
 }
 
 bool CViewerWnd::ShowUniformFigure(const CUniformChoice& choice, std::string* pError)
@@ -69,6 +74,12 @@ void CViewerWnd::StepFigure(int nStep)
 int CViewerWnd::ShownFigureNumber() const
 {
     return m_uniform.m_pFigure != nullptr ? CFigureList::kSlots + m_uniform.m_nSerial : m_pFigures->m_nCurrent;
+}
+
+const char* CViewerWnd::ShownFigureName() const
+{
+    return m_uniform.m_pFigure != nullptr ? m_uniform.m_choice.m_strName.c_str()
+                                          : kFigureTable[m_pFigures->m_nCurrent].m_pszName;
 }
 
 std::string CViewerWnd::ShownFigureLine() const

@@ -3,24 +3,24 @@
 // and the rule that a still picture is neither drawn nor shown again.
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/controls_help.h"
+#include "app/picture_saver.h"
 #include "app/screenshot.h"
+#include "app/standard_output.h"
+#include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
-#include "figures/figure_list.h"
+#include "base/verify.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 #include "render/frame.h"
 
 namespace {
-
-const char* GetEnvironment(const char* pszName)
-{
-    return std::getenv(pszName);
-}
 
 // While the viewer is paused the frames turn nothing: the camera's step
 // is the identity for the frame's length, and the step the rates give is
@@ -78,34 +78,67 @@ std::string CViewerWnd::HelpText() const
 
 void CViewerWnd::ShowStartHint()
 {
-    ShowNote("F1: help \xc2\xb7 Esc: quit", false, kNoteMs);
+    Note("F1: help \xc2\xb7 I: status \xc2\xb7 Esc: quit", false, kNoteMs);
 }
 
 void CViewerWnd::SaveScreenshot()
 {
     // The frame holds the picture on the screen: a still or paused picture
-    // is the last one drawn, and the help and notes are never in it.
-    std::string strPath;
+    // is the last one drawn, and the help and notes are never in it. The
+    // job takes a copy of it, so the frames may go on while it is written.
     std::string strError;
-    bool bSaved = false;
     try {
         const std::time_t nNow = std::time(nullptr);
         const std::tm* pTime = std::localtime(&nNow);
-        if (pTime == nullptr)
+        if (thePictureSaver == nullptr) {
+            // The page saves its pictures through the browser.
+            strError = "cannot save the picture: this program saves none";
+        } else if (pTime == nullptr) {
             strError = "cannot save the picture: the clock gives no local time";
-        else
-            bSaved = WriteScreenshot(m_bitmap, PicturesFolder(GetEnvironment), *pTime, thePictureWriter, &strPath,
-                                     &strError);
+        } else {
+            CPictureJob job;
+            job.m_time = *pTime;
+            job.m_pfnWrite = thePictureWriter;
+            const uint32_t* pPixels = m_bitmap.Pixels();
+            if (pPixels != nullptr) {
+                job.m_nWidth = m_bitmap.Width();
+                job.m_nHeight = m_bitmap.Height();
+                job.m_aPixels.assign(pPixels, pPixels + static_cast<size_t>(job.m_nWidth) * job.m_nHeight);
+            }
+            thePictureSaver->Start(std::move(job), &strError);
+        }
     } catch (const std::bad_alloc&) {
         strError = "cannot save the picture: out of memory";
     }
-    if (bSaved) {
-        std::printf("%s\n", strPath.c_str());
-        std::fflush(stdout);
-        ShowNote("Saved " + strPath, false, kNoteMs);
-    } else {
-        std::fprintf(stderr, "vexlor: %s\n", strError.c_str());
-        ShowNote(strError, true, kNoteMs);
+    if (!strError.empty())
+        ReportPicture(false, strError, true);
+    ReportSavedPictures(true);
+}
+
+void CViewerWnd::ReportSavedPictures(bool bOnScreen)
+{
+    if (thePictureSaver == nullptr)
+        return;
+    std::vector<CPictureOutcome> outcomes;
+    try {
+        thePictureSaver->TakeFinished(&outcomes);
+    } catch (const std::bad_alloc&) {
+        ReportPicture(false, "cannot report the saved pictures: out of memory", bOnScreen);
+        return;
+    }
+    for (const CPictureOutcome& outcome : outcomes)
+        ReportPicture(outcome.m_bSaved, outcome.m_bSaved ? outcome.m_strPath : outcome.m_strError, bOnScreen);
+}
+
+void CViewerWnd::ReportPicture(bool bSaved, const std::string& strText, bool bOnScreen)
+{
+    PrintPictureOutcome(bSaved, strText);
+    if (!bOnScreen)
+        return;
+    try {
+        Note((bSaved ? "Saved " + strText : strText).c_str(), !bSaved, kNoteMs);
+    } catch (const std::bad_alloc&) {
+        // The line printed above has told it.
     }
 }
 
@@ -120,6 +153,8 @@ bool CViewerWnd::PictureWouldChange() const
 
 void CViewerWnd::DrawPicture()
 {
+    VEXLOR_VERIFY(m_bitmap.Width() == m_nWidth && m_bitmap.Height() == m_nHeight,
+                  "the off-screen frame must have the size the window draws at");
     {
         CHeldStep held(m_bPaused);
         CDC* pWindowDC = GetWindowDC();
@@ -129,6 +164,12 @@ void CViewerWnd::DrawPicture()
             DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
         ReleaseDC(pWindowDC);
     }
+    // The frame turned the orientation by a step; rounding must not
+    // accumulate into a distorted figure over a long run.
+    theCamera.KeepRotation();
     m_shown = CPictureInputs::Current(ShownFigureNumber(), m_nWidth, m_nHeight);
     m_bShown = true;
+    m_bPictureEmpty = true;
+    for (int y = 0; y < m_bitmap.Height() && m_bPictureEmpty; ++y)
+        m_bPictureEmpty = m_bitmap.DrawnTiles(y) == 0;
 }

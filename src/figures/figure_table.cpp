@@ -21,7 +21,7 @@ CFigure* Build()
 // 9; the slots do not follow the figures' families: the 16-cell comes before
 // the tesseract and the 5-cell after the 120-cell. Constant, so the table is
 // whole before any static constructor can read it.
-constexpr CFigureTableRow kFigureTable[CFigureList::kSlots] = {
+constexpr CFigureTableRow kFigureTable[kFigureSlots] = {
     {0, '1', "16-cell", "16-cell", Build<C16Cell>},
     {1, '2', "tesseract", "tesseract", Build<CTesseract>},
     {2, '3', "tesseract and 16-cell compound", "compound", Build<CTesseractCompound>},
@@ -40,7 +40,7 @@ namespace {
 
 constexpr bool SlotsInOrder()
 {
-    for (int i = 0; i < CFigureList::kSlots; ++i)
+    for (int i = 0; i < kFigureSlots; ++i)
         if (kFigureTable[i].m_nSlot != i)
             return false;
     return true;

@@ -7,9 +7,10 @@
 // handler looks keys up in it, and the tools and benchmarks take their
 // names from it.
 
-#include "figures/figure_list.h"
-
 class CFigure;
+
+// How many figures the viewer holds: the catalogue's slots.
+constexpr int kFigureSlots = 12;
 
 struct CFigureTableRow
 {
@@ -20,7 +21,7 @@ struct CFigureTableRow
     CFigure* (*m_pfnBuild)();  // a new figure of the slot's class
 };
 
-extern const CFigureTableRow kFigureTable[CFigureList::kSlots];
+extern const CFigureTableRow kFigureTable[kFigureSlots];
 
 // The slot the key with virtual-key code nChar chooses, or -1 when it
 // chooses none. Letters act by their code, so Shift and Caps Lock do not

@@ -1,9 +1,10 @@
 #include "figures/mesh.h"
 
-#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <new>
+
+#include "base/verify.h"
 
 // ---- CVertex: model coordinates ------------------------------------------
 
@@ -175,12 +176,12 @@ void CFigure::LinkAllEdges()
         m_pEdges[i].LinkEnds();
 }
 
-void CFigure::FinishBuilding([[maybe_unused]] const CVertex* pVertex, [[maybe_unused]] const CEdge* pEdge)
+void CFigure::FinishBuilding(const CVertex* pVertex, const CEdge* pEdge)
 {
     // A builder that placed or cut one record too few would leave zero
     // records in the figure, drawn as points at the origin; one too many
     // has already written past its block.
-    assert(pVertex == m_pVertices + m_nVertices && "vertex cursor must end at the end of the vertex block");
-    assert(pEdge == m_pEdges + m_nEdges && "edge cursor must end at the end of the edge block");
+    VEXLOR_VERIFY(pVertex == m_pVertices + m_nVertices, "the vertex cursor must end at the end of the vertex block");
+    VEXLOR_VERIFY(pEdge == m_pEdges + m_nEdges, "the edge cursor must end at the end of the edge block");
     LinkAllEdges();
 }

@@ -166,7 +166,7 @@ public:
     void LinkAllEdges();
     // Ends every figure class's constructor once its cutting is done: the
     // cursors must stand exactly at the ends of the two blocks (checked in
-    // debug builds), then every edge is linked.
+    // every build), then every edge is linked.
     void FinishBuilding(const CVertex* pVertex, const CEdge* pEdge);
 
     // Point sets placed through the vertex cursor, and looked up by signs:

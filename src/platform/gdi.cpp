@@ -1,11 +1,12 @@
 #include "platform/gdi.h"
+#include "platform/pixel_count.h"
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cstring>
 #include <new>
 
+#include "base/verify.h"
 #include "platform/gdi_raster.h"
 
 namespace {
@@ -79,10 +80,12 @@ bool CBitmap::CreateCompatibleBitmap(CDC* /*pDC*/, int nWidth, int nHeight)
 {
     if (m_nWidth > 0 || nWidth < 1 || nHeight < 1)
         return false;
-    const size_t nCount = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
-    if (nCount > m_pixels.max_size())
+    // A picture whose bytes this machine cannot hold is out of memory; counted
+    // in 32 bits it would wrap to a small or empty block.
+    const uint64_t nCount = CountPixels(nWidth, nHeight, sizeof(uint32_t));
+    if (nCount == 0 || nCount > m_pixels.max_size())
         throw std::bad_alloc();
-    m_pixels.assign(nCount, 0);
+    m_pixels.assign(static_cast<size_t>(nCount), 0);
     // All black: no row has a drawn tile.
     m_anDrawnTiles.assign(static_cast<size_t>(nHeight), 0);
     m_nTileShift = TileShiftFor(nWidth);
@@ -113,7 +116,7 @@ uint32_t* CBitmap::Pixels()
 
 bool CBitmap::DrawnSpan(int y, int& nLeft, int& nRight) const
 {
-    assert(y >= 0 && y < m_nHeight);
+    VEXLOR_VERIFY(y >= 0 && y < m_nHeight, "the row must lie inside the bitmap");
     const uint64_t nTiles = m_anDrawnTiles[static_cast<size_t>(y)];
     if (nTiles == 0) {
         nLeft = 0;
@@ -230,6 +233,9 @@ CPoint CDC::MoveTo(int x, int y)
 
 void CDC::SetBand(int nTop, int nBottom)
 {
+    // Rows beyond the bitmap are clipped away; a band upside down is a
+    // caller's arithmetic gone wrong.
+    VEXLOR_VERIFY(nTop <= nBottom, "a band's top row must not lie below its bottom row");
     m_nBandTop = nTop;
     m_nBandBottom = nBottom;
 }

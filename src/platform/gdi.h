@@ -9,10 +9,11 @@
 // COLORREF (red + green * 256 + blue * 65536) and are turned into pixels
 // once, when a pen is made or a fill is asked for.
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "base/verify.h"
 
 typedef uint32_t COLORREF;
 typedef uint32_t DWORD;
@@ -121,7 +122,7 @@ public:
     // The pixel at (x, y), which must lie inside the bitmap.
     uint32_t PixelAt(int x, int y) const
     {
-        assert(x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight);
+        VEXLOR_VERIFY(x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight, "a pixel read must lie inside the bitmap");
         return m_pixels[static_cast<size_t>(y) * m_nWidth + x];
     }
 
@@ -138,7 +139,7 @@ public:
     // clear is black.
     uint64_t DrawnTiles(int y) const
     {
-        assert(y >= 0 && y < m_nHeight);
+        VEXLOR_VERIFY(y >= 0 && y < m_nHeight, "the row must lie inside the bitmap");
         return m_anDrawnTiles[static_cast<size_t>(y)];
     }
     int TileShift() const { return m_nTileShift; }

@@ -11,6 +11,7 @@
 
 #include "platform/headless.h"
 
+#include "base/verify.h"
 #include "platform/wnd.h"
 
 #include <algorithm>
@@ -150,6 +151,7 @@ CNativeWindow* CHeadlessScreen::CreateNativeWindow(CWnd* pOwner, const CREATESTR
 
 void CHeadlessScreen::DestroyNativeWindow(CNativeWindow* pWindow)
 {
+    VEXLOR_VERIFY(pWindow->m_pBackend == this, "a screen closes only the windows it made");
     CWnd* pOwner = pWindow->m_pOwner;
     m_queue.erase(
         std::remove_if(m_queue.begin(), m_queue.end(), [pOwner](const MSG& msg) { return msg.pWnd == pOwner; }),

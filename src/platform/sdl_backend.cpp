@@ -28,6 +28,7 @@
 
 #include "platform/sdl_backend.h"
 
+#include "base/verify.h"
 #include "platform/gdi_raster.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_overlay.h"
@@ -141,6 +142,15 @@ public:
         } else {
             SDL_UpdateWindowSurfaceRects(m_pWindow, m_aRects.data(), static_cast<int>(m_aRects.size()));
         }
+    }
+
+    void TextChanged() override
+    {
+        // Another program's window keeps the title its owner gave it.
+        if (m_bForeign)
+            return;
+        SDL_SetWindowTitle(m_pWindow, m_strText.c_str());
+        SetX11WindowTitle(m_pWindow, m_strText.c_str());
     }
 
     // Shows the whole picture again, as when the desktop lost it.
@@ -345,6 +355,7 @@ public:
 
     void DestroyNativeWindow(CNativeWindow* pWindow) override
     {
+        VEXLOR_VERIFY(pWindow->m_pBackend == this, "a desktop closes only the windows it made");
         // Events still queued for it name a window that is gone, and drop.
         m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), pWindow), m_windows.end());
         delete pWindow;

@@ -31,6 +31,10 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return VK_PRIOR;
     case SDLK_PAGEDOWN:
         return VK_NEXT;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
     case SDLK_PRINTSCREEN:
         return VK_SNAPSHOT;
     case SDLK_F1:

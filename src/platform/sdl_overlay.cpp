@@ -136,16 +136,49 @@ void DrawNote(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strNote
     SDL_FreeSurface(pText);
 }
 
+// The status: its lines in a panel along the top-left corner, where they
+// cover least of a figure centred on the window.
+void DrawStatus(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strStatus)
+{
+    std::vector<SDL_Surface*> lines;
+    size_t nStart = 0;
+    while (nStart < strStatus.size()) {
+        size_t nEnd = strStatus.find('\n', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strStatus.size();
+        if (SDL_Surface* pLine = RenderLine(pFont, strStatus.substr(nStart, nEnd - nStart), kText))
+            lines.push_back(pLine);
+        nStart = nEnd + 1;
+    }
+    if (lines.empty())
+        return;
+    const int nPad = TTF_FontHeight(pFont) / 2;
+    const int nLine = TTF_FontLineSkip(pFont);
+    int nWidth = 0;
+    for (const SDL_Surface* pLine : lines)
+        nWidth = std::max(nWidth, pLine->w);
+    const SDL_Rect rc = {nPad, nPad, nWidth + 2 * nPad, static_cast<int>(lines.size()) * nLine + 2 * nPad};
+    FillPanel(pSurface, rc);
+    int y = rc.y + nPad;
+    for (SDL_Surface* pLine : lines) {
+        Blit(pLine, pSurface, rc.x + nPad, y);
+        SDL_FreeSurface(pLine);
+        y += nLine;
+    }
+}
+
 } // namespace
 
 void DrawSdlOverlay(SDL_Surface* pSurface, const CWndOverlay& overlay, uint64_t nNowMs)
 {
     const bool bNote = overlay.NoteShown(nNowMs);
-    if (overlay.strHelp.empty() && !bNote)
+    if (!overlay.Shows(nNowMs))
         return;
     TTF_Font* pFont = FontFor(pSurface->h);
     if (pFont == nullptr)
         return;
+    if (!overlay.strStatus.empty())
+        DrawStatus(pSurface, pFont, overlay.strStatus);
     if (!overlay.strHelp.empty())
         DrawHelp(pSurface, pFont, overlay.strHelp);
     if (bNote)

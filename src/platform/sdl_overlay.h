@@ -1,6 +1,6 @@
 #pragma once
 
-// The help panel and the notes the SDL backend draws over a window's
+// The help panel, the status line and the notes the SDL backend draws over a window's
 // picture (CWndOverlay), in the system's DejaVu Sans through SDL_ttf. They
 // are drawn onto the window's surface as it goes to the screen, after the
 // window's pixels were copied into it, so the pixels themselves never hold

@@ -1,14 +1,18 @@
 #include "platform/sdl_x11.h"
 
+#include "platform/wnd_abrupt_end.h"
+
 #include <SDL_syswm.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xproto.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +52,8 @@ extern "C" int OnDisplayLost(Display* pDisplay)
 {
     std::fprintf(stderr, "%s: lost the connection to the display %s (its X server has gone or closed it); ending\n",
                  program_invocation_short_name, DisplayString(pDisplay));
+    // A picture being written needs no display: it is finished first.
+    RunBeforeAbruptEnd();
     _exit(1);
 }
 
@@ -158,5 +164,32 @@ bool WatchForeignWindow(SDL_Window* pWindow)
                  attributes.your_event_mask | StructureNotifyMask | ExposureMask);
     XFlush(info.info.x11.display);
     WatchX11Window(pWindow);
+    return true;
+}
+
+bool SetX11WindowTitle(SDL_Window* pWindow, const char* pszUtf8)
+{
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(pWindow, &info))
+        return false;
+    Display* pDisplay = info.info.x11.display;
+    const Window window = info.info.x11.window;
+    const Atom nNetWmName = XInternAtom(pDisplay, "_NET_WM_NAME", False);
+    const Atom nUtf8String = XInternAtom(pDisplay, "UTF8_STRING", False);
+    const std::string strUtf8 = pszUtf8;
+    XChangeProperty(pDisplay, window, nNetWmName, nUtf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strUtf8.data()), static_cast<int>(strUtf8.size()));
+    // One '-' for each character beyond ASCII: its lead byte.
+    std::string strAscii;
+    for (const char c : strUtf8) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            strAscii += c;
+        else if ((b & 0xC0) == 0xC0)
+            strAscii += '-';
+    }
+    XChangeProperty(pDisplay, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strAscii.data()), static_cast<int>(strAscii.size()));
+    XFlush(pDisplay);
     return true;
 }

@@ -38,3 +38,10 @@ bool ForeignWindowExists(uint64_t nWindowId);
 // window SDL took over from another program, so that SDL reports them.
 // Input stays with the window's owner. False when it is not an X window.
 bool WatchForeignWindow(SDL_Window* pWindow);
+// Gives pWindow, an X window of ours, the title pszUtf8 as desktops read
+// it: _NET_WM_NAME in UTF-8, and WM_NAME with every letter beyond ASCII as
+// '-' for window managers that read only that. SDL converts a title through
+// the C library's locale, which in a program that sets none is "C", and so
+// leaves a title with a dash or any letter beyond ASCII unset. False when
+// it is not an X window.
+bool SetX11WindowTitle(SDL_Window* pWindow, const char* pszUtf8);

@@ -1,20 +1,29 @@
 // PLATFORM: web — a browser page, through emscripten's html5 API. The one
-//   window is the page's canvas; its pixels reach it through putImageData,
-//   once after every handler that drew. Keys come from the page's window,
-//   the mouse and touches from the canvas. A 5 ms interval of the page's
-//   own event loop turns the message loop: the input waiting, then at most
-//   one tick; nothing ever waits, so the page stays responsive.
-// LIMITATIONS: one window, on the element with the id "canvas", at the size
-//   it is made with (a page resized later shows it scaled); keys held with
-//   Ctrl, Alt or Meta stay the browser's; the cursor is the arrow or the
-//   cross-hair; the icon is the page's own (vexlor.png), not the window's;
-//   the interval never ticks faster than the browser allows (about 4 ms).
+//   window is the page's canvas. Once per frame of the browser
+//   (requestAnimationFrame) the loop follows the canvas's size, handles the
+//   input waiting, takes the 5 ms ticks real time owes without their
+//   pictures and then the last one with its picture, which reaches the
+//   canvas through putImageData. Keys come from the page's window, the
+//   mouse and touches from the canvas. Nothing ever waits, so the page
+//   stays responsive.
+// LIMITATIONS: one window, on the element with the id "canvas", whose
+//   pixels are its size on the page times the device's pixel ratio, at
+//   most kMaxCanvasPixels (the browser scales it up beyond); keys held with
+//   Ctrl, Alt or Meta stay the browser's, and so do F11, F12 and Escape,
+//   which the page itself uses (full screen, saving the picture); the
+//   cursor is the arrow or the cross-hair; the icon is the page's own
+//   (vexlor.png); the help and the notes over the picture are the page's
+//   to show (Module.vexlorShowHelp); a tab the browser hides takes at most
+//   kMaxOwedTicks ticks when it comes back.
 // DEPENDENCIES: emscripten (html5.h, EM_JS); a browser with WebAssembly and
 //   a 2-D canvas; the page defines Module.canvas and may define
-//   Module.vexlorEnded(status) and Module.vexlorAddButton(key, label, tip).
+//   Module.vexlorEnded(status), Module.vexlorAddButton(key, label, tip) and
+//   Module.vexlorShowHelp(shown).
 
 #include "platform/web_backend.h"
 
+#include "base/verify.h"
+#include "platform/pixel_count.h"
 #include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
@@ -34,17 +43,32 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr double kPumpPeriodMs = 5.0;
+// The viewer's tick: a frame of the desktop's timer.
+constexpr double kTickMs = 5.0;
+// After a hidden tab comes back, or a long stall, at most this many owed
+// ticks are taken (a second's worth); the rest of the time is let go.
+constexpr int kMaxOwedTicks = 200;
+// The most pixels the canvas gets: 3840 x 2160, which a frame draws at
+// speed; on a larger screen the browser scales the canvas up.
+constexpr double kMaxCanvasPixels = 3840.0 * 2160.0;
 
 // The canvas's size in device pixels: its size on the page times the
-// device's pixel ratio. 0 when the page has no canvas.
-EM_JS(int, WebCanvasDevicePixels, (int bHeight), {
+// device's pixel ratio, scaled down to at most nMaxPixels with its shape
+// kept. 0 when the page has no canvas.
+EM_JS(int, WebCanvasDevicePixels, (int bHeight, double dMaxPixels), {
     var c = Module['canvas'];
     if (!c)
         return 0;
     var rect = c.getBoundingClientRect();
     var ratio = window.devicePixelRatio || 1;
-    return Math.max(0, Math.round((bHeight ? rect.height : rect.width) * ratio));
+    var w = rect.width * ratio;
+    var h = rect.height * ratio;
+    if (w * h > dMaxPixels) {
+        var scale = Math.sqrt(dMaxPixels / (w * h));
+        w = Math.floor(w * scale);
+        h = Math.floor(h * scale);
+    }
+    return Math.max(0, Math.round(bHeight ? h : w));
 });
 
 EM_JS(int, WebCanvasSetUp, (int nWidth, int nHeight, const char* pszTitle, int bCrossHair), {
@@ -70,11 +94,18 @@ EM_JS(void, WebCanvasShow, (int bShow), {
 });
 
 // pRgba: nWidth x nHeight pixels as R, G, B, A bytes. The view is made
-// anew each time, since growing the memory replaces its buffer.
+// anew each time, since growing the memory replaces its buffer. The
+// canvas takes the picture's size first (which clears it, so only when it
+// changed): until then the browser shows the old picture scaled.
 EM_JS(void, WebCanvasPut, (const void* pRgba, int nWidth, int nHeight), {
     var ctx = Module['vexlorContext'];
     if (!ctx)
         return;
+    var c = ctx.canvas;
+    if (c.width != nWidth || c.height != nHeight) {
+        c.width = nWidth;
+        c.height = nHeight;
+    }
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pRgba, nWidth * nHeight * 4);
     ctx.putImageData(new ImageData(bytes, nWidth, nHeight), 0, 0);
 });
@@ -84,9 +115,19 @@ EM_JS(void, WebTellEnded, (int nExitCode), {
         Module['vexlorEnded'](nExitCode);
 });
 
-EM_JS(void, WebAddButton, (unsigned nVirtKey, const char* pszLabel, const char* pszTooltip), {
+EM_JS(void, WebShowHelp, (int bShown), {
+    if (Module['vexlorShowHelp'])
+        Module['vexlorShowHelp'](!!bShown);
+});
+
+EM_JS(void, WebAddButton, (unsigned nVirtKey, const char* pszLabel, const char* pszTooltip, int bFigure), {
     if (Module['vexlorAddButton'])
-        Module['vexlorAddButton'](nVirtKey, UTF8ToString(pszLabel), UTF8ToString(pszTooltip));
+        Module['vexlorAddButton'](nVirtKey, UTF8ToString(pszLabel), UTF8ToString(pszTooltip), !!bFigure);
+});
+
+EM_JS(void, WebAddControl, (const char* pszInput, const char* pszEffect), {
+    if (Module['vexlorAddControl'])
+        Module['vexlorAddControl'](UTF8ToString(pszInput), UTF8ToString(pszEffect));
 });
 
 // The virtual-key code of a key: letters by what they type, as the
@@ -112,8 +153,11 @@ UINT VirtualKeyFromWeb(const char* pszKey, const char* pszCode)
         const char* pszKey;
         UINT nVirtKey;
     };
+    // Escape, F11 and F12 are the page's (full screen and saving): a page
+    // is left by closing it, not by a key.
     static const CNamedKey kNamed[] = {
-        {"Escape", VK_ESCAPE}, {" ", VK_SPACE}, {"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN}, {"Insert", VK_INSERT},
+        {" ", VK_SPACE},       {"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN},
+        {"Insert", VK_INSERT}, {"Home", VK_HOME},  {"F1", VK_F1},
     };
     for (const CNamedKey& named : kNamed)
         if (std::strcmp(pszKey, named.pszKey) == 0)
@@ -142,7 +186,7 @@ public:
         if (pPixels == nullptr)
             return;
         const double dStart = emscripten_get_now();
-        const size_t nCount = static_cast<size_t>(m_screen.Width()) * m_screen.Height();
+        const size_t nCount = static_cast<size_t>(CountPixels(m_screen.Width(), m_screen.Height()));
         m_rgba.resize(nCount);
         // 0x00RRGGBB words to the canvas's R, G, B, A bytes: in memory
         // (little-endian) that is the word 0xFFBBGGRR.
@@ -152,10 +196,17 @@ public:
         }
         WebCanvasPut(m_rgba.data(), m_screen.Width(), m_screen.Height());
         theWebPresentMs += emscripten_get_now() - dStart;
+        // The page draws no text over the canvas; its legend is the help.
+        const bool bHelp = !m_overlay.strHelp.empty();
+        if (bHelp != m_bHelpShown) {
+            m_bHelpShown = bHelp;
+            WebShowHelp(bHelp ? 1 : 0);
+        }
     }
 
 private:
     std::vector<uint32_t> m_rgba;
+    bool m_bHelpShown = false;
 };
 
 class CWebBackend : public CWndBackend
@@ -189,9 +240,9 @@ public:
     {
         switch (nIndex) {
         case SM_CXSCREEN:
-            return WebCanvasDevicePixels(0);
+            return WebCanvasDevicePixels(0, kMaxCanvasPixels);
         case SM_CYSCREEN:
-            return WebCanvasDevicePixels(1);
+            return WebCanvasDevicePixels(1, kMaxCanvasPixels);
         default:
             return 0;
         }
@@ -208,11 +259,14 @@ public:
             return nullptr;
         }
         m_pWindow = new CWebWindow(pOwner, cs);
+        m_nAskedWidth = cs.cx;
+        m_nAskedHeight = cs.cy;
         return m_pWindow;
     }
 
     void DestroyNativeWindow(CNativeWindow* pWindow) override
     {
+        VEXLOR_VERIFY(pWindow->m_pBackend == this, "the page closes only the windows it made");
         CWnd* pOwner = pWindow->m_pOwner;
         m_queue.erase(
             std::remove_if(m_queue.begin(), m_queue.end(), [pOwner](const MSG& msg) { return msg.pWnd == pOwner; }),
@@ -222,7 +276,10 @@ public:
         delete pWindow;
     }
 
-    uint64_t NowMs() override { return static_cast<uint64_t>(emscripten_get_now()); }
+    // The clock the framework's timer runs on: it moves only by whole ticks,
+    // when the loop takes the ticks real time owes, so the timer gives one
+    // tick per browser frame that owes any, and none in between.
+    uint64_t NowMs() override { return m_nClockMs; }
 
     // The page's callbacks have queued the input already; waiting is the
     // page's event loop's business, never ours.
@@ -235,17 +292,37 @@ public:
         return true;
     }
 
-    void StartLoop()
+    void StartLoop(void (*pfnUnshownTick)())
     {
-        if (m_nInterval == 0)
-            m_nInterval = emscripten_set_interval(OnInterval, kPumpPeriodMs, this);
+        m_pfnUnshownTick = pfnUnshownTick;
+        if (s_pLooping != this) {
+            s_pLooping = this;
+            m_dTickedUpToMs = emscripten_get_now();
+            emscripten_request_animation_frame_loop(OnAnimationFrame, this);
+        }
     }
 
     void StopLoop()
     {
-        if (m_nInterval != 0)
-            emscripten_clear_interval(m_nInterval);
-        m_nInterval = 0;
+        if (s_pLooping == this)
+            s_pLooping = nullptr;
+    }
+
+    // A point on the canvas in page pixels, turned into canvas pixels.
+    void PostPointer(UINT nFlags, long nTargetX, long nTargetY)
+    {
+        if (m_pWindow == nullptr)
+            return;
+        double dCssWidth = 0;
+        double dCssHeight = 0;
+        emscripten_get_element_css_size(kCanvas, &dCssWidth, &dCssHeight);
+        const int nWidth = m_pWindow->m_cs.cx;
+        const int nHeight = m_pWindow->m_cs.cy;
+        const double dScaleX = dCssWidth > 0 ? nWidth / dCssWidth : 1.0;
+        const double dScaleY = dCssHeight > 0 ? nHeight / dCssHeight : 1.0;
+        const int x = std::clamp(static_cast<int>(std::floor(nTargetX * dScaleX)), 0, nWidth - 1);
+        const int y = std::clamp(static_cast<int>(std::floor(nTargetY * dScaleY)), 0, nHeight - 1);
+        PostToWindow(WM_MOUSEMOVE, nFlags, PointToLParam(CPoint(x, y)));
     }
 
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam)
@@ -260,37 +337,39 @@ public:
             m_pWindow->m_pOwner->DestroyWindow();
     }
 
-    // Frames shown, and the milliseconds spent making and showing them.
+    // Frames shown, ticks taken (with or without their pictures), and the
+    // milliseconds spent making and showing the frames.
     double m_dFrames = 0;
+    double m_dTicks = 0;
     double m_dFrameMs = 0;
 
 private:
-    // Handles the input waiting and at most one tick, then yields to the
-    // page. A frame that takes longer than the period makes the next tick
-    // due at once: without the yield the loop would never give the page
-    // its turn, and the page would freeze.
-    static void OnInterval(void* pUserData)
+    // One frame of the browser: the canvas's size followed, the input
+    // waiting handled, the ticks owed taken without their pictures but the
+    // last, which is drawn and shown. When the loop ends (the main window
+    // is destroyed, or memory runs out) the frames stop and the page is
+    // told, with the exit status.
+    static EM_BOOL OnAnimationFrame(double, void* pUserData)
     {
+        // A backend that has gone stops its frames; its pointer is compared,
+        // never followed.
+        if (pUserData != s_pLooping)
+            return EM_FALSE;
         auto* pThis = static_cast<CWebBackend*>(pUserData);
         int nExitCode = 0;
         bool bEnded = false;
         try {
-            MSG msg;
-            for (;;) {
-                const double dStart = emscripten_get_now();
-                const EPumpResult result = PumpMessage(&msg);
-                if (result == EPumpResult::Idle)
-                    break;
-                if (result == EPumpResult::Quit) {
-                    nExitCode = static_cast<int>(msg.wParam);
-                    bEnded = true;
-                    break;
+            pThis->FollowCanvasSize();
+            const int nOwed = pThis->TakeOwedTime();
+            bEnded = pThis->PumpUntilIdle(&nExitCode);
+            if (!bEnded && nOwed > 0) {
+                for (int i = 1; i < nOwed && pThis->m_pfnUnshownTick != nullptr; ++i) {
+                    pThis->m_pfnUnshownTick();
+                    pThis->m_dTicks += 1;
                 }
-                if (msg.message == WM_TIMER) {
-                    pThis->m_dFrames += 1;
-                    pThis->m_dFrameMs += emscripten_get_now() - dStart;
-                    break;
-                }
+                // The framework's timer is due now, for the drawn tick.
+                pThis->m_nClockMs += static_cast<uint64_t>(nOwed) * static_cast<uint64_t>(kTickMs);
+                bEnded = pThis->PumpUntilIdle(&nExitCode);
             }
         } catch (const std::bad_alloc&) {
             std::fputs("vexlor: out of memory\n", stderr);
@@ -300,7 +379,64 @@ private:
         if (bEnded) {
             pThis->StopLoop();
             CWebPage::TellEnded(nExitCode);
+            return EM_FALSE;
         }
+        return EM_TRUE;
+    }
+
+    // The whole ticks real time owes since the last ones taken, at most
+    // kMaxOwedTicks; time beyond that bound is let go.
+    int TakeOwedTime()
+    {
+        const double dNow = emscripten_get_now();
+        const double dOwed = std::floor((dNow - m_dTickedUpToMs) / kTickMs);
+        if (dOwed < 1)
+            return 0;
+        if (dOwed > kMaxOwedTicks) {
+            m_dTickedUpToMs = dNow;
+            return kMaxOwedTicks;
+        }
+        m_dTickedUpToMs += dOwed * kTickMs;
+        return static_cast<int>(dOwed);
+    }
+
+    // Handles every message waiting and the tick, if one is due. True when
+    // the loop has ended, with its exit code.
+    bool PumpUntilIdle(int* pExitCode)
+    {
+        MSG msg;
+        for (;;) {
+            const double dStart = emscripten_get_now();
+            const EPumpResult result = PumpMessage(&msg);
+            if (result == EPumpResult::Idle)
+                return false;
+            if (result == EPumpResult::Quit) {
+                *pExitCode = static_cast<int>(msg.wParam);
+                return true;
+            }
+            if (msg.message == WM_TIMER) {
+                m_dFrames += 1;
+                m_dTicks += 1;
+                m_dFrameMs += emscripten_get_now() - dStart;
+            }
+        }
+    }
+
+    // As a desktop window follows its frame: a new size of the canvas on
+    // the page (the window resized, a phone turned, full screen entered or
+    // left, another pixel ratio) comes to the window as WM_SIZE, once.
+    void FollowCanvasSize()
+    {
+        if (m_pWindow == nullptr)
+            return;
+        const int cx = WebCanvasDevicePixels(0, kMaxCanvasPixels);
+        const int cy = WebCanvasDevicePixels(1, kMaxCanvasPixels);
+        if (cx < 1 || cy < 1 || (cx == m_nAskedWidth && cy == m_nAskedHeight))
+            return;
+        m_nAskedWidth = cx;
+        m_nAskedHeight = cy;
+        if (cx != m_pWindow->m_cs.cx || cy != m_pWindow->m_cs.cy)
+            PostToWindow(WM_SIZE, 0, PointToLParam(CPoint(cx, cy)));
     }
 
     static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* pEvent, void* pUserData)
@@ -367,26 +503,14 @@ private:
         return EM_TRUE;
     }
 
-    // A point on the canvas in page pixels, turned into canvas pixels.
-    void PostPointer(UINT nFlags, long nTargetX, long nTargetY)
-    {
-        if (m_pWindow == nullptr)
-            return;
-        double dCssWidth = 0;
-        double dCssHeight = 0;
-        emscripten_get_element_css_size(kCanvas, &dCssWidth, &dCssHeight);
-        const int nWidth = m_pWindow->m_cs.cx;
-        const int nHeight = m_pWindow->m_cs.cy;
-        const double dScaleX = dCssWidth > 0 ? nWidth / dCssWidth : 1.0;
-        const double dScaleY = dCssHeight > 0 ? nHeight / dCssHeight : 1.0;
-        const int x = std::clamp(static_cast<int>(std::floor(nTargetX * dScaleX)), 0, nWidth - 1);
-        const int y = std::clamp(static_cast<int>(std::floor(nTargetY * dScaleY)), 0, nHeight - 1);
-        PostToWindow(WM_MOUSEMOVE, nFlags, PointToLParam(CPoint(x, y)));
-    }
-
     CWebWindow* m_pWindow = nullptr;
     std::deque<MSG> m_queue;
-    long m_nInterval = 0;
+    static inline CWebBackend* s_pLooping = nullptr; // the backend whose frames run
+    void (*m_pfnUnshownTick)() = nullptr;
+    uint64_t m_nClockMs = 0;
+    double m_dTickedUpToMs = 0;
+    int m_nAskedWidth = 0; // the size last asked of the window
+    int m_nAskedHeight = 0;
     int m_nPointerTouch = -1;
 };
 
@@ -409,20 +533,26 @@ CWebPage::~CWebPage()
     RemoveWndBackend(m_pBackend.get());
 }
 
-void CWebPage::ShowKeyButtons(const std::vector<CWebKeyButton>& buttons)
+void CWebPage::ShowKeyButtons(const std::vector<CWebKeyButton>& buttons, bool bFigures)
 {
     for (const CWebKeyButton& button : buttons)
-        WebAddButton(button.m_nVirtKey, button.m_strLabel.c_str(), button.m_strTooltip.c_str());
+        WebAddButton(button.m_nVirtKey, button.m_strLabel.c_str(), button.m_strTooltip.c_str(), bFigures ? 1 : 0);
 }
 
-void CWebPage::StartWinApp()
+void CWebPage::ShowControls(const std::vector<CWebControlRow>& rows)
+{
+    for (const CWebControlRow& row : rows)
+        WebAddControl(row.m_strInput.c_str(), row.m_strEffect.c_str());
+}
+
+void CWebPage::StartWinApp(void (*pfnUnshownTick)())
 {
     CWinApp* pApp = CWinApp::GetApp();
     if (pApp == nullptr || !pApp->InitInstance()) {
         TellEnded(1);
         return;
     }
-    static_cast<CWebBackend*>(m_pBackend.get())->StartLoop();
+    static_cast<CWebBackend*>(m_pBackend.get())->StartLoop(pfnUnshownTick);
 }
 
 void CWebPage::TellEnded(int nExitCode)
@@ -430,16 +560,30 @@ void CWebPage::TellEnded(int nExitCode)
     WebTellEnded(nExitCode);
 }
 
-// What the page itself calls: its buttons press keys, and the measurements
-// read how many frames were shown, how long they took in all (each from the
-// tick to the picture on the canvas) and how much of that was putting them
-// on the canvas.
+// What the page itself calls: its buttons press keys, and the tests and
+// measurements read how many ticks were taken and frames shown, how long
+// the frames took in all (each from the tick to the picture on the canvas)
+// and how much of that was putting them on the canvas.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void vexlor_press_key(unsigned nVirtKey)
 {
     if (theWebBackend != nullptr)
         theWebBackend->PostToWindow(WM_KEYDOWN, nVirtKey, KeyToLParam(1, 0));
+}
+
+// The pointer, with no button, at (x, y) of the canvas in page pixels: the
+// page puts it back where it rested before it went for the page's own
+// buttons, so that reaching them steers nothing.
+EMSCRIPTEN_KEEPALIVE void vexlor_pointer_at(double x, double y)
+{
+    if (theWebBackend != nullptr)
+        theWebBackend->PostPointer(0, static_cast<long>(x), static_cast<long>(y));
+}
+
+EMSCRIPTEN_KEEPALIVE double vexlor_ticks_taken()
+{
+    return theWebBackend != nullptr ? theWebBackend->m_dTicks : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double vexlor_frames_shown()

@@ -1,5 +1,7 @@
 #include "platform/wnd.h"
 
+#include "base/verify.h"
+#include "platform/pixel_count.h"
 #include "platform/wnd_backend.h"
 
 #include <algorithm>
@@ -328,6 +330,7 @@ bool CWnd::AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClas
 {
     const int nWidth = cs.cx;
     const int nHeight = cs.cy;
+    VEXLOR_VERIFY(pNative->m_pOwner == this, "a backend must make a native window for the window that asked for it");
     pNative->m_pBackend = theBackend;
     // Checked only now, so that a desktop that cannot be reached (and so
     // reported a screen of size 0) is what the caller hears about.
@@ -343,6 +346,11 @@ bool CWnd::AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClas
     pNative->m_hIcon = pClass->hIcon;
     try {
         pNative->m_screen.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+        // The title and the overlay's lines keep their room for the
+        // window's life: changing them later takes no memory.
+        pNative->m_strText.reserve(kOverlayLineRoom);
+        pNative->m_overlay.strNote.reserve(kOverlayLineRoom);
+        pNative->m_overlay.strStatus.reserve(kOverlayLineRoom);
     } catch (...) {
         pNative->m_pBackend->DestroyNativeWindow(pNative);
         throw;
@@ -352,7 +360,7 @@ bool CWnd::AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClas
         pClass->hbrBackground != 0 ? GetSysColor(static_cast<int>(pClass->hbrBackground) - 1) : RGB(0, 0, 0));
     uint32_t* pPixels = pNative->m_screen.Pixels();
     if (pPixels != nullptr)
-        std::fill(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight, nBackground);
+        std::fill(pPixels, pPixels + CountPixels(nWidth, nHeight), nBackground);
 
     try {
         theLiveWindows.push_back(this);
@@ -387,6 +395,8 @@ bool CWnd::DestroyWindow()
     KillTimersOf(this);
     theLiveWindows.erase(std::remove(theLiveWindows.begin(), theLiveWindows.end(), this), theLiveWindows.end());
     CNativeWindow* pNative = m_hWnd;
+    VEXLOR_VERIFY(pNative->m_pOwner == this && pNative->m_pBackend != nullptr,
+                  "a window must own its native window, made by a backend");
     m_hWnd = nullptr;
     m_bDrawn = false;
     // Its own backend, not the one that runs now: the window is that
@@ -508,13 +518,50 @@ void CWnd::SetHelpOverlay(const std::string& strHelp)
 
 void CWnd::ShowNote(const std::string& strNote, bool bError, UINT nMs)
 {
+    ShowNote(strNote.c_str(), bError, nMs);
+}
+
+namespace {
+
+// Sets a line of text in the room the window made for it (a longer one
+// takes more).
+void SetLine(std::string& strLine, const char* pszText)
+{
+    strLine.assign(pszText);
+}
+
+} // namespace
+
+void CWnd::ShowNote(const char* pszNote, bool bError, UINT nMs)
+{
     if (m_hWnd == nullptr)
         return;
     CWndOverlay& overlay = m_hWnd->m_overlay;
-    overlay.strNote = strNote;
+    SetLine(overlay.strNote, pszNote);
     overlay.bNoteError = bError;
     overlay.nNoteEndMs = m_hWnd->m_pBackend->NowMs() + nMs;
     m_bDrawn = true;
+}
+
+void CWnd::SetStatusOverlay(const char* pszStatus)
+{
+    if (m_hWnd == nullptr || m_hWnd->m_overlay.strStatus == pszStatus)
+        return;
+    SetLine(m_hWnd->m_overlay.strStatus, pszStatus);
+    m_bDrawn = true;
+}
+
+void CWnd::SetWindowText(const char* pszText)
+{
+    if (m_hWnd == nullptr || m_hWnd->m_strText == pszText)
+        return;
+    SetLine(m_hWnd->m_strText, pszText);
+    m_hWnd->TextChanged();
+}
+
+std::string CWnd::GetWindowText() const
+{
+    return m_hWnd == nullptr ? std::string() : m_hWnd->m_strText;
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)

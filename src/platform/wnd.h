@@ -35,6 +35,8 @@ constexpr UINT MK_SHIFT = 0x0004;
 
 // Virtual-key codes. Digits are '0'..'9' (48..57), letters 'A'..'Z' (65..90)
 // whatever Shift or Caps Lock say.
+constexpr UINT VK_BACK = 8; // Backspace
+constexpr UINT VK_TAB = 9;
 constexpr UINT VK_ESCAPE = 27;
 constexpr UINT VK_SPACE = 32;
 constexpr UINT VK_PRIOR = 33; // Page Up
@@ -161,6 +163,18 @@ public:
     // reaches the screen when the handler that set it returns.
     void SetHelpOverlay(const std::string& strHelp);
     void ShowNote(const std::string& strNote, bool bError, UINT nMs);
+    void ShowNote(const char* pszNote, bool bError, UINT nMs);
+    // The status, lines at the top-left, shown while it is not empty.
+    void SetStatusOverlay(const char* pszStatus);
+
+    // The window text, which a framed window shows as its title.
+    void SetWindowText(const char* pszText);
+    std::string GetWindowText() const;
+    // The note, the status line and the title keep room for lines of
+    // kOverlayLineRoom bytes from the window's creation, so that a frame
+    // that changes them, as a frame that names a new figure does, takes no
+    // memory.
+    static constexpr size_t kOverlayLineRoom = 320;
 
     // Hands the message to WindowProc now; returns its result (0 when there
     // is no window).

@@ -44,17 +44,19 @@ class CWndBackend;
 
 // What a backend shows over a window's pixels without changing them, as a
 // desktop program shows a panel over its picture: the help, while it is not
-// empty (lines; a tab parts a line's two columns), and a note of one line
-// until the time nNoteEndMs of the backend's clock.
+// empty (lines; a tab parts a line's two columns), the status (lines at the
+// top-left) while it is not empty, and a note of one line until the time nNoteEndMs
+// of the backend's clock.
 struct CWndOverlay
 {
     std::string strHelp;
+    std::string strStatus;
     std::string strNote;
     bool bNoteError = false;
     uint64_t nNoteEndMs = 0;
 
     bool NoteShown(uint64_t nNowMs) const { return !strNote.empty() && nNowMs < nNoteEndMs; }
-    bool Shows(uint64_t nNowMs) const { return !strHelp.empty() || NoteShown(nNowMs); }
+    bool Shows(uint64_t nNowMs) const { return !strHelp.empty() || !strStatus.empty() || NoteShown(nNowMs); }
 };
 
 // A window as the backend made it. The framework owns the pixels; the
@@ -72,6 +74,8 @@ public:
     virtual void Present() = 0;
     // See CWnd::SetFullScreen. The backend brings the new size as WM_SIZE.
     virtual bool SetFullScreen(bool /*bFullScreen*/, int /*cxWindowed*/, int /*cyWindowed*/) { return false; }
+    // m_strText changed: backends whose windows have a title show it.
+    virtual void TextChanged() {}
 
     CWnd* m_pOwner;
     CWndBackend* m_pBackend = nullptr; // the one that made it, set by the framework

@@ -43,7 +43,23 @@ public:
     void ResetOrientation();
     // Combines the step into the orientation: one frame's turn.
     void Accumulate();
+    // Brings the orientation back to the nearest rotation once rounding has
+    // carried it farther than kRotationDriftBound from one; below the bound
+    // it is left as it is, bit for bit. Returns whether it was mended. The
+    // viewer runs it after every frame's turn.
+    bool KeepRotation();
 };
+
+// How far the orientation may stray from a rotation, as max |O Oᵀ - I| over
+// its 4x4 block, before KeepRotation mends it. Every float step adds a
+// rounding error of about 1e-7, so the bound is reached only after
+// thousands of frames of fast turning (and never in a short run whose
+// pictures must stay exact), while the figure's distortion stays far below
+// a pixel: a screen saver left overnight keeps its shape.
+constexpr double kRotationDriftBound = 1e-5;
+
+// max |M Mᵀ - I| over the 4x4 block of rows and columns 0-3, in double.
+double RotationDrift(const CMatrix5& m);
 
 extern CCamera theCamera;
 

@@ -1,14 +1,22 @@
-#include "figures/figure_list.h"
+#include "render/figure_list.h"
 
-#include <cassert>
-
-#include "figures/figure_table.h"
+#include "base/verify.h"
 #include "figures/mesh.h"
 #include "platform/gdi.h"
 #include "render/pens.h"
 
+namespace {
+
+// The catalogue that lives now, or null: the owner of the pen table.
+const CFigureList* theLiveCatalogue = nullptr;
+
+} // namespace
+
 CFigureList::CFigureList() : m_apFigures{}, m_nCurrent(0)
 {
+    VEXLOR_VERIFY(theLiveCatalogue == nullptr,
+                  "only one figure catalogue may live at a time: the pen table is shared, so delete the first before "
+                  "making another");
     try {
         for (int i = 0; i < kSlots; ++i)
             m_apFigures[i] = kFigureTable[i].m_pfnBuild();
@@ -17,12 +25,19 @@ CFigureList::CFigureList() : m_apFigures{}, m_nCurrent(0)
         throw;
     }
     BuildPens(thePenWidth);
+    theLiveCatalogue = this;
 }
 
 CFigureList::~CFigureList()
 {
     DestroyFigures();
     DestroyPens();
+    theLiveCatalogue = nullptr;
+}
+
+bool CFigureList::Exists()
+{
+    return theLiveCatalogue != nullptr;
 }
 
 void CFigureList::DestroyFigures()
@@ -35,7 +50,7 @@ void CFigureList::DestroyFigures()
 
 void CFigureList::DrawCurrent(CDC& dc)
 {
-    assert(m_nCurrent >= 0 && m_nCurrent < kSlots && "the current slot must name one of the twelve figures");
+    VEXLOR_VERIFY(m_nCurrent >= 0 && m_nCurrent < kSlots, "the current slot must name one of the twelve figures");
     CGdiObject* pPen = dc.GetCurrentObject(OBJ_PEN);
     m_apFigures[m_nCurrent]->Render(dc);
     dc.SelectObject(pPen);

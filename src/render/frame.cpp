@@ -1,11 +1,10 @@
 #include "render/frame.h"
 
-#include <cassert>
-
-#include "figures/figure_list.h"
+#include "base/verify.h"
 #include "figures/mesh.h"
 #include "platform/gdi.h"
 #include "render/band_pool.h"
+#include "render/figure_list.h"
 #include "render/frame_bands.h"
 #include "render/pens.h"
 
@@ -13,8 +12,8 @@ void DrawFrame(CDC* pWindowDC, CBitmap& bitmap, const CRect& rcClient, CFigureLi
 {
     CFigure* pFigure = nullptr;
     if (pFigures) {
-        assert(pFigures->m_nCurrent >= 0 && pFigures->m_nCurrent < CFigureList::kSlots &&
-               "the current slot must name one of the twelve figures");
+        VEXLOR_VERIFY(pFigures->m_nCurrent >= 0 && pFigures->m_nCurrent < CFigureList::kSlots,
+                      "the current slot must name one of the twelve figures");
         pFigure = pFigures->m_apFigures[pFigures->m_nCurrent];
     }
     DrawFigureFrame(pWindowDC, bitmap, rcClient, pFigure);

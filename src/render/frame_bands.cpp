@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/verify.h"
 #include "figures/mesh.h"
 #include "platform/gdi.h"
 #include "render/band_pool.h"
@@ -52,6 +53,8 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
     // Rows split as evenly as whole rows allow; the product fits 64 bits.
     const int nTop = static_cast<int>(static_cast<long long>(job.m_nHeight) * nBand / nBands);
     const int nBottom = static_cast<int>(static_cast<long long>(job.m_nHeight) * (nBand + 1) / nBands);
+    VEXLOR_VERIFY(0 <= nTop && nTop < nBottom && nBottom <= job.m_nHeight,
+                  "every band must hold at least one row of the frame and no row outside it");
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     dc.SelectObject(job.m_pBitmap);

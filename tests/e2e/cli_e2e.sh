@@ -3,9 +3,10 @@
 # --help and --version answer without a window, a bad argument is refused
 # with status 2 before any window, --window=800x600 opens an 800x600 window,
 # F11 switches it to the screen's size and back, --figure=5 starts on the
-# 600-cell, and --window-id (or --root with XSCREENSAVER_WINDOW) draws into
-# a window another program made, following its size. Every picture is
-# compared with what vexlor-snap draws for the same size, to the pixel.
+# 600-cell, --turn turns the figure from the start, and --window-id (or
+# --root with XSCREENSAVER_WINDOW) draws into a window another program
+# made, following its size, and turns there by itself. Every still picture
+# is compared with what vexlor-snap draws for the same size, to the pixel.
 #   usage: cli_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE VEXLOR_BARE_WINDOW
 # Needs Xvfb, xdotool and xwd (./test.sh installs them).
 set -u
@@ -96,7 +97,7 @@ start_viewer() {
   viewer_pid=$!
 }
 viewer_window() {
-  window=$(xdotool search --onlyvisible --name '^Vexlor$' 2>/dev/null | head -1)
+  window=$(xdotool search --onlyvisible --name '^Vexlor( |$)' 2>/dev/null | head -1)
   [ -n "$window" ] || { kill -0 "$viewer_pid" 2>/dev/null || die "vexlor ended: $(cat "$tmp/viewer.err")"; return 1; }
 }
 quit_viewer() {
@@ -140,18 +141,33 @@ until_true 30 same_as "$tmp/screen-5.png" || die "--figure=5 differs from vexlor
 echo "ok: --figure=5 starts on the 600-cell"
 quit_viewer
 
+# ---- --turn: the figure turns from the start, though the pointer rests
+# at the centre, where it would ask for no turning. ----
+start_viewer --turn=0.01,0.005
+until_true 60 viewer_window || die "no window named Vexlor appeared: $(cat "$tmp/viewer.err")"
+screen_turning() {
+  xwd -root -silent >"$tmp/turn-a.xwd" && sleep 0.3 && xwd -root -silent >"$tmp/turn-b.xwd" || return 1
+  local facts; facts=$("$probe" diff "$tmp/turn-a.xwd" "$tmp/turn-b.xwd") && eval "$facts" && [ "$differ" -gt 0 ]
+}
+sleep 1
+until_true 30 screen_turning || die "--turn=0.01,0.005: the figure does not turn"
+echo "ok: --turn turns the figure from the start"
+quit_viewer
+
 # ---- A window another program made: --window-id, then --root. ----
 "$bare_window" 640 480 "bare window" >"$tmp/bare.id" 2>"$tmp/bare.err" &
 bare_pid=$!
 bare_ready() { [ -s "$tmp/bare.id" ]; }
 until_true 30 bare_ready || die "the bare window did not appear: $(cat "$tmp/bare.err")"
 bare_id=$(head -1 "$tmp/bare.id")
+# A screen saver's figure turns and tours by itself; --turn=0,0 --tour=0
+# hold it still, so that its pictures can be compared with vexlor-snap's.
 for mode in window-id root; do
   xdotool windowsize "$bare_id" 640 480
   if [ "$mode" = window-id ]; then
-    start_viewer --window-id="$bare_id"
+    start_viewer --window-id="$bare_id" --turn=0,0 --tour=0
   else
-    XSCREENSAVER_WINDOW=$(printf '0x%x' "$bare_id") start_viewer --root
+    XSCREENSAVER_WINDOW=$(printf '0x%x' "$bare_id") start_viewer --root --turn=0,0 --tour=0
   fi
   until_true 60 same_as "$tmp/640x480.png" "$bare_id" ||
     die "--$mode: the other program's window differs from vexlor-snap's in $differ pixels: $(cat "$tmp/viewer.err")"
@@ -161,6 +177,21 @@ for mode in window-id root; do
   stop_process "$viewer_pid"; viewer_pid=""
   echo "ok: --$mode draws into another program's window and follows its size"
 done
+
+# Left to itself, a screen saver's figure turns: with no pointer over the
+# window, two pictures in a row differ.
+xdotool windowsize "$bare_id" 640 480
+XSCREENSAVER_WINDOW=$(printf '0x%x' "$bare_id") start_viewer --root
+window_stats() { xwd -id "$1" -silent >"$2" 2>/dev/null && local facts && facts=$("$probe" stats "$2") && eval "$facts"; }
+turning() {
+  window_stats "$bare_id" "$tmp/turn-a.xwd" && [ "$centre_lit" -gt 0 ] || return 1
+  sleep 0.3
+  window_stats "$bare_id" "$tmp/turn-b.xwd" && [ "$centre_lit" -gt 0 ] || return 1
+  local facts; facts=$("$probe" diff "$tmp/turn-a.xwd" "$tmp/turn-b.xwd") && eval "$facts" && [ "$differ" -gt 0 ]
+}
+until_true 60 turning || die "--root: the screen saver's figure does not turn by itself: $(cat "$tmp/viewer.err")"
+stop_process "$viewer_pid"; viewer_pid=""
+echo "ok: --root turns the figure by itself"
 
 # An id that names no window: a clear refusal.
 "$vexlor" --window-id=0x3039 >"$tmp/out" 2>"$tmp/err"; status=$?

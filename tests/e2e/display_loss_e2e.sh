@@ -88,7 +88,7 @@ start_viewer() {
   viewer_pid=$!
   window=""
   for ((i = 0; i < 300; i++)); do
-    window=$(xdotool search --name '^Vexlor$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --name '^Vexlor( |$)' 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     kill -0 "$viewer_pid" 2>/dev/null || break
     sleep 0.1

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real viewer on a real (virtual) X display: it covers the screen with
 # the 16-cell on black, turns when the pointer moves, shows another figure
-# on key 5, comes back to the starting picture on Space, quits with status 0
-# on Escape, and without any display refuses to start with a clear message.
+# on key 5 and names it in the title, shows the status line on I, hints how
+# to get back from an empty picture and does on Backspace, comes back to the
+# starting picture on Space, quits with status 0 on Escape, and without any
+# display refuses to start with a clear message.
 # Its first picture is the one vexlor-snap draws, to the pixel.
 #   usage: viewer_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE
 # Needs Xvfb, xdotool and xwd (./test.sh installs them). Waits are loops
@@ -43,7 +45,7 @@ echo "ok: Xvfb on $DISPLAY"
 # The pointer rests at the centre, where it asks for no turning at all.
 xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) || die "xdotool cannot move the pointer"
 
-window_shown() { xdotool search --onlyvisible --name '^Vexlor$' >"$tmp/window" 2>/dev/null; }
+window_shown() { xdotool search --onlyvisible --name '^Vexlor( |$)' >"$tmp/window" 2>/dev/null; }
 # viewer_settled: the window is shown (viewer_exited=0) or the viewer ended
 # without one (viewer_exited=1).
 viewer_settled() {
@@ -124,6 +126,33 @@ xdotool key 5
 many_lit() { shoot && [ "$lit" -gt $((start_lit * 2)) ]; }
 until_true 30 many_lit || die "key 5 did not show the 600-cell ($lit lit pixels against $start_lit)"
 echo "ok: key 5 shows another figure ($lit lit pixels against $start_lit)"
+
+# ---- The title names the figure, and a note names it for a moment. ----
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Vexlor — 600-cell" ] || die "the window's title is '$title', expected 'Vexlor — 600-cell'"
+sleep 2.5
+until_true 30 settled || die "the picture did not settle after the 600-cell's name went"
+five="$tmp/five.xwd"; cp "$shot" "$five"
+echo "ok: the title is '$title'"
+
+# ---- I shows the status line over the picture; I again takes it away. ----
+same_as() { shoot && diff_facts=$("$probe" diff "$1" "$shot") && eval "$diff_facts" && [ "$differ" -eq 0 ]; }
+xdotool key i
+until_true 30 changed_from "$five" || die "I showed no status line"
+xdotool key i
+until_true 30 same_as "$five" || die "the status line stayed after I again ($differ pixels differ)"
+echo "ok: I shows and hides the status line"
+
+# ---- A left-button drag to the top-left corner leaves nothing to see; after
+# two seconds a note says so, and Backspace brings the figure back. ----
+xdotool mousedown 1 mousemove 0 0 mouseup 1
+empty() { shoot && [ "$lit" -eq 0 ]; }
+until_true 30 empty || die "a drag to the top-left corner left $lit pixels lit"
+hint() { shoot && [ "$lit" -gt 0 ] && [ "$centre_lit" -eq 0 ]; }
+until_true 30 hint || die "no hint came over the empty picture"
+xdotool key BackSpace
+until_true 30 same_as "$five" || die "Backspace did not bring back the picture ($differ pixels differ)"
+echo "ok: an empty picture shows a hint, and Backspace brings the figure back"
 
 # ---- Escape: the program ends with status 0 within 2 seconds. ----
 xdotool key Escape

@@ -4,7 +4,8 @@
 # picture on the screen as a PNG in XDG_PICTURES_DIR, equal to the screen's
 # pixels, and prints its path; the start hint and the note go by themselves
 # and leave the picture as it was; F1 shows the help over the picture and
-# hides it again; P holds a turning figure still.
+# hides it again; P holds a turning figure still; F12 just before Escape
+# still writes its picture and prints the path before the viewer ends.
 #   usage: viewer_view_e2e.sh VEXLOR VEXLOR_IMAGE_PROBE
 # Needs Xvfb, xdotool and xwd (./test.sh installs them).
 set -u
@@ -40,7 +41,7 @@ xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) || die "xdotool cannot mov
 mkdir "$tmp/pictures"
 XDG_PICTURES_DIR="$tmp/pictures" "$vexlor" >"$tmp/viewer.out" 2>"$tmp/viewer.err" &
 viewer_pid=$!
-window_shown() { xdotool search --onlyvisible --name '^Vexlor$' >/dev/null 2>&1; }
+window_shown() { xdotool search --onlyvisible --name '^Vexlor( |$)' >/dev/null 2>&1; }
 until_true 60 window_shown || die "no window named Vexlor appeared: $(cat "$tmp/viewer.err")"
 
 # ---- The start hint shows, then goes by itself. ----
@@ -102,9 +103,16 @@ xdotool key p
 until_true 10 changed_from "$held" || die "P again did not turn the figure on"
 echo "ok: P pauses and resumes the turning"
 
-xdotool key Escape
+# ---- Escape right after F12: the picture is still written, its path printed. ----
+xdotool key F12 Escape
 gone() { ! kill -0 "$viewer_pid" 2>/dev/null; }
 until_true 5 gone || die "vexlor still runs after Escape"
 wait "$viewer_pid"; status=$?; viewer_pid=""
 [ "$status" -eq 0 ] || die "vexlor exited $status: $(cat "$tmp/viewer.err")"
+[ "$(wc -l <"$tmp/viewer.out")" -eq 2 ] || die "F12 just before Escape printed no path: $(cat "$tmp/viewer.out")"
+last=$(tail -1 "$tmp/viewer.out")
+facts=$("$probe" stats "$last") && eval "$facts" || die "F12 just before Escape left no readable picture at $last"
+[ "$width" -eq "$screen_w" ] && [ "$height" -eq "$screen_h" ] ||
+  die "F12 just before Escape wrote a ${width}x${height} picture"
+echo "ok: F12 just before Escape saved $last"
 echo "viewer_view_e2e: all checks passed"

@@ -1,11 +1,13 @@
 // vexlor_image_probe: reads a picture (PNG, or an X window dump from xwd)
 // and prints the few facts the script tests check, as shell assignments:
 //
-//   vexlor_image_probe stats FILE   width= height= lit= corners_lit= centre_lit=
+//   vexlor_image_probe stats FILE   width= height= lit= corners_lit= centre_lit= bright=
 //   vexlor_image_probe diff A B     differ=  (pixels that differ; same size only)
 //
 // "lit" counts pixels that are not black; the corners are the four 8 x 8
-// squares at the corners; the centre is the middle third in both directions.
+// squares at the corners; the centre is the middle third in both directions;
+// "bright" counts pixels whose three channels are all 0xC0 or more, such
+// as the white of a line that has not faded into its surroundings.
 // Exit status 0, or 1 with a message when a file cannot be read.
 
 #include <png.h>
@@ -141,6 +143,14 @@ long CountLit(const CImage& image, int x0, int y0, int x1, int y1)
     return n;
 }
 
+long CountBright(const CImage& image)
+{
+    long n = 0;
+    for (uint32_t nPixel : image.m_pixels)
+        n += (nPixel >> 16 & 0xFF) >= 0xC0 && (nPixel >> 8 & 0xFF) >= 0xC0 && (nPixel & 0xFF) >= 0xC0;
+    return n;
+}
+
 int Stats(const std::string& strPath)
 {
     CImage image;
@@ -150,8 +160,9 @@ int Stats(const std::string& strPath)
     const int c = std::min(8, std::min(w, h) / 2);
     const long nCorners = CountLit(image, 0, 0, c, c) + CountLit(image, w - c, 0, w, c) +
                           CountLit(image, 0, h - c, c, h) + CountLit(image, w - c, h - c, w, h);
-    std::printf("width=%d height=%d lit=%ld corners_lit=%ld centre_lit=%ld\n", w, h, CountLit(image, 0, 0, w, h),
-                nCorners, CountLit(image, w / 3, h / 3, w - w / 3, h - h / 3));
+    std::printf("width=%d height=%d lit=%ld corners_lit=%ld centre_lit=%ld bright=%ld\n", w, h,
+                CountLit(image, 0, 0, w, h), nCorners, CountLit(image, w / 3, h / 3, w - w / 3, h - h / 3),
+                CountBright(image));
     return 0;
 }
 

@@ -2,7 +2,8 @@
 # What `cmake --install` puts on a desktop: both programs, their manual
 # pages saying what their --help says, the menu entry (valid, without even a
 # hint) and the menu icons in every hicolor size, each a square of its size
-# with the figure lit in the middle.
+# with the figure lit in the middle, the small ones in lines still white
+# (not faded to grey), and the scalable one.
 #   usage: install_test.sh BUILD_DIR VEXLOR_IMAGE_PROBE
 set -u
 build=$1
@@ -39,6 +40,23 @@ for program in vexlor vexlor-snap; do
 done
 echo "ok: vexlor(1) and vexlor-snap(1) tell every option of --help and the version"
 
+# The sections a reader looks for, and vexlor-snap's options and steps each
+# one paragraph under its own name (a description cut in two reads as two).
+for program in vexlor vexlor-snap; do
+  grep -qx "SYNOPSIS" "$tmp/$program.man" || fail "$program(1) has no SYNOPSIS"
+  grep -qE "^ $program \\[OPTION\\]\.\.\." "$tmp/$program.man" || fail "$program(1) has no usage in its SYNOPSIS"
+done
+for line in "ENVIRONMENT" "FILES" " XSCREENSAVER_WINDOW" " XDG_PICTURES_DIR"; do
+  grep -qxF -- "$line" "$tmp/vexlor.man" || fail "vexlor(1) lacks the line '$line'"
+done
+grep -qF "in XDG_PICTURES_DIR, else in ~/Pictures (made if missing)" "$tmp/vexlor.man" || fail "vexlor(1) does not tell where pictures go"
+for tag in " --size=WxH" " --list-figures" " key:KEY[*N]" " key:1 to key:9, key:0, key:E, key:R" " key:Home" " key:P pause or resume the turning"; do
+  grep -qxF -- "$tag" "$tmp/vexlor-snap.man" || fail "vexlor-snap(1) has no paragraph named '$tag'"
+done
+grep -qxF -- " print every figure, one a line: the twelve in slot order as KEY<tab>FILE-NAME<tab>NAME, then the uniform family by group as -<tab>FILE-NAME<tab>NAME<tab>DIAGRAM<tab>GROUP, and exit" "$tmp/vexlor-snap.man" ||
+  fail "vexlor-snap(1) splits the paragraph of --list-figures"
+echo "ok: SYNOPSIS in both pages, ENVIRONMENT and FILES in vexlor(1), vexlor-snap(1) in whole paragraphs"
+
 for size in 16 22 24 32 48 64 128 256; do
   icon=$p/share/icons/hicolor/${size}x$size/apps/vexlor.png
   [ -s "$icon" ] || fail "no ${size}x$size icon"
@@ -46,6 +64,18 @@ for size in 16 22 24 32 48 64 128 256; do
   eval "$facts"
   [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || fail "the ${size}x$size icon is ${width}x$height"
   [ "$centre_lit" -gt 0 ] || fail "the ${size}x$size icon shows nothing in the middle"
+  if [ "$size" -le 24 ]; then
+    [ "$bright" -ge $((2 * size)) ] ||
+      fail "the ${size}x$size icon has $bright bright pixels, fewer than $((2 * size)): its lines fade to grey"
+  fi
 done
-echo "ok: menu icons in 8 hicolor sizes, 16 to 256"
+echo "ok: menu icons in 8 hicolor sizes, 16 to 256, those to 24 in white lines"
+
+svg=$p/share/icons/hicolor/scalable/apps/vexlor.svg
+[ -s "$svg" ] || fail "no scalable icon"
+head -c 200 "$svg" | grep -q '^<?xml' || fail "$svg does not start as XML"
+grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" || fail "$svg has no svg element"
+grep -q 'viewBox="0 0 256 256"' "$svg" || fail "$svg has no square viewBox"
+grep -q '</svg>' "$svg" || fail "$svg is cut short"
+echo "ok: the scalable icon beside them"
 echo "install_test: all checks passed"

@@ -35,7 +35,7 @@ expect() {
 
 # Help.
 "$snap" --help >"$tmp/out" 2>&1 || fail "--help: status $?"
-grep -q "^usage: vexlor-snap" "$tmp/out" || fail "--help prints no usage"
+grep -q "^Usage: vexlor-snap" "$tmp/out" || fail "--help prints no usage"
 for word in key: move: frames: figure: snap: icon: --size --frames --list-figures --describe --version "Exit status"; do
   grep -qF -- "$word" "$tmp/out" || fail "--help does not explain $word"
 done
@@ -59,7 +59,7 @@ if [ -w /dev/full ]; then
   "$snap" --list-figures >/dev/full 2>"$tmp/err"
   status=$?
   [ "$status" -eq 1 ] || fail "--list-figures into a full device: status $status, expected 1"
-  grep -qF "cannot write the list of figures" "$tmp/err" || fail "--list-figures into a full device: stderr '$(cat "$tmp/err")'"
+  grep -qxF "vexlor-snap: cannot write to standard output: No space left on device" "$tmp/err" || fail "--list-figures into a full device: stderr '$(cat "$tmp/err")'"
 fi
 
 # Bad arguments: status 2, a message naming the fault, nothing written.
@@ -142,6 +142,18 @@ for sig in TERM INT KILL; do
     rm -f "$tmp"/.old.png.*
   done
 done
+# The hidden file a killed run leaves (.NAME.PID-SERIAL.tmp) goes with the
+# next run that writes into the folder, once its process is gone; the
+# hidden file of a process that still runs (this shell) stays.
+sh -c 'exit 0' &
+gone=$!
+wait "$gone"
+: >"$tmp/.old.png.$gone-0000002a.tmp"
+: >"$tmp/.old.png.$$-0000002a.tmp"
+"$snap" --size 64x48 snap:"$tmp/next.png" 2>"$tmp/err" || fail "a run beside hidden files: $(cat "$tmp/err")"
+[ ! -e "$tmp/.old.png.$gone-0000002a.tmp" ] || fail "the next run left a killed run's hidden file"
+[ -e "$tmp/.old.png.$$-0000002a.tmp" ] || fail "the next run removed the hidden file of a process that runs"
+rm -f "$tmp"/.old.png.* "$tmp/next.png"
 # - is standard output, a pipe works as a stream, a terminal is refused.
 "$snap" --size 64x48 snap:- | cat >"$tmp/stdout.png"
 stats "$tmp/stdout.png"

@@ -30,7 +30,7 @@ grep -qx "name: 120-cell" "$tmp/d" && grep -qx "diagram: x5o3o3o" "$tmp/d" || fa
 "$snap" --describe=5 >"$tmp/d" || fail "--describe=5: status $?"
 printf 'name: 600-cell\ndiagram: -\nvertices: 120\nedges: 720\nedge chord: 0.618034\nsegments: 3\n' >"$tmp/want"
 cmp -s "$tmp/d" "$tmp/want" || fail "--describe=5 (the twelve's 600-cell) printed: $(cat "$tmp/d")"
-for bad in "x3o6o3o:not convex" "s3s3s3s:not uniform" "x101o x3o:polygon out of range" "cube:unknown figure" \
+for bad in "x3o6o3o:not convex" "s3s3s3s:not uniform" "x101o x3o:polygon out of range" "cube:give a key" \
   "x3o3o:not a diagram"; do
   "$snap" "--describe=${bad%%:*}" >"$tmp/d" 2>"$tmp/err"
   status=$?

@@ -10,14 +10,28 @@
 //     e and Shift+R choose their figures, the keypad's 5 none; Up turns the
 //     figure in the (z, w) plane and Down stops it again;
 //   - a one-finger touch drag turns it; a second finger held moves the eye;
-//   - Escape ends it and the page says so;
+//   - the legend is the viewer's table of controls (vexlor --help), with
+//     the page's own words for F12, F1/H, F11 and Escape and no "quit";
+//     H, F1 and "?" hide and show it;
+//   - after N ticks the picture is the native one after N frames, whatever
+//     the browser's frame rate, 200 ticks a second, at most a second's
+//     worth after a stall; P pauses, Home brings back the start;
+//   - the canvas follows the page's size (and the pixel ratio, capped at
+//     3840x2160 pixels), and after a resize the picture is the native one
+//     at the new size; a storm of resizes leaves it answering;
+//   - reaching the figure buttons across the canvas steers nothing;
+//   - F12 and the save button download the picture on the canvas, F11 and
+//     the full-screen button enter full screen and Escape leaves it;
+//   - on a phone the buttons name their figures and the legend is for
+//     fingers;
 //   - on a 1920x1080 canvas, where a frame outlasts the 5 ms period, the
 //     page still answers;
 //   - nothing is written to the console as an error.
 // Exit status: 0 all passed, 1 a check failed, 2 the test could not run.
 //
 //   usage: node page_test.mjs --page DIR --snap NATIVE_SNAP --probe IMAGE_PROBE
-//                             [--chromium PATH] [--plant swap-red-blue]
+//                             --viewer NATIVE_VEXLOR [--chromium PATH]
+//                             [--plant swap-red-blue]
 // --plant puts a fault into the page on purpose (red and blue swapped on
 // the way to the canvas): the test must then fail.
 
@@ -37,11 +51,11 @@ function parseArgs(argv) {
   const args = { chromium: '/usr/bin/chromium', plant: '' };
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
-    if (!['page', 'snap', 'probe', 'chromium', 'plant'].includes(name) || i + 1 >= argv.length)
+    if (!['page', 'snap', 'probe', 'viewer', 'chromium', 'plant'].includes(name) || i + 1 >= argv.length)
       throw new Error(`unknown or incomplete argument: ${argv[i]}`);
     args[name] = argv[i + 1];
   }
-  for (const name of ['page', 'snap', 'probe'])
+  for (const name of ['page', 'snap', 'probe', 'viewer'])
     if (!args[name]) throw new Error(`--${name} is needed`);
   if (args.plant && args.plant !== 'swap-red-blue') throw new Error(`unknown fault to plant: ${args.plant}`);
   return args;
@@ -80,9 +94,9 @@ class PageChecks {
   }
 
   // The native tool's picture after the steps, at the canvas's size.
-  nativePicture(name, steps) {
+  nativePicture(name, steps, size = [W, H], frames = 1) {
     const file = path.join(this.work, `native-${name}.png`);
-    execFileSync(this.args.snap, ['--size', `${W}x${H}`, '--frames', '1', ...steps, `snap:${file}`]);
+    execFileSync(this.args.snap, ['--size', `${size[0]}x${size[1]}`, '--frames', String(frames), ...steps, `snap:${file}`]);
     return file;
   }
 
@@ -93,11 +107,16 @@ class PageChecks {
     return file;
   }
 
-  // How many pixels of the canvas differ from the native picture.
-  async differFromNative(name, steps) {
-    const out = execFileSync(this.args.probe, ['diff', this.nativePicture(name, steps), await this.canvasPicture(name)]);
+  // How many pixels of a picture differ from the native one.
+  differ(nativeFile, otherFile) {
+    const out = execFileSync(this.args.probe, ['diff', nativeFile, otherFile]);
     const m = /differ=(\d+)/.exec(out.toString());
     return m ? Number(m[1]) : -1;
+  }
+
+  // How many pixels of the canvas differ from the native picture.
+  async differFromNative(name, steps, size = [W, H], frames = 1) {
+    return this.differ(this.nativePicture(name, steps, size, frames), await this.canvasPicture(name));
   }
 
   // Read in the page: a hash of the canvas's pixels, quick at any size.
@@ -139,6 +158,7 @@ class PageChecks {
     });
     this.check(size[0] === W && size[1] === H, `the canvas fills the page in device pixels: ${size[0]}x${size[1]}`);
     this.check(size[2] === 'Vexlor', `the page is titled "Vexlor": "${size[2]}"`);
+    await this.checkLegend();
 
     const start = await this.canvasHash();
     const startDiffer = await this.differFromNative('start', []);
@@ -173,7 +193,7 @@ class PageChecks {
     await page.click('#bar button[data-key="53"]');
     await this.waitFrames(3);
     this.check((await this.canvasHash()) === cell600, 'the "5" button shows the 600-cell');
-    this.check((await page.locator('#bar button[data-key]').count()) === 12, 'twelve figure buttons');
+    this.check((await page.locator('#figures button[data-key]').count()) === 12, 'twelve figure buttons');
 
     // Letters by what they type, with or without Shift; the keypad's
     // digits choose nothing.
@@ -233,13 +253,270 @@ class PageChecks {
     this.check(pinched !== start && eyeDiffer === 0,
       `a second finger held acts as the left button: ${eyeDiffer} pixels differ from the native picture`);
 
+    await this.checkTicks();
+    await this.checkPauseAndHome();
+    await this.checkButtonsDoNotSteer();
+    await this.checkSave();
+    await this.checkFullScreen();
+    await this.checkResize();
+
+    // A page is left by closing it: Escape ends nothing.
+    const framesBefore = await this.framesShown();
     await page.keyboard.press('Escape');
-    await page.waitForSelector('#message:not([hidden])', { timeout: 5000 });
-    const ended = await page.textContent('#message');
-    const framesAtEnd = await this.framesShown();
-    await page.waitForTimeout(100);
-    this.check(/has ended/.test(ended) && (await this.framesShown()) === framesAtEnd,
-      `Escape ends the viewer and the page says so: "${ended.split('\n')[0]}"`);
+    await this.waitFrames(3);
+    this.check((await page.evaluate(() => document.body.dataset.vexlor)) === 'running' &&
+               (await this.framesShown()) > framesBefore && (await page.locator('#message').isHidden()),
+      'Escape does not end the viewer on a page');
+  }
+
+  // The controls of vexlor --help: [input, effect] rows.
+  nativeControls() {
+    const help = execFileSync(this.args.viewer, ['--help']).toString();
+    const section = help.slice(help.indexOf('Controls:\n') + 'Controls:\n'.length).split('\n\n')[0];
+    return section.split('\n').map((line) => /^  (.+?)\s{2,}(.+)$/.exec(line)).filter(Boolean).map((m) => [m[1], m[2]]);
+  }
+
+  async legendRows(list) {
+    return this.page.evaluate((id) => Array.from(document.querySelectorAll(`#${id} dt`),
+      (dt) => [dt.textContent, dt.nextElementSibling.textContent]), list);
+  }
+
+  async legendShown() {
+    return this.page.locator('#legend').isVisible();
+  }
+
+  async checkLegend() {
+    const { page } = this;
+    const table = this.nativeControls();
+    const rows = await this.legendRows('keys');
+    // The page's own keys in the page's words: no pictures folder, no
+    // window, no quitting.
+    const pageWords = { 'F12, Print': /^save the picture as a PNG file \(F12 or the save button\)$/,
+                        'F1, H': /^show or hide these controls$/, F11: /^full screen on or off/,
+                        Escape: /^leave full screen$/ };
+    const wrong = [];
+    if (rows.length !== table.length || table.length < 10) wrong.push(`${rows.length} rows, ${table.length} in the table`);
+    table.forEach(([input, effect], i) => {
+      const row = rows[i] || ['', ''];
+      if (row[0] !== input) wrong.push(`row ${i + 1} is "${row[0]}", the table's "${input}"`);
+      else if (pageWords[input] ? !pageWords[input].test(row[1]) : row[1] !== effect)
+        wrong.push(`${input}: "${row[1]}"`);
+    });
+    this.check(wrong.length === 0, `the legend is the table of vexlor --help, with the page's words for its own keys${
+      wrong.length ? ': ' + wrong.join('; ') : ''}`);
+    const text = await page.textContent('#legend');
+    this.check(!/quit/i.test(text), 'the legend promises no quitting');
+    // This page has a touch screen and no mouse that hovers: the legend
+    // speaks of fingers (a desktop's is checked with the pixel ratios).
+    this.check(await this.legendShown() && await page.locator('#touch').isVisible() &&
+               await page.locator('#keys').isHidden(), 'on a touch screen the legend for fingers shows at the start');
+    await page.keyboard.press('h');
+    await this.waitFrames(2);
+    const hiddenByH = !(await this.legendShown());
+    await page.keyboard.press('F1');
+    await this.waitFrames(2);
+    const shownByF1 = await this.legendShown();
+    await page.click('#help');
+    await this.waitFrames(2);
+    this.check(hiddenByH && shownByF1 && !(await this.legendShown()), 'H hides the legend, F1 shows it, "?" hides it');
+  }
+
+  // The picture after N ticks of the page is the native one after N
+  // frames: the ticks are counted from a Space (the start orientation)
+  // with the pointer off the centre, whatever the browser's frame rate.
+  async checkTicks() {
+    const { page } = this;
+    // The whole view as it started (the fingers moved the eye), then a
+    // pointer off the centre.
+    await page.keyboard.press('Home');
+    const [x, y] = [W / 2 + 61, H / 2 - 37];
+    await page.mouse.move(x, y);
+    await this.waitFrames(3);
+    const t0 = await page.evaluate(() => { Module._vexlor_press_key(32); return Module._vexlor_ticks_taken(); });
+    await page.waitForTimeout(400);
+    const [t1, shown, url] = await page.evaluate(() => [Module._vexlor_ticks_taken(), Module._vexlor_frames_shown(),
+      document.getElementById('canvas').toDataURL('image/png')]);
+    const file = path.join(this.work, 'page-ticks.png');
+    fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+    const n = t1 - t0;
+    const differ = this.differ(this.nativePicture('ticks', [`move:${x},${y}`, 'key:Space', `frames:${n}`], [W, H], 0), file);
+    this.check(n >= 40 && differ === 0,
+      `after ${n} ticks in 400 ms the picture is the native one after ${n} frames: ${differ} pixels differ`);
+    const ticksPerSecond = await page.evaluate(async () => {
+      const t = Module._vexlor_ticks_taken();
+      const start = performance.now();
+      await new Promise((r) => setTimeout(r, 500));
+      return (Module._vexlor_ticks_taken() - t) * 1000 / (performance.now() - start);
+    });
+    this.check(ticksPerSecond > 170 && ticksPerSecond < 230,
+      `the page turns at the desktop's 200 ticks a second: ${ticksPerSecond.toFixed(0)}`);
+    // A tab the browser hid, or a stall of the page, owes many ticks: a
+    // second's worth are taken, and the rest of the time is let go.
+    const afterStall = await page.evaluate(async () => {
+      const t = Module._vexlor_ticks_taken();
+      const end = performance.now() + 3000;
+      while (performance.now() < end) { /* the page stalls */ }
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return Module._vexlor_ticks_taken() - t;
+    });
+    this.check(afterStall >= 200 && afterStall < 300,
+      `after a stall of 3 s the page takes a second's worth of the 600 ticks owed: ${afterStall}`);
+    await page.mouse.move(W / 2, H / 2);
+    await page.keyboard.press('Space');
+    await this.waitFrames(3);
+  }
+
+  async checkPauseAndHome() {
+    const { page } = this;
+    const start = await this.canvasHash();
+    await page.mouse.move(W / 2 + 80, H / 2 + 50);
+    await this.waitFrames(5);
+    await page.keyboard.press('p');
+    await this.waitFrames(2);
+    const paused = await this.canvasHash();
+    await this.waitFrames(5);
+    const stillPaused = (await this.canvasHash()) === paused;
+    await page.keyboard.press('p');
+    await this.waitFrames(5);
+    this.check(paused !== start && stillPaused && (await this.canvasHash()) !== paused, 'P pauses the turning and resumes it');
+    await page.mouse.move(W / 3, H / 4, { steps: 1 });
+    await page.mouse.down();
+    await page.mouse.move(W / 4, H / 5);
+    await page.mouse.up();
+    await page.keyboard.press('Home');
+    await this.waitFrames(3);
+    this.check((await this.canvasHash()) === start, 'Home brings back the whole starting view');
+  }
+
+  // The pointer rests at the centre, then crosses the canvas to a figure
+  // button: the figure is chosen and nothing turns.
+  async checkButtonsDoNotSteer() {
+    const { page } = this;
+    await page.mouse.move(W / 2, H / 2);
+    await page.keyboard.press('Space');
+    await this.waitFrames(3);
+    await page.waitForTimeout(400);
+    const box = await page.locator('#figures button[data-key="53"]').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 8 });
+    await page.mouse.down();
+    await page.mouse.up();
+    // On its way the pointer turned the figure for a moment; once there,
+    // the figure stands still again.
+    await this.waitFrames(5);
+    const arrived = await this.canvasHash();
+    await this.waitFrames(10);
+    const chosen = await page.evaluate(() => Module._vexlor_frames_shown());
+    this.check((await this.canvasHash()) === arrived && chosen > 0,
+      'reaching the "5" button across the canvas leaves the figure standing still');
+    await page.mouse.move(W / 2, H / 2);
+    await page.keyboard.press('1');
+    await page.keyboard.press('Space');
+    await this.waitFrames(3);
+  }
+
+  async checkSave() {
+    const { page } = this;
+    for (const [how, act] of [['F12', () => page.keyboard.press('F12')], ['the save button', () => page.click('#save')]]) {
+      const [download] = await Promise.all([page.waitForEvent('download', { timeout: 5000 }), act()]);
+      const file = path.join(this.work, `saved-${how.replace(/\W/g, '')}.png`);
+      await download.saveAs(file);
+      const differ = this.differ(this.nativePicture('saved', []), file);
+      this.check(/^vexlor-\d{4}(-\d\d){5}\.png$/.test(download.suggestedFilename()) && differ === 0,
+        `${how} downloads the picture as ${download.suggestedFilename()}: ${differ} pixels differ from the native one`);
+    }
+  }
+
+  async checkFullScreen() {
+    const { page } = this;
+    const inFullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.keyboard.press('F11');
+    await page.waitForTimeout(300);
+    const byKey = await inFullScreen();
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(300);
+    const leftByEscape = !(await inFullScreen());
+    await page.click('#fullscreen');
+    await page.waitForTimeout(300);
+    const byButton = await inFullScreen();
+    await page.click('#fullscreen');
+    await page.waitForTimeout(300);
+    this.check(byKey && leftByEscape && byButton && !(await inFullScreen()),
+      `F11 enters full screen (${byKey}), Escape leaves it (${leftByEscape}), the button enters (${byButton}) and leaves it`);
+    await page.setViewportSize({ width: W, height: H });
+    await this.waitFrames(3);
+  }
+
+  // The canvas follows the page: a new size gives a canvas of that size
+  // whose picture is the native one at that size; a storm of sizes leaves
+  // the page answering at the last one.
+  async checkResize() {
+    const { page } = this;
+    // Paused: a browser moves the pointer over a page that changed its
+    // size under it, which would set speeds.
+    await page.mouse.move(W / 2, H / 2);
+    await page.keyboard.press('Home');
+    await page.keyboard.press('p');
+    await this.waitFrames(3);
+    const [w2, h2] = [517, 371];
+    await page.setViewportSize({ width: w2, height: h2 });
+    await this.waitFrames(3);
+    const size = await page.evaluate(() => [canvas.width, canvas.height]);
+    const differ = await this.differFromNative('resized', [], [w2, h2]);
+    this.check(size[0] === w2 && size[1] === h2 && differ === 0,
+      `after a resize to ${w2}x${h2} the canvas is ${size[0]}x${size[1]}, as the native picture: ${differ} pixels differ`);
+    for (let i = 0; i < 60; i += 1)
+      await page.setViewportSize({ width: 200 + ((i * 97) % 900), height: 150 + ((i * 53) % 700) });
+    await page.setViewportSize({ width: W, height: H });
+    await this.waitFrames(3);
+    const after = await page.evaluate(() => [canvas.width, canvas.height, document.body.dataset.vexlor]);
+    const afterDiffer = await this.differFromNative('after-storm', []);
+    this.check(after[0] === W && after[1] === H && after[2] === 'running' && afterDiffer === 0,
+      `after 60 resizes in a row the page runs at ${after[0]}x${after[1]}: ${afterDiffer} pixels differ from the native picture`);
+    await page.keyboard.press('p');
+  }
+}
+
+// A pixel ratio above 1: the canvas has the page's size times the ratio,
+// up to 3840x2160 pixels, beyond which the browser scales it.
+async function checkPixelRatio(browser, url, checks) {
+  for (const [width, height, ratio] of [[400, 300, 2], [2400, 1500, 3]]) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    try {
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
+        null, { timeout: 20000 });
+      const [cw, ch] = await page.evaluate(() => [canvas.width, canvas.height]);
+      if (ratio === 2) {
+        checks.check(await page.locator('#keys').isVisible() && await page.locator('#touch').isHidden(),
+          'with a mouse the legend for keys and the mouse shows at the start');
+      }
+      const want = width * height * ratio * ratio <= 3840 * 2160 ? [width * ratio, height * ratio] : null;
+      const ok = want ? cw === want[0] && ch === want[1]
+                      : cw * ch <= 3840 * 2160 && cw * ch > 0.99 * 3840 * 2160 && Math.abs(cw / ch - width / height) < 0.01;
+      checks.check(ok, `${width}x${height} at ratio ${ratio}: a canvas of ${cw}x${ch} pixels`);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+// A phone: buttons that name their figures, and the legend for fingers.
+async function checkPhone(browser, url, checks) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1,
+                                             isMobile: true, hasTouch: true });
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
+      null, { timeout: 20000 });
+    const label = await page.textContent('#figures button[data-key="53"]');
+    const touchLegend = await page.locator('#touch').isVisible() && await page.locator('#keys').isHidden();
+    const views = await page.locator('#view button[data-key]').count();
+    checks.check(/600-cell/.test(label) && touchLegend && views >= 5,
+      `on a phone the "5" button says "${label}", the legend is for fingers (${touchLegend}), ${views} view buttons`);
+  } finally {
+    await context.close();
   }
 }
 
@@ -303,7 +580,8 @@ async function main() {
       console.error(`page_test: cannot start the browser ${args.chromium}: ${e.message.split('\n')[0]}`);
       return 2;
     }
-    const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true });
+    const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true,
+                                               acceptDownloads: true });
     if (args.plant === 'swap-red-blue') await context.addInitScript(plantSwapRedBlue);
     const page = await context.newPage();
     page.on('console', (msg) => { if (msg.type() === 'error') consoleErrors.push(msg.text()); });
@@ -316,6 +594,13 @@ async function main() {
       checks.check(false, `the page went through every step: ${e.message.split('\n')[0]}`);
     }
     if (!args.plant) {
+      for (const extra of [checkPixelRatio, checkPhone]) {
+        try {
+          await extra(browser, server.url, checks);
+        } catch (e) {
+          checks.check(false, `${extra.name}: ${e.message.split('\n')[0]}`);
+        }
+      }
       try {
         await checkLargeCanvas(browser, server.url, checks, consoleErrors);
       } catch (e) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser version's tests: builds it (scripts/build_web.sh), then
-#   0. the page folder with gzip stays under 150 kB;
+#   0. the page folder with gzip stays under 150 kB, and within a tenth of
+#      the figure README.md gives;
 #   1. the WebAssembly picture tool under node against the native one;
 #   2. the page in headless chromium (page_test.mjs);
 #   3. the same page test with a fault planted in the page, which must fail
@@ -17,14 +18,23 @@ scripts/build_web.sh "$web"
 scripts/ensure_packages.sh chromium
 scripts/ensure_node_modules.sh
 
-# What a visitor downloads: the page folder with gzip, at most 150 kB.
+# What a visitor downloads: the page folder with gzip, at most 150 kB. It
+# is the folder ./run.sh --web builds and serves (the same script, build
+# type and folder), and README.md says how large it is.
 bytes=$(tar -C "$web/page" -cf - . | gzip -9 | wc -c)
 echo "page folder with gzip: $bytes bytes"
 [ "$bytes" -le 150000 ] || { echo "error: the page folder is $bytes bytes with gzip, over 150 kB" >&2; exit 1; }
+stated=$(sed -n 's/.*with gzip\*\* (\([0-9,]*\)$/\1/p' README.md | tr -d ,)
+[ -n "$stated" ] || { echo "error: README.md gives no size of the page folder ('with gzip** (N,NNN')" >&2; exit 1; }
+if [ $((bytes * 10)) -lt $((stated * 9)) ] || [ $((bytes * 10)) -gt $((stated * 11)) ]; then
+  echo "error: the page folder is $bytes bytes with gzip; README.md says $stated: update README.md" >&2
+  exit 1
+fi
 
 tests/web/snap_parity.sh "$native/tools/vexlor-snap" "$native/tests/vexlor_image_probe" "$web/tools/vexlor-snap.js"
 
-page_args=(--page "$web/page" --snap "$native/tools/vexlor-snap" --probe "$native/tests/vexlor_image_probe")
+page_args=(--page "$web/page" --snap "$native/tools/vexlor-snap" --probe "$native/tests/vexlor_image_probe"
+           --viewer "$native/vexlor")
 node tests/web/page_test.mjs "${page_args[@]}"
 
 log="$web/planted-fault.log"
