@@ -7,15 +7,20 @@
 
 #include "platform/wnd.h"
 
-const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet] STEP...\n"
+const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--frame-delay MS] [--quiet] STEP...\n"
                           "\n"
                           "Runs the Vexlor viewer on a screen in memory, feeds it the steps in order\n"
-                          "as a user's input, and writes pictures of the screen as PNG files. The\n"
-                          "viewer starts as it always does: the 16-cell, standing still.\n"
+                          "as a user's input, and writes pictures of the screen as PNG files, or\n"
+                          "animations as WebP files. The viewer starts as it always does: the\n"
+                          "16-cell, standing still. Every picture carries its view (the text chunk\n"
+                          "'Vexlor view'), which vexlor PICTURE.png and view: open again.\n"
                           "\n"
                           "Options:\n"
                           "  --size WxH     screen size in pixels, 1 to 8192 each (default 1024x768)\n"
-                          "  --frames N     frames drawn before each snap, 0 to 1000000 (default 1)\n"
+                          "  --frames N     frames drawn before each snap, 0 to 1000000 (default 1);\n"
+                          "                 the frames of each anim:, 1 to 1000000\n"
+                          "  --frame-delay MS  how long an animation shows each frame, 1 to 65535\n"
+                          "                 milliseconds (default 5, the viewer's frame)\n"
                           "  --list-figures print the twelve figures, one a line in the order of their\n"
                           "                 slots, as KEY<tab>FILE-NAME<tab>NAME (e.g. 3, compound,\n"
                           "                 tesseract and 16-cell compound), and exit\n"
@@ -37,6 +42,12 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet
                           "                   a new file replaces the old one only once it is whole;\n"
                           "                   a device or a pipe gets the picture as a stream, and\n"
                           "                   - is standard output\n"
+                          "  anim:FILE.webp   draw the --frames frames and write each as one frame of a\n"
+                          "                   looping, lossless animated WebP: frame k is the picture\n"
+                          "                   snap: writes after k frames\n"
+                          "  view:VIEW        put the view VIEW in (a view string as vexlor's Ctrl+C\n"
+                          "                   prints it): the next frame draws the picture it was\n"
+                          "                   saved with, and the frames after it turn as it did\n"
                           "  icon:N:FILE      as snap:, but write a menu icon of N x N pixels (16 to\n"
                           "                   1024): the middle square of the screen, scaled down on a\n"
                           "                   dark rounded tile with a grey rim\n"
@@ -55,6 +66,8 @@ const char kSnapUsage[] = "usage: vexlor-snap [--size WxH] [--frames N] [--quiet
                           "\n"
                           "Example: the 600-cell, turning for a second:\n"
                           "  vexlor-snap --size 800x600 key:5 move:440,320 frames:200 snap:600-cell.png\n"
+                          "and the same second as an animation of 200 frames:\n"
+                          "  vexlor-snap --size 800x600 --frames 200 key:5 move:440,320 anim:600-cell.webp\n"
                           "\n"
                           "Exit status: 0 done; 1 a file could not be written, memory ran out or the\n"
                           "viewer could not start (one line on stderr says which); 2 a bad argument.\n";
@@ -212,7 +225,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
     const std::string strVerb = strArg.substr(0, nColon);
     const std::string strRest = nColon == std::string::npos ? "" : strArg.substr(nColon + 1);
     if (nColon == std::string::npos) {
-        *pError = "not a step (steps are key:, move:, frames:, snap: and icon:)";
+        *pError = "not a step (steps are key:, move:, frames:, view:, snap:, anim: and icon:)";
         return false;
     }
     if (strVerb == "key")
@@ -240,6 +253,25 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_eKind = ESnapStep::Icon;
         pStep->m_nCount = static_cast<int>(n);
         pStep->m_strPath = strRest.substr(nColon2 + 1);
+        return true;
+    }
+    if (strVerb == "view") {
+        std::string strWhy;
+        if (!ParseViewString(strRest, &pStep->m_view, &strWhy)) {
+            *pError = "not a view this Vexlor reads: " + strWhy;
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::View;
+        return true;
+    }
+    if (strVerb == "anim") {
+        const size_t nExt = strRest.size() >= 5 ? strRest.size() - 5 : std::string::npos;
+        if (nExt == std::string::npos || nExt == 0 || !EqualNoCase(strRest.substr(nExt), ".webp")) {
+            *pError = "an animation is written as animated WebP: give a file name ending in .webp";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::Anim;
+        pStep->m_strPath = strRest;
         return true;
     }
     if (strVerb == "snap") {
@@ -320,6 +352,15 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             }
             continue;
         }
+        if (TakeOption("--frame-delay", strArg, argc, argv, &i, &strValue, &bMissing)) {
+            long n = 0;
+            if (bMissing || !ParseInt(strValue, 1, 65535, &n)) {
+                *pError = "--frame-delay: give the milliseconds each animation frame shows, 1 to 65535";
+                return false;
+            }
+            pCommand->m_nFrameDelayMs = static_cast<int>(n);
+            continue;
+        }
         if (TakeOption("--frames", strArg, argc, argv, &i, &strValue, &bMissing)) {
             long n = 0;
             if (bMissing || !ParseInt(strValue, 0, 1000000, &n)) {
@@ -340,9 +381,10 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             return false;
         }
         // Escape closes the viewer: nothing is left to picture after it.
-        const bool bWrites = step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon;
-        if (bWrites && bClosed) {
-            *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this snap";
+        const bool bWrites = step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon ||
+                             step.m_eKind == ESnapStep::Anim;
+        if ((bWrites || step.m_eKind == ESnapStep::View) && bClosed) {
+            *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this step";
             return false;
         }
         if (step.m_eKind == ESnapStep::Key && step.m_nCode == VK_ESCAPE)
@@ -351,8 +393,14 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         pCommand->m_steps.push_back(step);
     }
     if (!bSnaps) {
-        *pError = "nothing to write: give at least one snap:FILE or icon:N:FILE step";
+        *pError = "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step";
         return false;
     }
+    // An animation of no frames is no file a reader would take.
+    for (const CSnapStep& step : pCommand->m_steps)
+        if (step.m_eKind == ESnapStep::Anim && pCommand->m_nSettleFrames < 1) {
+            *pError = "'anim:" + step.m_strPath + "': an animation needs --frames of 1 or more";
+            return false;
+        }
     return true;
 }

@@ -77,6 +77,10 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (!(nFlags & KF_REPEAT))
             ToggleHelp();
         break;
+    case 'C':
+        if ((nFlags & KF_CONTROL) && !(nFlags & KF_REPEAT))
+            CopyView();
+        break;
     case VK_F11:
         if (!(nFlags & KF_REPEAT))
             ToggleFullScreen();

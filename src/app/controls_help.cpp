@@ -12,6 +12,7 @@ const CControlHelpRow kControlHelp[] = {
     {"Insert", "switch the mouse's rotations between the z and the w planes"},
     {"P", "pause or resume the turning"},
     {"F12, Print", "save the picture as a PNG file in the pictures folder"},
+    {"Ctrl+C", "copy the view (a line that reopens it) and print it"},
     {"F1, H", "show or hide this help"},
     {"F11", "switch between full screen and a window"},
     {"Escape", "quit"},

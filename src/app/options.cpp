@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "app/controls_help.h"
+#include "app/picture_view.h"
 #include "figures/figure_table.h"
 #include "vexlor_version.h"
 
 namespace {
 
 const char kUsageHead[] =
-    "Usage: vexlor [OPTION]...\n"
+    "Usage: vexlor [OPTION]... [PICTURE.png]\n"
     "Shows wire-frame figures of four-dimensional space, turning on a black\n"
     "window; the mouse and the keys steer them. With no option the viewer covers\n"
     "the whole screen and starts on the 16-cell.\n"
@@ -22,6 +23,11 @@ const char kUsageHead[] =
     "  --window[=WxH]     a normal, resizable window of W x H pixels (default\n"
     "                     1280x720, each side 1 to 16384)\n"
     "  --figure=K         start on figure K: its key or its name, as listed below\n"
+    "  --view=VIEW        start at VIEW, a view string (v1.<figure>.<data>) as\n"
+    "                     Ctrl+C copies it: the figure, its orientation and\n"
+    "                     turning, the eye, range and aperture, paused or not\n"
+    "  PICTURE.png        start at the view a picture saved by Vexlor (F12,\n"
+    "                     vexlor-snap) carries\n"
     "  --window-id=ID     draw into the existing X window ID (decimal or 0x hex),\n"
     "                     following its size, as a screen-saver module does\n"
     "  --root             draw into the window named by XSCREENSAVER_WINDOW, as the\n"
@@ -145,6 +151,9 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                         std::string* pError)
 {
     CViewerOptions options;
+    bool bFigure = false;
+    bool bViewFrom = false;
+    std::string strViewFrom; // which argument gave the view, for messages
     for (int i = 0; i < argc; ++i) {
         const std::string strArg = argv[i];
         const size_t nEquals = strArg.find('=');
@@ -181,6 +190,7 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                 return Fail(pError, "unknown figure " + Quoted(pszValue) +
                                         " for '--figure': give a key (1-9, 0, E, R) or a name such as 600-cell");
             options.m_nFigureSlot = nSlot;
+            bFigure = true;
         } else if (strName == "--window-id") {
             const char* pszValue = nullptr;
             if (!TakeValue(argc, argv, &i, "--window-id", pszInline, &pszValue, pError))
@@ -200,12 +210,35 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                 return Fail(pError, "bad window id " + Quoted(pszScreenSaverWindow) +
                                         " in XSCREENSAVER_WINDOW for '--root': expected an X window id");
             }
+        } else if (strName == "--view") {
+            const char* pszValue = nullptr;
+            if (!TakeValue(argc, argv, &i, "--view", pszInline, &pszValue, pError))
+                return false;
+            std::string strWhy;
+            if (bViewFrom)
+                return Fail(pError, "'--view' and " + strViewFrom + " both give the view: give one");
+            if (!ParseViewString(pszValue, &options.m_view, &strWhy))
+                return Fail(pError, "bad view for '--view': " + strWhy);
+            bViewFrom = true;
+            strViewFrom = "'--view'";
         } else if (!strArg.empty() && strArg[0] == '-') {
             return Fail(pError, "unknown option " + Quoted(argv[i]));
         } else {
-            return Fail(pError, "unexpected argument " + Quoted(argv[i]) + ": vexlor takes options only");
+            // A picture saved by Vexlor: the viewer starts at its view.
+            if (bViewFrom)
+                return Fail(pError, "the picture " + Quoted(argv[i]) + " and " + strViewFrom +
+                                        " both give the view: give one");
+            if (!ReadPictureView(argv[i], &options.m_view, pError))
+                return false;
+            bViewFrom = true;
+            strViewFrom = "the picture " + Quoted(argv[i]);
         }
     }
+    if (bViewFrom && bFigure)
+        return Fail(pError, "'--figure' and " + strViewFrom + " both choose the figure: give one");
+    options.m_bView = bViewFrom;
+    if (bViewFrom)
+        options.m_nFigureSlot = options.m_view.m_nFigure;
     *pOptions = options;
     return true;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/view_string.h"
+
 enum class EViewerDisplay
 {
     FullScreen,   // a borderless window covering the screen
@@ -30,6 +32,9 @@ struct CViewerOptions
     int m_nWindowHeight = kDefaultWindowHeight;
     int m_nFigureSlot = 0;
     uint64_t m_nForeignWindow = 0;
+    // --view=STRING or a picture's view: where the viewer starts.
+    bool m_bView = false;
+    CViewState m_view;
 };
 
 // Reads the arguments after the program name. pszScreenSaverWindow is the

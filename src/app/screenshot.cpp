@@ -90,7 +90,7 @@ std::string ScreenshotBaseName(const std::tm& time)
 }
 
 bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const std::tm& time,
-                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError)
+                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError, const char* pszView)
 {
     if (pfnWrite == nullptr) {
         *pError = "this program cannot save pictures";
@@ -112,7 +112,7 @@ bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const 
         }
         strPath = strBase + "-" + std::to_string(n) + ".png";
     }
-    if (!pfnWrite(strPath.c_str(), bitmap.Pixels(), bitmap.Width(), bitmap.Height(), false, pError))
+    if (!pfnWrite(strPath.c_str(), bitmap.Pixels(), bitmap.Width(), bitmap.Height(), false, pError, pszView))
         return false;
     *pPath = strPath;
     return true;

@@ -11,9 +11,10 @@
 class CBitmap;
 
 // Writes nWidth x nHeight pixels 0x00RRGGBB (0xAARRGGBB with bAlpha),
-// row-major, top row first, to pszPath; false with *pError saying why.
+// row-major, top row first, to pszPath, with the view string pszView in it
+// when that is not null; false with *pError saying why.
 typedef bool (*PFN_WRITE_PICTURE)(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
-                                  std::string* pError);
+                                  std::string* pError, const char* pszView);
 
 // The writer screenshots go through; null where pictures cannot be saved.
 extern PFN_WRITE_PICTURE thePictureWriter;
@@ -37,7 +38,9 @@ std::string ScreenshotBaseName(const std::tm& time);
 
 // Writes the bitmap's pixels through pfnWrite as a new file in strFolder
 // named for the time: "<base>.png", or "<base>-2.png" and so on when that
-// name is taken, so that no file is ever written over. Returns true with
-// *pPath the file's path, or false with *pError saying why.
+// name is taken, so that no file is ever written over. The picture carries
+// the view pszView when it is not null. Returns true with *pPath the file's
+// path, or false with *pError saying why.
 bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const std::tm& time,
-                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError);
+                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError,
+                     const char* pszView = nullptr);

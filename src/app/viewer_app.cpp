@@ -49,6 +49,8 @@ bool CViewerApp::CreateViewerWindow()
     m_pViewerWnd->m_nWindowedWidth = m_options.m_nWindowWidth;
     m_pViewerWnd->m_nWindowedHeight = m_options.m_nWindowHeight;
     m_pViewerWnd->m_pFigures->m_nCurrent = m_options.m_nFigureSlot;
+    if (m_options.m_bView)
+        m_pViewerWnd->ApplyView(m_options.m_view);
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.
     if (m_options.m_eDisplay != EViewerDisplay::ForeignWindow)

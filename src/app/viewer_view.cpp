@@ -90,7 +90,7 @@ void CViewerWnd::SaveScreenshot()
             strError = "cannot save the picture: the clock gives no local time";
         else
             bSaved = WriteScreenshot(m_bitmap, PicturesFolder(GetEnvironment), *pTime, thePictureWriter, &strPath,
-                                     &strError);
+                                     &strError, FormatViewString(ShownView()).c_str());
     } catch (const std::bad_alloc&) {
         strError = "cannot save the picture: out of memory";
     }
@@ -116,11 +116,12 @@ bool CViewerWnd::PictureWouldChange() const
 void CViewerWnd::DrawPicture()
 {
     {
-        CHeldStep held(m_bPaused);
+        CHeldStep held(m_bPaused || m_bHoldStep);
         CDC* pWindowDC = GetWindowDC();
         DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
         ReleaseDC(pWindowDC);
     }
+    m_bHoldStep = false;
     m_shown = CPictureInputs::Current(m_pFigures->m_nCurrent, m_nWidth, m_nHeight);
     m_bShown = true;
 }

@@ -4,6 +4,7 @@
 
 #include "app/rotation_step.h"
 #include "app/still_picture.h"
+#include "app/view_string.h"
 #include "geometry/matrix5.h"
 #include "platform/wnd.h"
 
@@ -19,6 +20,7 @@ public:
     CFigureList* m_pFigures;
     double m_dRateScale; // scale of the rates the controls set
     int m_nPlane;        // second axis of the two pointer-driven planes, 2 or 3
+    int m_nStepPlane;    // the m_nPlane the camera's step was last built with
     double m_dRateX;     // radians per frame in the plane (0, m_nPlane)
     double m_dRateY;     // radians per frame in the plane (1, m_nPlane)
     double m_dRateZW;    // radians per frame in the plane (2, 3)
@@ -33,6 +35,7 @@ public:
     CBitmap m_bitmap;
     UINT_PTR m_nTimerId;
     bool m_bPaused;               // P: the frames keep the orientation as it is
+    bool m_bHoldStep;             // the next picture drawn keeps the orientation: a view put in shows first
     bool m_bHelp;                 // F1 or H: the controls are shown over the picture
     bool m_bShown;                // a picture has been drawn, from m_shown
     CPictureInputs m_shown;       // what the picture on the screen was drawn from
@@ -53,6 +56,13 @@ public:
     // and how to leave.
     void ShowStartHint();
 
+    // The view of the picture on the screen, and the rates, planes and pause
+    // it goes on with (viewer_share.cpp).
+    CViewState ShownView() const;
+    // Puts a view in: the next picture drawn is the one it was saved with,
+    // and the frames after it turn as it says.
+    void ApplyView(const CViewState& view);
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
@@ -66,6 +76,8 @@ private:
     void ResetView();
     void ToggleHelp();
     void SaveScreenshot();
+    // Ctrl+C: the view to the clipboard and to standard output.
+    void CopyView();
     // Whether a frame now would differ from the picture on the screen, and
     // the drawing of one (viewer_view.cpp).
     bool PictureWouldChange() const;
