@@ -17,6 +17,12 @@
 //   6 sent now     kind u8 (tick, mouse move, key down, close), wParam u64,
 //                  lParam u64: straight to the window object, even after
 //                  it is destroyed
+//   7 view string  mode u8; an even mode reads a text of length u16 % 320
+//                  and the bytes of it; an odd mode takes the window's own
+//                  view string and sets its byte at index u8 (modulo its
+//                  length) to u8 (0: unchanged). The parser must refuse it
+//                  with a reason or read a view whose string is the text;
+//                  a view read is put into the live window
 
 #include <cmath>
 #include <cstdarg>
@@ -30,6 +36,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/view_string.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
 #include "figures/figure_list.h"
@@ -260,7 +267,7 @@ public:
     void Play(CByteReader& in)
     {
         while (!in.Empty()) {
-            switch (in.Read(1) % 7) {
+            switch (in.Read(1) % 8) {
             case 0: {
                 const UINT nFlags = static_cast<UINT>(in.Read(4));
                 const int x = static_cast<int32_t>(in.Read(4));
@@ -296,8 +303,11 @@ public:
                 m_pScreen->PostClose();
                 Settle(false);
                 break;
-            default:
+            case 6:
                 SendNow(in);
+                break;
+            default:
+                PutView(in);
                 break;
             }
         }
@@ -363,6 +373,41 @@ private:
             Broken("a message sent to a destroyed window returned %lld", static_cast<long long>(nResult));
         // A size change sent on its way by the message waits in the queue.
         AfterStep(nMessage == WM_TIMER, false);
+    }
+
+    void PutView(CByteReader& in)
+    {
+        const unsigned nMode = static_cast<unsigned>(in.Read(1));
+        std::string strText;
+        if (nMode % 2 == 0) {
+            const size_t nLength = static_cast<size_t>(in.Read(2) % 320);
+            for (size_t i = 0; i < nLength; ++i)
+                strText += static_cast<char>(in.Read(1));
+        } else {
+            const size_t nAt = static_cast<size_t>(in.Read(1));
+            const char cValue = static_cast<char>(in.Read(1));
+            if (m_bGone)
+                return;
+            strText = FormatViewString(m_pWnd->ShownView());
+            if (cValue != '\0')
+                strText[nAt % strText.size()] = cValue;
+        }
+        CViewState view;
+        std::string strError;
+        if (!ParseViewString(strText, &view, &strError)) {
+            if (strError.empty() || strError.find('\n') != std::string::npos)
+                Broken("a refused view gave the reason '%s'", strError.c_str());
+            return;
+        }
+        // One text per view: what was read is written back the same.
+        if (FormatViewString(view) != strText)
+            Broken("a view read from '%s' is written back as '%s'", strText.c_str(), FormatViewString(view).c_str());
+        if (view.m_nFigure < 0 || view.m_nFigure >= CFigureList::kSlots)
+            Broken("a view read names slot %d", view.m_nFigure);
+        if (m_bGone)
+            return;
+        m_pWnd->ApplyView(view);
+        AfterStep(false);
     }
 
     void AfterStep(bool bFrame, bool bSettled = true)

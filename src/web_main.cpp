@@ -1,12 +1,17 @@
 // The viewer in a browser page: the window is the page's canvas, drawn
-// every 5 ms from the page's own event loop until Escape ends it.
+// every 5 ms from the page's own event loop until Escape ends it. The page
+// hands the viewer a view from its address (--view=VIEW as the program's
+// argument) and asks it for the current view to keep the address up to date.
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "app/view_string.h"
 #include "app/viewer_app.h"
+#include "app/viewer_wnd.h"
 #include "figures/figure_table.h"
 #include "platform/web_backend.h"
 
@@ -24,13 +29,80 @@ std::vector<CWebKeyButton> FigureButtons()
     return buttons;
 }
 
+// The view a link opened the page with, from "--view=VIEW". A view that
+// cannot be read is told on stderr (the page shows it) and the viewer
+// starts as usual.
+void TakeStartView(int argc, char** argv)
+{
+    const char kOption[] = "--view=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kOption, sizeof kOption - 1) != 0)
+            continue;
+        std::string strError;
+        if (ParseViewString(argv[i] + sizeof kOption - 1, &theApp.m_options.m_view, &strError)) {
+            theApp.m_options.m_bView = true;
+            theApp.m_options.m_nFigureSlot = theApp.m_options.m_view.m_nFigure;
+        } else {
+            std::fprintf(stderr, "vexlor: the link's view cannot be opened: %s\n", strError.c_str());
+        }
+    }
+}
+
+CViewerWnd* LiveWindow()
+{
+    CViewerWnd* pWnd = theApp.m_pViewerWnd;
+    return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd : nullptr;
+}
+
+std::string theViewText; // what the page's last call is given
+
 } // namespace
 
-int main()
+// What the page's script calls (see share.js). Marked used so that the
+// linker keeps and exports them.
+extern "C" {
+
+// The view of the picture on the canvas; "" once the viewer has ended.
+__attribute__((used)) const char* vexlor_view_string()
+{
+    CViewerWnd* pWnd = LiveWindow();
+    try {
+        theViewText = pWnd != nullptr ? FormatViewString(pWnd->ShownView()) : std::string();
+    } catch (const std::bad_alloc&) {
+        theViewText.clear();
+    }
+    return theViewText.c_str();
+}
+
+// Puts the view pszView in; "" when it was, else why not.
+__attribute__((used)) const char* vexlor_open_view(const char* pszView)
+{
+    try {
+        CViewState view;
+        std::string strError;
+        CViewerWnd* pWnd = LiveWindow();
+        if (pWnd == nullptr)
+            theViewText = "the viewer has ended";
+        else if (!ParseViewString(pszView, &view, &strError))
+            theViewText = strError;
+        else {
+            pWnd->ApplyView(view);
+            theViewText.clear();
+        }
+    } catch (const std::bad_alloc&) {
+        theViewText = "out of memory";
+    }
+    return theViewText.c_str();
+}
+
+} // extern "C"
+
+int main(int argc, char** argv)
 {
     // The page lives as long as the browser shows it; main returns at
     // once and the page's event loop runs the viewer from then on.
     try {
+        TakeStartView(argc, argv);
         CWebPage* pPage = new CWebPage;
         pPage->ShowKeyButtons(FigureButtons());
         pPage->StartWinApp();
