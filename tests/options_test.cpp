@@ -121,8 +121,12 @@ const CBadCase kBadCases[] = {
     {{"--frobnicate"}, nullptr, "unknown option '--frobnicate'"},
     {{"-x"}, nullptr, "unknown option '-x'"},
     {{"--Help"}, nullptr, "unknown option '--Help'"},
-    {{"extra"}, nullptr, "unexpected argument 'extra': vexlor takes options only"},
-    {{"--window", "800x600"}, nullptr, "unexpected argument '800x600': vexlor takes options only"},
+    {{"extra"}, nullptr,
+     "unexpected argument 'extra': not an option, and no such picture (vexlor takes options and a picture saved by "
+     "Vexlor)"},
+    {{"--window", "800x600"}, nullptr,
+     "unexpected argument '800x600': not an option, and no such picture (vexlor takes options and a picture saved "
+     "by Vexlor)"},
     {{"--help=yes"}, nullptr, "option '--help' takes no value"},
     {{"--version=2"}, nullptr, "option '--version' takes no value"},
     {{"--fullscreen=1"}, nullptr, "option '--fullscreen' takes no value"},

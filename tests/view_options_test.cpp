@@ -107,7 +107,7 @@ TEST_F(ViewOptions, MistakesAreNamedInOneLine)
         {{strViewArg.c_str(), m_strPicture.c_str()}, "both give the view"},
         {{m_strPicture.c_str(), strViewArg.c_str()}, "both give the view"},
         {{m_strPlain.c_str()}, "carries no Vexlor view"},
-        {{strMissing.c_str()}, "cannot open"},
+        {{strMissing.c_str()}, "no such picture"},
     };
     for (const CBad& bad : kBad) {
         CViewerOptions options;

@@ -381,8 +381,8 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             return false;
         }
         // Escape closes the viewer: nothing is left to picture after it.
-        const bool bWrites = step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon ||
-                             step.m_eKind == ESnapStep::Anim;
+        const bool bWrites =
+            step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
         if ((bWrites || step.m_eKind == ESnapStep::View) && bClosed) {
             *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this step";
             return false;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -119,6 +120,15 @@ bool ParseWindowId(const char* psz, uint64_t* pId)
     return true;
 }
 
+// Whether a file of that name is there, readable or not.
+bool Exists(const char* pszPath)
+{
+    std::FILE* pFile = std::fopen(pszPath, "rb");
+    if (pFile != nullptr)
+        std::fclose(pFile);
+    return pFile != nullptr || errno != ENOENT;
+}
+
 bool Fail(std::string* pError, const std::string& strWhy)
 {
     *pError = strWhy;
@@ -228,6 +238,10 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
             if (bViewFrom)
                 return Fail(pError, "the picture " + Quoted(argv[i]) + " and " + strViewFrom +
                                         " both give the view: give one");
+            if (!Exists(argv[i]))
+                return Fail(pError, "unexpected argument " + Quoted(argv[i]) +
+                                        ": not an option, and no such picture (vexlor takes options and a picture "
+                                        "saved by Vexlor)");
             if (!ReadPictureView(argv[i], &options.m_view, pError))
                 return false;
             bViewFrom = true;

@@ -251,8 +251,8 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
 bool SameView(const CViewState& a, const CViewState& b)
 {
     return a.m_nFigure == b.m_nFigure && SameBits(a.m_mOrientation.m_fCell, b.m_mOrientation.m_fCell) &&
-           SameBits(a.m_dRateX, b.m_dRateX) && SameBits(a.m_dRateY, b.m_dRateY) &&
-           SameBits(a.m_dRateZW, b.m_dRateZW) && a.m_nStepPlane == b.m_nStepPlane && a.m_nPlane == b.m_nPlane &&
-           SameBits(a.m_fEyeW, b.m_fEyeW) && SameBits(a.m_fEyeDist, b.m_fEyeDist) &&
-           SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused;
+           SameBits(a.m_dRateX, b.m_dRateX) && SameBits(a.m_dRateY, b.m_dRateY) && SameBits(a.m_dRateZW, b.m_dRateZW) &&
+           a.m_nStepPlane == b.m_nStepPlane && a.m_nPlane == b.m_nPlane && SameBits(a.m_fEyeW, b.m_fEyeW) &&
+           SameBits(a.m_fEyeDist, b.m_fEyeDist) && SameBits(a.m_fRange, b.m_fRange) &&
+           SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused;
 }
