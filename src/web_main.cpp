@@ -29,9 +29,11 @@ std::vector<CWebKeyButton> FigureButtons()
     return buttons;
 }
 
+std::string theStartViewError; // why the link's view was not opened, for the page
+
 // The view a link opened the page with, from "--view=VIEW". A view that
-// cannot be read is told on stderr (the page shows it) and the viewer
-// starts as usual.
+// cannot be read is kept for the page to tell, and the viewer starts as
+// usual.
 void TakeStartView(int argc, char** argv)
 {
     const char kOption[] = "--view=";
@@ -43,7 +45,7 @@ void TakeStartView(int argc, char** argv)
             theApp.m_options.m_bView = true;
             theApp.m_options.m_nFigureSlot = theApp.m_options.m_view.m_nFigure;
         } else {
-            std::fprintf(stderr, "vexlor: the link's view cannot be opened: %s\n", strError.c_str());
+            theStartViewError = strError;
         }
     }
 }
@@ -72,6 +74,13 @@ __attribute__((used)) const char* vexlor_view_string()
         theViewText.clear();
     }
     return theViewText.c_str();
+}
+
+// Why the view of the link the page was opened with was not opened; ""
+// when it was, or when there was none.
+__attribute__((used)) const char* vexlor_start_view_error()
+{
+    return theStartViewError.c_str();
 }
 
 // Puts the view pszView in; "" when it was, else why not.

@@ -27,33 +27,32 @@
     noteTimer = setTimeout(function () { note.hidden = true; }, 5000);
   }
 
+  // As it stands: a view needs no escaping in an address.
   function viewInAddress() {
     var m = /^#view=(.*)$/.exec(location.hash);
-    if (!m) return null;
-    try {
-      return decodeURIComponent(m[1]);
-    } catch (e) {
-      return m[1];
-    }
+    return m ? m[1] : null;
   }
 
-  // The view of the link the page was opened with is the viewer's start.
+  // The view of the link the page was opened with is the viewer's start
+  // (index.html hands it to the viewer before it runs).
   var shown = viewInAddress();
-  if (shown !== null) Module.arguments = ['--view=' + shown];
-  var printErr = Module.printErr;
-  Module.printErr = function (text) {
-    var m = /^vexlor: (the link's view cannot be opened: .*)$/.exec(text);
-    if (m) tell(m[1][0].toUpperCase() + m[1].slice(1) + '. The viewer starts as usual.');
-    else printErr(text);
-  };
-
   function running() {
     return document.body.dataset.vexlor === 'running' && typeof Module.ccall === 'function';
+  }
+
+  // Once the viewer runs: a link whose view could not be opened is told.
+  var startTold = false;
+  function tellStart() {
+    if (startTold || !running()) return;
+    startTold = true;
+    var why = Module.ccall('vexlor_start_view_error', 'string', [], []);
+    if (why) tell('This link\'s view cannot be opened: ' + why + '. The viewer starts as usual.');
   }
   function currentView() {
     return running() ? Module.ccall('vexlor_view_string', 'string', [], []) : '';
   }
   function updateAddress() {
+    tellStart();
     var view = currentView();
     if (!view || view === shown) return;
     shown = view;

@@ -356,6 +356,7 @@ async function checkViewLinks(browser, url, checks, args, work) {
     await bad.goto(`${url}#view=v1.600-cell.nonsense`);
     await bad.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
       null, { timeout: 20000 });
+    await bad.waitForSelector('#share-note:not([hidden])', { timeout: 5000 });
     const told = await bad.textContent('#share-note');
     const badChecks = Object.create(checks);
     badChecks.page = bad;
