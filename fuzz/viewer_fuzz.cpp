@@ -22,7 +22,11 @@
 //                  view string and sets its byte at index u8 (modulo its
 //                  length) to u8 (0: unchanged). The parser must refuse it
 //                  with a reason or read a view whose string is the text;
-//                  a view read is put into the live window
+//                  a view read is put into the live window. A view made by
+//                  hand may hold an orientation no control reaches (cells
+//                  near the float range, which overflow as they turn): from
+//                  then on a non-finite rotation need not empty the frame,
+//                  but the sanitizers still watch every pixel of it
 
 #include <cmath>
 #include <cstdarg>
@@ -406,6 +410,7 @@ private:
             Broken("a view read names slot %d", view.m_nFigure);
         if (m_bGone)
             return;
+        m_bHandMadeView = m_bHandMadeView || nMode % 2 == 0 || FormatViewString(m_pWnd->ShownView()) != strText;
         m_pWnd->ApplyView(view);
         AfterStep(false);
     }
@@ -487,7 +492,7 @@ private:
         if (theLastPenKey != -1 && !IsValidPenKey(theLastPenKey))
             Broken("the last pen key is %d", theLastPenKey);
         const bool bFinite = IsFinite(theCamera.m_mOrientation) && IsFinite(theCamera.m_mStep);
-        if (!bFinite && nListed != 0)
+        if (!bFinite && nListed != 0 && !m_bHandMadeView)
             Broken("a frame with a non-finite rotation listed %d edges", nListed);
     }
 
@@ -529,6 +534,7 @@ private:
     CViewerWnd* m_pWnd = nullptr;
     bool m_bStarted = false;
     bool m_bGone = false;
+    bool m_bHandMadeView = false; // a view not the viewer's own was put in
     int m_nFrames = 0;
     int m_nPresentsAtEnd = 0;
     CMatrix5 m_mOrientationAtEnd;

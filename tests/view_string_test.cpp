@@ -25,8 +25,9 @@ CViewState SampleView()
 {
     CViewState view;
     view.m_nFigure = 4;
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 5; ++c)
+    view.m_mOrientation.Identity(1.0f);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
             view.m_mOrientation.m_fCell[r][c] = std::nextafter(static_cast<float>(r * 5 + c) / 7.0f - 1.5f, 9.0f);
     view.m_dRateX = -0.2;
     view.m_dRateY = 0.1 / 3.0;
@@ -42,7 +43,7 @@ CViewState SampleView()
 }
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr size_t kRecordBytes = 143;
+constexpr size_t kRecordBytes = 107;
 
 // The view string strView with byte nIndex of its record set to nValue:
 // the record decoded, changed and encoded again, as a hand-made view.

@@ -13,8 +13,8 @@ namespace {
 const char kPrefix[] = "v1.";
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-// The record's size: 25 cells, 3 rates, 4 camera values, 3 bytes.
-constexpr size_t kRecordBytes = 25 * 4 + 3 * 8 + 4 * 4 + 3;
+// The record's size: 16 cells, 3 rates, 4 camera values, 3 bytes.
+constexpr size_t kRecordBytes = 16 * 4 + 3 * 8 + 4 * 4 + 3;
 constexpr size_t kDataChars = (kRecordBytes * 8 + 5) / 6;
 
 class CRecordWriter
@@ -175,9 +175,9 @@ bool SameBits(const T& a, const T& b)
 std::string FormatViewString(const CViewState& view)
 {
     CRecordWriter record;
-    for (const auto& row : view.m_mOrientation.m_fCell)
-        for (float f : row)
-            record.Float(f);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            record.Float(view.m_mOrientation.m_fCell[r][c]);
     record.Double(view.m_dRateX);
     record.Double(view.m_dRateY);
     record.Double(view.m_dRateZW);
@@ -222,9 +222,12 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
         return false;
 
     CRecordReader record(data);
-    for (auto& row : view.m_mOrientation.m_fCell)
-        for (float& f : row)
-            f = record.Float();
+    // The fifth row and column are the identity's in every orientation the
+    // viewer reaches: its steps never change them.
+    view.m_mOrientation.Identity(1.0f);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            view.m_mOrientation.m_fCell[r][c] = record.Float();
     view.m_dRateX = record.Double();
     view.m_dRateY = record.Double();
     view.m_dRateZW = record.Double();

@@ -9,7 +9,9 @@
 //
 // <figure> is the figure's short name as --figure takes it ("600-cell");
 // <data> is base64url without padding of a fixed little-endian record:
-// the orientation's 25 float cells, row-major; the rates x, y and (z, w) as
+// the orientation's 16 float cells that act on points (rows and columns 0
+// to 3, row-major; its fifth row and column are always the identity's, as
+// the viewer's steps never change them); the rates x, y and (z, w) as
 // doubles; the 4-D eye, the 3-D eye distance, the range and the aperture as
 // floats; the plane the step turns in, the plane the pointer sets next; and
 // one byte of flags (1: paused). Numbers travel as their bits, never as
@@ -24,7 +26,7 @@ constexpr unsigned VS_PAUSED = 1;
 struct CViewState
 {
     int m_nFigure = 0;         // the catalogue's slot
-    CMatrix5 m_mOrientation{}; // of the picture the view shows
+    CMatrix5 m_mOrientation{}; // of the picture the view shows; row and column 4 as the identity's
     double m_dRateX = 0;
     double m_dRateY = 0;
     double m_dRateZW = 0;
