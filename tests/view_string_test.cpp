@@ -349,6 +349,32 @@ TEST(ViewStringInViewer, PausedViewResumesAtTheSavedSpeeds)
     EXPECT_TRUE(restored.Pixels() == resumed);
 }
 
+// Space or Home right after a view was put in start from their own
+// orientation, which the next frame turns as it always does.
+TEST(ViewStringInViewer, SpaceOrHomeBeforeTheViewIsShownTurnAsUsual)
+{
+    const CSaved saved = PlayAndSave(kScenes[0]);
+    CViewState view;
+    std::string strError;
+    ASSERT_TRUE(ParseViewString(saved.strView, &view, &strError)) << strError;
+    for (UINT nKey : {VK_SPACE, VK_HOME}) {
+        std::vector<uint32_t> expected;
+        {
+            CViewerRun run;
+            run.m_pWnd->ApplyView(view);
+            run.Frames(1);
+            run.Key(nKey);
+            run.Frames(1);
+            expected = run.Pixels();
+        }
+        CViewerRun run;
+        run.m_pWnd->ApplyView(view);
+        run.Key(nKey);
+        run.Frames(1);
+        EXPECT_TRUE(run.Pixels() == expected) << nKey;
+    }
+}
+
 TEST(ViewStringInViewer, CtrlCCopiesTheViewAndCAloneDoesNothing)
 {
     CViewerRun run;

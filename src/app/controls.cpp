@@ -44,6 +44,8 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         SendMessage(WM_CLOSE);
         break;
     case VK_SPACE:
+        // A view put in and not yet shown no longer holds its first step.
+        m_bHoldStep = false;
         theCamera.ResetOrientation();
         m_dRateZW = 0.0;
         m_nDirty |= RD_ZW_PLANE;

@@ -53,6 +53,7 @@ void CViewerWnd::ResetView()
     // The camera's values as the program starts with them; the figure
     // stays, as it is the user's choice, not part of the view.
     const CCamera start;
+    m_bHoldStep = false;
     theCamera.ResetOrientation();
     theCamera.SetEye(start.m_fEyeDist, start.m_fRange);
     theCamera.SetAperture(start.m_fAperture);
