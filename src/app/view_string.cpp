@@ -1,5 +1,6 @@
 #include "app/view_string.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -188,7 +189,10 @@ std::string FormatViewString(const CViewState& view)
     record.Byte(static_cast<unsigned>(view.m_nStepPlane));
     record.Byte(static_cast<unsigned>(view.m_nPlane));
     record.Byte(view.m_bPaused ? VS_PAUSED : 0);
+    // The catalogue's current slot is always one of its slots; the bound
+    // keeps a wrong one from reading outside the table.
     const bool bKnownSlot = view.m_nFigure >= 0 && view.m_nFigure < CFigureList::kSlots;
+    assert(bKnownSlot && "a view's figure is a slot of the catalogue");
     const char* pszFigure = kFigureTable[bKnownSlot ? view.m_nFigure : 0].m_pszFileName;
     return std::string(kPrefix) + pszFigure + "." + Base64Url(record.Data());
 }
