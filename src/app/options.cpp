@@ -37,6 +37,7 @@ const char kUsageHead[] =
     "  --version          print the version and exit\n"
     "\n"
     "Of --fullscreen, --window, --window-id and --root the last one given counts.\n"
+    "A view names its figure: give --view, a picture or --figure, one of them.\n"
     "\n"
     "Figures (key, name):\n";
 
