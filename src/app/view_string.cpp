@@ -205,7 +205,9 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
         return Fail(pError, "the view is " + std::to_string(strText.size()) + " characters long, far more than a view");
     const size_t nPrefix = sizeof kPrefix - 1;
     if (strText.compare(0, nPrefix, kPrefix) != 0) {
-        const bool bOtherVersion = strText.size() > 2 && strText[0] == 'v' && strText[1] >= '0' && strText[1] <= '9';
+        // "v" and a number and a dot: a view of another version.
+        const size_t nDigits = strText[0] == 'v' ? strText.find_first_not_of("0123456789", 1) : 0;
+        const bool bOtherVersion = nDigits > 1 && nDigits != std::string::npos && strText[nDigits] == '.';
         return Fail(pError, bOtherVersion ? "the view is of a version this Vexlor does not know (it reads v1.)"
                                           : "not a view: a view begins with v1.");
     }
