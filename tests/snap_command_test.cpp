@@ -74,7 +74,7 @@ struct CBadSnapCase
 };
 
 const CBadSnapCase kBadSnapCases[] = {
-    {{}, "nothing to write: give at least one snap:FILE or icon:N:FILE step"},
+    {{}, "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step"},
     {{"--size", "9000x10", "snap:a.png"},
      "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--size=16384x16384", "snap:a.png"},
@@ -92,7 +92,7 @@ const CBadSnapCase kBadSnapCases[] = {
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, "unknown option '--bogus'"},
     {{"--help", "jump:3"}, "'jump:3': unknown step 'jump:' (steps are key:, move:, frames:, snap: and icon:)"},
-    {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this snap"},
+    {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this step"},
     {{"move:1,y", "snap:a.png"}, "'move:1,y': the position must be two whole numbers X,Y"},
     {{"key:Up*0", "snap:a.png"}, "'key:Up*0': the repeat count after * must be a number from 1 to 1000000"},
 };

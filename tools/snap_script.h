@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/view_string.h"
+
 enum class ESnapStep
 {
     Key,    // press m_nCode, m_nCount times
@@ -16,6 +18,8 @@ enum class ESnapStep
     Frames, // draw m_nCount frames
     Snap,   // draw the settle frames, then write the screen to m_strPath
     Icon,   // as Snap, but as a menu icon of m_nCount x m_nCount pixels
+    View,   // put the view m_view in: the next frame draws its picture
+    Anim,   // draw the settle frames, each one frame of an animation in m_strPath
 };
 
 struct CSnapStep
@@ -27,6 +31,7 @@ struct CSnapStep
     int m_nY = 0;
     unsigned m_nFlags = 0;
     std::string m_strPath;
+    CViewState m_view;
 };
 
 struct CSnapCommand
@@ -38,6 +43,7 @@ struct CSnapCommand
     int m_nWidth = 1024;
     int m_nHeight = 768;
     int m_nSettleFrames = 1;
+    int m_nFrameDelayMs = 5; // how long an animation shows each frame
     std::vector<CSnapStep> m_steps;
 };
 

@@ -4,17 +4,19 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/controls_help.h"
+#include "app/picture_view.h"
 #include "figures/figure_table.h"
 #include "vexlor_version.h"
 
 namespace {
 
 const char kUsageHead[] =
-    "Usage: vexlor [OPTION]...\n"
+    "Usage: vexlor [OPTION]... [PICTURE.png]\n"
     "Shows wire-frame figures of four-dimensional space, turning on a black\n"
     "window; the mouse and the keys steer them. With no option the viewer covers\n"
     "the whole screen and starts on the 16-cell.\n"
@@ -33,6 +35,11 @@ const char kUsageHead[] =
     "  --tour=SECONDS      every SECONDS seconds, 1 to 86400, move on to another\n"
     "                      figure and other speeds; 0 never (default: 30 with\n"
     "                      --root and --window-id, never otherwise)\n"
+    "  --view=VIEW         start at VIEW, a view string (v1.<figure>.<data>) as\n"
+    "                      Ctrl+C copies it: the figure, its orientation and\n"
+    "                      turning, the eye, range and aperture, paused or not\n"
+    "  PICTURE.png         start at the view a picture saved by Vexlor (F12,\n"
+    "                      vexlor-snap) carries\n"
     "  --window-id=ID      draw into the existing X window ID (decimal or 0x hex),\n"
     "                      following its size, as a screen-saver module does\n"
     "  --root              draw into the window named by XSCREENSAVER_WINDOW, as\n"
@@ -44,6 +51,7 @@ const char kUsageHead[] =
     "A value may follow its option after '=' or as the next word (--figure 5);\n"
     "--window takes the next word only when it is a size (--window 800x600). Of\n"
     "--fullscreen, --window, --window-id and --root the last one given counts.\n"
+    "A view names its figure: give --view, a picture or --figure, one of them.\n"
     "\n"
     "Figures (key, short name, name; --figure takes any of the three):\n";
 
@@ -76,6 +84,7 @@ enum EViewerOption
     kOptTour,
     kOptWindowId,
     kOptRoot,
+    kOptView,
 };
 
 const COption kViewerOptions[] = {
@@ -88,7 +97,17 @@ const COption kViewerOptions[] = {
     {kOptTour, "--tour", nullptr, EOptionValue::Required, nullptr},
     {kOptWindowId, "--window-id", nullptr, EOptionValue::Required, nullptr},
     {kOptRoot, "--root", nullptr, EOptionValue::None, nullptr},
+    {kOptView, "--view", nullptr, EOptionValue::Required, nullptr},
 };
+
+// Whether a file of that name is there, readable or not.
+bool Exists(const char* pszPath)
+{
+    std::FILE* pFile = std::fopen(pszPath, "rb");
+    if (pFile != nullptr)
+        std::fclose(pFile);
+    return pFile != nullptr || errno != ENOENT;
+}
 
 // An X window id: decimal, or hex after 0x, not 0, within 32 bits.
 bool ParseWindowId(const char* psz, uint64_t* pId)
@@ -153,11 +172,27 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
     // --root reads the screen saver's window only when it is the display
     // option that counts: a later one makes it of no matter.
     bool bRootLast = false;
+    bool bFigure = false;
+    bool bViewFrom = false;
+    std::string strViewFrom; // which argument gave the view, for messages
     CCommandLine line(argc, argv, kViewerOptions, static_cast<int>(sizeof kViewerOptions / sizeof kViewerOptions[0]));
     CArgument arg;
     while (line.Next(&arg)) {
-        if (arg.m_pOption == nullptr)
-            return Fail(pError, "unexpected argument '" + std::string(arg.m_pszWord) + "': vexlor takes options only");
+        if (arg.m_pOption == nullptr) {
+            // A picture saved by Vexlor: the viewer starts at its view.
+            const std::string strQuoted = "'" + std::string(arg.m_pszWord) + "'";
+            if (bViewFrom)
+                return Fail(pError, "the picture " + strQuoted + " and " + strViewFrom + " both give the view: give one");
+            if (!Exists(arg.m_pszWord))
+                return Fail(pError, "unexpected argument " + strQuoted +
+                                        ": not an option, and no such picture (vexlor takes options and a picture "
+                                        "saved by Vexlor)");
+            if (!ReadPictureView(arg.m_pszWord, &options.m_view, pError))
+                return false;
+            bViewFrom = true;
+            strViewFrom = "the picture " + strQuoted;
+            continue;
+        }
         const char* pszValue = arg.m_pszValue;
         const bool bDisplayOption = arg.m_pOption->m_nId == kOptFullScreen || arg.m_pOption->m_nId == kOptWindow ||
                                     arg.m_pOption->m_nId == kOptWindowId || arg.m_pOption->m_nId == kOptRoot;
@@ -185,6 +220,7 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                                              "give a key (1-9, 0, E, R), a short name such as compound or a "
                                              "name such as 600-cell (vexlor --help lists them)"));
             options.m_nFigureSlot = nSlot;
+            bFigure = true;
             break;
         }
         case kOptTurn:
@@ -210,6 +246,16 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
             break;
         case kOptRoot:
             break;
+        case kOptView: {
+            if (bViewFrom)
+                return Fail(pError, "'--view' and " + strViewFrom + " both give the view: give one");
+            std::string strWhy;
+            if (!ParseViewString(pszValue, &options.m_view, &strWhy))
+                return Fail(pError, "bad view for '--view': " + strWhy);
+            bViewFrom = true;
+            strViewFrom = "'--view'";
+            break;
+        }
         }
     }
     if (!line.Error().empty())
@@ -224,6 +270,11 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                                     "' in XSCREENSAVER_WINDOW for '--root': expected an X window id");
         }
     }
+    if (bViewFrom && bFigure)
+        return Fail(pError, "'--figure' and " + strViewFrom + " both choose the figure: give one");
+    options.m_bView = bViewFrom;
+    if (bViewFrom)
+        options.m_nFigureSlot = options.m_view.m_nFigure;
     *pOptions = options;
     return true;
 }
