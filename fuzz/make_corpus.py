@@ -9,7 +9,7 @@ control, the degenerate camera values and the ways the window can end.
 import os
 import struct
 
-MOUSE, KEY, TICK, FRAMES, ESCAPE, CLOSE, SEND = range(7)
+MOUSE, KEY, TICK, FRAMES, ESCAPE, CLOSE, SEND, VIEW = range(8)
 MK_LBUTTON, MK_RBUTTON, MK_SHIFT = 1, 2, 4
 VK_ESCAPE, VK_SPACE, VK_UP, VK_DOWN, VK_INSERT = 27, 32, 38, 40, 45
 SEND_TICK, SEND_MOUSE, SEND_KEY, SEND_CLOSE = range(4)
@@ -37,6 +37,15 @@ def frames(count):
 
 def send(kind, wparam, lparam):
     return struct.pack("<BBQQ", SEND, kind, wparam, lparam & 0xFFFFFFFFFFFFFFFF)
+
+
+def own_view(index=0, value=0):
+    """The window's own view string, with its byte at index set to value."""
+    return struct.pack("<BBBB", VIEW, 1, index, value)
+
+
+def view_text(text):
+    return struct.pack("<BBH", VIEW, 0, len(text)) + text
 
 
 def point_lparam(x, y):
@@ -67,6 +76,10 @@ SEEDS = {
     + send(SEND_KEY, VK_DOWN, 0) + send(SEND_TICK, 9, 0) + send(SEND_CLOSE, 0, 0),
     "one_pixel_screen": screen(1, 1) + mouse(0, 0, 0) + frames(3) + bytes([ESCAPE]),
     "zero_size_screen": screen(0, 5) + frames(2) + mouse(0, 1, 1) + bytes([ESCAPE]),
+    "views_put_back": screen(36, 28) + mouse(0, 30, 4) + frames(2) + key(ord("P")) + own_view()
+    + frames(2) + own_view(150, ord("Q")) + own_view(4, ord("x")) + frames(1),
+    "view_texts": screen(20, 20) + view_text(b"v1.") + view_text(b"v1.5-cell.AAAA")
+    + view_text(b"v2.x.y") + frames(1),
 }
 
 

@@ -20,6 +20,16 @@
 //   6 sent now     kind u8 (tick, mouse move, key down, close), wParam u64,
 //                  lParam u64: straight to the window object, even after
 //                  it is destroyed
+//   7 view string  mode u8; an even mode reads a text of length u16 % 320
+//                  and the bytes of it; an odd mode takes the window's own
+//                  view string and sets its byte at index u8 (modulo its
+//                  length) to u8 (0: unchanged). The parser must refuse it
+//                  with a reason or read a view whose string is the text;
+//                  a view read is put into the live window. A view made by
+//                  hand may hold an orientation no control reaches (cells
+//                  near the float range, which overflow as they turn): from
+//                  then on a non-finite rotation need not empty the frame,
+//                  but the sanitizers still watch every pixel of it
 
 #include <cmath>
 #include <cstdarg>
@@ -32,6 +42,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/view_string.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
 #include "figures/mesh.h"
@@ -141,7 +152,7 @@ public:
     void Play(CByteReader& in)
     {
         while (!in.Empty()) {
-            switch (in.Read(1) % 7) {
+            switch (in.Read(1) % 8) {
             case 0: {
                 const UINT nFlags = static_cast<UINT>(in.Read(4));
                 const int x = static_cast<int32_t>(in.Read(4));
@@ -177,8 +188,11 @@ public:
                 m_pScreen->PostClose();
                 Settle(false);
                 break;
-            default:
+            case 6:
                 SendNow(in);
+                break;
+            default:
+                PutView(in);
                 break;
             }
         }
@@ -244,6 +258,42 @@ private:
             Broken("a message sent to a destroyed window returned %lld", static_cast<long long>(nResult));
         // A size change sent on its way by the message waits in the queue.
         AfterStep(nMessage == WM_TIMER, false);
+    }
+
+    void PutView(CByteReader& in)
+    {
+        const unsigned nMode = static_cast<unsigned>(in.Read(1));
+        std::string strText;
+        if (nMode % 2 == 0) {
+            const size_t nLength = static_cast<size_t>(in.Read(2) % 320);
+            for (size_t i = 0; i < nLength; ++i)
+                strText += static_cast<char>(in.Read(1));
+        } else {
+            const size_t nAt = static_cast<size_t>(in.Read(1));
+            const char cValue = static_cast<char>(in.Read(1));
+            if (m_bGone)
+                return;
+            strText = FormatViewString(m_pWnd->ShownView());
+            if (cValue != '\0')
+                strText[nAt % strText.size()] = cValue;
+        }
+        CViewState view;
+        std::string strError;
+        if (!ParseViewString(strText, &view, &strError)) {
+            if (strError.empty() || strError.find('\n') != std::string::npos)
+                Broken("a refused view gave the reason '%s'", strError.c_str());
+            return;
+        }
+        // One text per view: what was read is written back the same.
+        if (FormatViewString(view) != strText)
+            Broken("a view read from '%s' is written back as '%s'", strText.c_str(), FormatViewString(view).c_str());
+        if (view.m_nFigure < 0 || view.m_nFigure >= CFigureList::kSlots)
+            Broken("a view read names slot %d", view.m_nFigure);
+        if (m_bGone)
+            return;
+        m_bHandMadeView = m_bHandMadeView || nMode % 2 == 0 || FormatViewString(m_pWnd->ShownView()) != strText;
+        m_pWnd->ApplyView(view);
+        AfterStep(false);
     }
 
     void AfterStep(bool bFrame, bool bSettled = true)
@@ -322,7 +372,7 @@ private:
         if (theLastPenKey != -1 && !IsValidPenKey(theLastPenKey))
             Broken("the last pen key is %d", theLastPenKey);
         const bool bFinite = IsFinite(theCamera.m_mOrientation) && IsFinite(theCamera.m_mStep);
-        if (!bFinite && nListed != 0)
+        if (!bFinite && nListed != 0 && !m_bHandMadeView)
             Broken("a frame with a non-finite rotation listed %d edges", nListed);
     }
 
@@ -364,6 +414,7 @@ private:
     CViewerWnd* m_pWnd = nullptr;
     bool m_bStarted = false;
     bool m_bGone = false;
+    bool m_bHandMadeView = false; // a view not the viewer's own was put in
     int m_nFrames = 0;
     int m_nPresentsAtEnd = 0;
     CMatrix5 m_mOrientationAtEnd;

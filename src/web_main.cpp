@@ -1,14 +1,19 @@
 // The viewer in a browser page: the window is the page's canvas, drawn
 // once per frame of the browser from the page's own event loop, at the
 // desktop's speed. The page's legend is the viewer's table of controls,
-// with the page's own words where a key does something else there.
+// with the page's own words where a key does something else there. The
+// page hands the viewer a view from its address (--view=VIEW as the
+// program's argument) and asks it for the current view to keep the address
+// up to date.
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/controls_help.h"
+#include "app/view_string.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
 #include "figures/figure_table.h"
@@ -76,13 +81,91 @@ void TakeUnshownTick()
         theApp.m_pViewerWnd->TakeUnshownTick();
 }
 
+std::string theStartViewError; // why the link's view was not opened, for the page
+
+// The view a link opened the page with, from "--view=VIEW". A view that
+// cannot be read is kept for the page to tell, and the viewer starts as
+// usual.
+void TakeStartView(int argc, char** argv)
+{
+    const char kOption[] = "--view=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kOption, sizeof kOption - 1) != 0)
+            continue;
+        std::string strError;
+        if (ParseViewString(argv[i] + sizeof kOption - 1, &theApp.m_options.m_view, &strError)) {
+            theApp.m_options.m_bView = true;
+            // A figure of the uniform family is shown as the view goes in.
+            if (theApp.m_options.m_view.m_nFigure >= 0)
+                theApp.m_options.m_nFigureSlot = theApp.m_options.m_view.m_nFigure;
+        } else {
+            theStartViewError = strError;
+        }
+    }
+}
+
+CViewerWnd* LiveWindow()
+{
+    CViewerWnd* pWnd = theApp.m_pViewerWnd;
+    return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd : nullptr;
+}
+
+std::string theViewText; // what the page's last call is given
+
 } // namespace
 
-int main()
+// What the page's script calls (see share.js). Marked used so that the
+// linker keeps and exports them.
+extern "C" {
+
+// The view of the picture on the canvas; "" once the viewer has ended.
+__attribute__((used)) const char* vexlor_view_string()
+{
+    CViewerWnd* pWnd = LiveWindow();
+    try {
+        theViewText = pWnd != nullptr ? FormatViewString(pWnd->ShownView()) : std::string();
+    } catch (const std::bad_alloc&) {
+        theViewText.clear();
+    }
+    return theViewText.c_str();
+}
+
+// Why the view of the link the page was opened with was not opened; ""
+// when it was, or when there was none.
+__attribute__((used)) const char* vexlor_start_view_error()
+{
+    return theStartViewError.c_str();
+}
+
+// Puts the view pszView in; "" when it was, else why not.
+__attribute__((used)) const char* vexlor_open_view(const char* pszView)
+{
+    try {
+        CViewState view;
+        std::string strError;
+        CViewerWnd* pWnd = LiveWindow();
+        if (pWnd == nullptr)
+            theViewText = "the viewer has ended";
+        else if (!ParseViewString(pszView, &view, &strError))
+            theViewText = strError;
+        else {
+            pWnd->ApplyView(view);
+            theViewText.clear();
+        }
+    } catch (const std::bad_alloc&) {
+        theViewText = "out of memory";
+    }
+    return theViewText.c_str();
+}
+
+} // extern "C"
+
+int main(int argc, char** argv)
 {
     // The page lives as long as the browser shows it; main returns at
     // once and the page's event loop runs the viewer from then on.
     try {
+        TakeStartView(argc, argv);
         CWebPage* pPage = new CWebPage;
         pPage->ShowControls(PageControls());
         pPage->ShowKeyButtons(FigureButtons(), true);

@@ -160,6 +160,30 @@ TEST(FigureName, KeysNamesAndShortNamesIgnoringCase)
         EXPECT_EQ(FigureSlotForName(c.pszName), c.nSlot) << "'" << c.pszName << "'";
 }
 
+// Every figure of the family is found again by its file name, as views
+// and scripts write it; where one of the twelve has the name (the
+// tesseract), the name is the twelve's and the diagram the family's.
+TEST(FigureName, EveryFamilyFigureIsFoundByItsFileName)
+{
+    int nTwelvesNames = 0;
+    for (int i = 0; i < UniformFamilyCount(); ++i) {
+        const CUniformChoice member = UniformFamilyMember(i);
+        CFigureChoice choice;
+        std::string strWhy;
+        ASSERT_TRUE(ResolveFigureName(member.m_strFileName.c_str(), &choice, &strWhy))
+            << member.m_strFileName << ": " << strWhy;
+        if (choice.m_nSlot >= 0) {
+            ++nTwelvesNames;
+            ASSERT_TRUE(ResolveFigureName(member.m_strDiagram.c_str(), &choice, &strWhy)) << member.m_strDiagram;
+        }
+        EXPECT_EQ(choice.m_nSlot, -1) << member.m_strFileName;
+        EXPECT_EQ(choice.m_uniform.m_nListIndex, i) << member.m_strFileName;
+    }
+    // The 5-cell, the tesseract, the 16-cell, the 24-cell, the 120-cell
+    // and the 600-cell.
+    EXPECT_EQ(nTwelvesNames, 6);
+}
+
 // Both programs read a figure through ResolveFigureName: the twelve first
 // (so "5-cell" is the twelve's, not the family's x3o3o3o), then the
 // uniform family by name or diagram; a faulty diagram says what is wrong
@@ -180,10 +204,15 @@ TEST(FigureName, TheResolverTakesTheTwelveThenTheFamily)
         {"o3o3o5x", true, -1, "120-cell"},
         {"Snub 24-cell", true, -1, "snub 24-cell"},
         {"x5o x8o", true, -1, "5,8-duoprism"},
+        {"snub-24-cell", true, -1, "snub 24-cell"},
+        {"5-8-duoprism", true, -1, "5,8-duoprism"},
+        {"7-gonal-antiprismatic-prism", true, -1, "7-gonal antiprismatic prism"},
+        {"600-cell", true, 4, ""},
         {"x3o6o3o", false, -1, "not convex: "},
         {"s3s3s3s", false, -1, "not uniform: "},
         {"x3o3o", false, -1, "not a diagram of a four-dimensional figure: "},
         {"cube", false, -1, "give a key (1-9, 0, E, R), a short name such as compound, "},
+        {"snub-24", false, -1, "give a key (1-9, 0, E, R), a short name such as compound, "},
         {"", false, -1, "give a key (1-9, 0, E, R), a short name such as compound, "},
     };
     for (const auto& c : kCases) {

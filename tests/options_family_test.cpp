@@ -89,4 +89,23 @@ TEST(ViewerFamilyOptions, ListFiguresListsTheTwelveThenTheFamily)
     EXPECT_EQ(nLines, 12 + UniformFamilyCount());
 }
 
+// A view of a figure of the family starts on that figure, as --figure
+// would; a view and --figure together are refused as for the twelve.
+TEST(ViewerFamilyOptions, AViewOfAFamilyFigureStartsOnIt)
+{
+    CViewState view;
+    view.m_mOrientation.Identity(1.0f);
+    view.m_nFigure = -1;
+    std::string strError;
+    ASSERT_TRUE(FindUniformFigure("grand antiprism", &view.m_uniform, &strError)) << strError;
+    const std::string strOption = "--view=" + FormatViewString(view);
+    CViewerOptions options;
+    ASSERT_TRUE(Parse({strOption.c_str()}, &options, &strError)) << strError;
+    EXPECT_TRUE(options.m_bView);
+    EXPECT_TRUE(options.m_bUniformFigure);
+    EXPECT_EQ(options.m_uniformFigure.m_strName, "grand antiprism");
+    EXPECT_EQ(options.m_nFigureSlot, 0);
+    EXPECT_FALSE(Parse({strOption.c_str(), "--figure=x3o3o5o"}, &options, &strError));
+}
+
 } // namespace

@@ -139,6 +139,13 @@ const char kBadFigureHint[] =
 const std::string kBadTurnHint = "give RX,RY or RX,RY,RZW, each from -0.2 to 0.2 radians a frame, e.g. 0.01,-0.005";
 const std::string kBadTourHint = "give whole seconds from 1 to 86400, or 0 for no tour";
 
+// A word that is not an option is read as a picture saved by Vexlor.
+std::string NoPicture(const char* pszWord)
+{
+    return std::string("unexpected argument '") + pszWord +
+           "': not an option, and no such picture (vexlor takes options and a picture saved by Vexlor)";
+}
+
 const CBadCase kBadCases[] = {
     {{"--frobnicate"}, nullptr, "unknown option '--frobnicate'"},
     {{"-x"}, nullptr, "unknown option '-x'"},
@@ -148,9 +155,9 @@ const CBadCase kBadCases[] = {
     {{"-root"}, nullptr, "unknown option '-root'; did you mean '--root'?"},
     {{"--tur=0,0"}, nullptr, "unknown option '--tur'; did you mean '--turn'?"},
     {{"--versoin"}, nullptr, "unknown option '--versoin'; did you mean '--version'?"},
-    {{"extra"}, nullptr, "unexpected argument 'extra': vexlor takes options only"},
-    {{"--window", "800x600", "extra"}, nullptr, "unexpected argument 'extra': vexlor takes options only"},
-    {{"--window=800x600", "900x700"}, nullptr, "unexpected argument '900x700': vexlor takes options only"},
+    {{"extra"}, nullptr, NoPicture("extra")},
+    {{"--window", "800x600", "extra"}, nullptr, NoPicture("extra")},
+    {{"--window=800x600", "900x700"}, nullptr, NoPicture("900x700")},
     {{"--help=yes"}, nullptr, "option '--help' takes no value"},
     {{"--version=2"}, nullptr, "option '--version' takes no value"},
     {{"--fullscreen=1"}, nullptr, "option '--fullscreen' takes no value"},
@@ -230,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadOptions, ::testing::ValuesIn(kBadCases), Case
 TEST(ViewerHelp, NamesEveryOptionTheFiguresAndTheControls)
 {
     const std::string strUsage = ViewerUsage();
-    EXPECT_EQ(strUsage.rfind("Usage: vexlor [OPTION]...\n", 0), 0u);
+    EXPECT_EQ(strUsage.rfind("Usage: vexlor [OPTION]... [PICTURE.png]\n", 0), 0u);
     for (const char* psz :
          {"--fullscreen", "--window[=WxH]", "1 to 8192", "--figure=K", "--turn=RX,RY[,RZW]", "-0.2 to 0.2",
           "--tour=SECONDS", "1 to 86400", "--window-id=ID", "--root", "-h, --help", "--version", "--window 800x600",

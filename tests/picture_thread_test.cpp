@@ -25,7 +25,7 @@ class CNotingWriter
 {
 public:
     static bool Write(const char* pszPath, const uint32_t* pPixels, int /*nWidth*/, int /*nHeight*/, bool /*bAlpha*/,
-                      std::string* /*pError*/, std::string* pNewPath)
+                      std::string* /*pError*/, const char* /*pszView*/, std::string* pNewPath)
     {
         std::unique_lock<std::mutex> lock(theMutex);
         theOpened.wait_for(lock, std::chrono::seconds(20), [] { return theOpen; });

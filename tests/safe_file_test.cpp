@@ -293,7 +293,7 @@ TEST(SafeFile, KilledWriteLeavesTheOldFileOrNothing)
 std::string WriteNewDot(const std::string& strPath, uint32_t nColor, std::string* pError)
 {
     std::string strNewPath;
-    if (!WritePng(strPath.c_str(), &nColor, 1, 1, false, pError, &strNewPath))
+    if (!WritePng(strPath.c_str(), &nColor, 1, 1, false, pError, nullptr, &strNewPath))
         return "";
     return strNewPath;
 }

@@ -264,10 +264,10 @@ TEST(Screenshot, AFolderThatCannotBeWrittenGivesTheReason)
 // A writer that, as another viewer saving in the same second would, puts
 // a picture of its own at the name while this one is being written.
 bool WriteWhileAnotherTakesTheName(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
-                                   std::string* pError, std::string* pNewPath)
+                                   std::string* pError, const char* pszView, std::string* pNewPath)
 {
     std::ofstream(pszPath) << "another viewer's picture";
-    return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pNewPath);
+    return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pszView, pNewPath);
 }
 
 TEST(Screenshot, APictureSavedMeanwhileUnderTheSameNameIsKept)
@@ -402,13 +402,13 @@ class CWriterGate
 {
 public:
     static bool Write(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
-                      std::string* pError, std::string* pNewPath)
+                      std::string* pError, const char* pszView, std::string* pNewPath)
     {
         {
             std::unique_lock<std::mutex> lock(theMutex);
             theOpened.wait_for(lock, std::chrono::seconds(20), [] { return theOpen; });
         }
-        return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pNewPath);
+        return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pszView, pNewPath);
     }
     static void Close()
     {
@@ -435,10 +435,10 @@ bool CWriterGate::theOpen = true;
 
 // A writer that takes its time, as a large picture on a slow disk does.
 bool WriteSlowly(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
-                 std::string* pError, std::string* pNewPath)
+                 std::string* pError, const char* pszView, std::string* pNewPath)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pNewPath);
+    return WritePng(pszPath, pPixels, nWidth, nHeight, bAlpha, pError, pszView, pNewPath);
 }
 
 // The desktop viewer's F12: the picture is written on a thread of its own.

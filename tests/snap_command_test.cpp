@@ -81,7 +81,7 @@ const char kBadFigureHint[] =
     "diagram such as x3o3o5o (--list-figures lists them)";
 
 const CBadSnapCase kBadSnapCases[] = {
-    {{}, "nothing to write: give at least one snap:FILE or icon:N:FILE step"},
+    {{}, "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step"},
     {{"--size", "9000x10", "snap:a.png"},
      "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--size=16384x16384", "snap:a.png"},
@@ -98,8 +98,9 @@ const CBadSnapCase kBadSnapCases[] = {
     {{"--fraems=3", "snap:a.png"}, "unknown option '--fraems'; did you mean '--frames'?"},
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, "unknown option '--bogus'"},
-    {{"--help", "jump:3"}, "'jump:3': unknown step 'jump:' (steps are key:, move:, frames:, figure:, snap: and icon:)"},
-    {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this snap"},
+    {{"--help", "jump:3"},
+     "'jump:3': unknown step 'jump:' (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)"},
+    {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this step"},
     {{"move:1,y", "snap:a.png"}, "'move:1,y': the position must be two whole numbers X,Y"},
     {{"key:Up*0", "snap:a.png"}, "'key:Up*0': the repeat count after * must be a number from 1 to 1000000"},
     // Figures are named as the viewer's --figure names them.
@@ -109,7 +110,7 @@ const CBadSnapCase kBadSnapCases[] = {
      "'figure:x3o3o': bad figure 'x3o3o': not a diagram of a four-dimensional figure: 'x3o3o' has 3 nodes, four are "
      "needed"},
     {{"--describe"}, "option '--describe' needs a value"},
-    {{"key:Escape", "figure:5"}, "'figure:5': the viewer has closed (key:Escape) before this figure"},
+    {{"key:Escape", "figure:5"}, "'figure:5': the viewer has closed (key:Escape) before this step"},
 };
 
 TEST(SnapCommand, BadArgumentsAreRefusedWithOneLine)

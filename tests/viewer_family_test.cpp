@@ -250,4 +250,27 @@ TEST(ViewerFamilyBorrowing, AWindowClosedOnAFamilyFigureLeavesTheTwelvesPens)
     theCamera = CCamera();
 }
 
+// A view holds a figure of the family as it holds one of the twelve: taken
+// from the window, and put back in.
+TEST_F(ViewerFamily, AViewTakesAndGivesBackAFamilyFigure)
+{
+    Show("x5o x8o");
+    Frames(1);
+    const CViewState view = m_pWnd->ShownView();
+    EXPECT_EQ(view.m_nFigure, -1);
+    EXPECT_EQ(view.m_uniform.m_strName, "5,8-duoprism");
+    Key('5');
+    Frames(1);
+    EXPECT_EQ(m_pWnd->ShownView().m_nFigure, 4);
+
+    m_pWnd->ApplyView(view);
+    ASSERT_NE(m_pWnd->m_uniform.m_pFigure, nullptr);
+    EXPECT_EQ(m_pWnd->m_uniform.m_choice.m_strName, "5,8-duoprism");
+    CViewState twelve = view;
+    twelve.m_nFigure = 2;
+    m_pWnd->ApplyView(twelve);
+    EXPECT_EQ(m_pWnd->m_uniform.m_pFigure, nullptr);
+    EXPECT_EQ(m_pWnd->m_pFigures->m_nCurrent, 2);
+}
+
 } // namespace

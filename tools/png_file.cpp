@@ -12,6 +12,9 @@
 
 namespace {
 
+// The keyword the viewer's reader looks for (app/picture_view.h).
+const char kPngViewKeyword[] = "Vexlor view";
+
 // What went wrong while encoding: libpng reports its errors by longjmp,
 // so the reason is kept here for the caller.
 struct CPngErrorSink
@@ -79,7 +82,8 @@ void PackRow(const uint32_t* pPixels, int nWidth, bool bAlpha, png_bytep pRow)
 
 // Encodes the pixels into the open file, a row at a time; false with
 // pSink filled on failure.
-bool Encode(const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, png_bytep pRow, CPngErrorSink* pSink)
+bool Encode(const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, const char* pszView, png_bytep pRow,
+            CPngErrorSink* pSink)
 {
     png_structp pPng =
         png_create_write_struct_2(PNG_LIBPNG_VER_STRING, pSink, OnPngError, OnPngWarning, pSink, OnPngAlloc, OnPngFree);
@@ -99,6 +103,16 @@ bool Encode(const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, png_b
     png_set_IHDR(pPng, pInfo, static_cast<png_uint_32>(nWidth), static_cast<png_uint_32>(nHeight), 8,
                  bAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (pszView != nullptr) {
+        // Plain tEXt, ahead of the pixels: a reader finds it without
+        // inflating anything.
+        png_text text{};
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = const_cast<png_charp>(kPngViewKeyword);
+        text.text = const_cast<png_charp>(pszView);
+        text.text_length = std::strlen(pszView);
+        png_set_text(pPng, pInfo, &text, 1);
+    }
     png_write_info(pPng, pInfo);
     for (int y = 0; y < nHeight; ++y) {
         PackRow(pPixels + static_cast<size_t>(y) * nWidth, nWidth, bAlpha, pRow);
@@ -122,7 +136,7 @@ std::string EncodingFailure(const CPngErrorSink& sink, const char* pszPath)
 } // namespace
 
 bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError,
-              std::string* pNewPath)
+              const char* pszView, std::string* pNewPath)
 {
     if (!PngSizeFits(pszPath, nWidth, nHeight, bAlpha, pError))
         return false;
@@ -133,7 +147,7 @@ bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHei
             return false;
         CPngErrorSink sink;
         sink.pFile = &file;
-        if (!Encode(pPixels, nWidth, nHeight, bAlpha, row.data(), &sink)) {
+        if (!Encode(pPixels, nWidth, nHeight, bAlpha, pszView, row.data(), &sink)) {
             *pError = EncodingFailure(sink, pszPath);
             return false; // the file's end removes what was written
         }

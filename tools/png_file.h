@@ -12,12 +12,13 @@
 // never a part. Pixels are 0x00RRGGBB, written as opaque RGB, or 0xAARRGGBB
 // with bAlpha, written as RGBA. Returns false with *pError saying why (the
 // path and the system's reason, or "out of memory") when the file cannot be
-// written; nothing is thrown.
+// written; nothing is thrown. When pszView is not null the picture carries
+// it as the text chunk "Vexlor view", which reopens the view it shows.
 // With pNewPath the picture is a new file that replaces nothing: it takes
 // pszPath if that is free when the file is finished, else the first free of
 // PATH-2.EXT, PATH-3.EXT and so on, and *pNewPath tells which.
 bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError,
-              std::string* pNewPath = nullptr);
+              const char* pszView = nullptr, std::string* pNewPath = nullptr);
 
 // Whether an nWidth x nHeight picture can be written on this machine: each
 // side at least 1, and its rows (3 or 4 bytes a pixel) countable in memory.

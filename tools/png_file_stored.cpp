@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -113,7 +114,7 @@ private:
     bool m_bStarted = false;
 };
 
-bool Encode(std::FILE* pFile, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha)
+bool Encode(std::FILE* pFile, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, const char* pszView)
 {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (std::fwrite(kSignature, 1, sizeof kSignature, pFile) != sizeof kSignature)
@@ -129,6 +130,14 @@ bool Encode(std::FILE* pFile, const uint32_t* pPixels, int nWidth, int nHeight, 
     header.push_back(0);              // not interlaced
     if (!WriteChunk(pFile, "IHDR", header))
         return false;
+    if (pszView != nullptr) {
+        // Keyword, a zero byte, the text: tEXt, ahead of the pixels.
+        static const char kKeyword[] = "Vexlor view";
+        std::vector<unsigned char> text(kKeyword, kKeyword + sizeof kKeyword);
+        text.insert(text.end(), pszView, pszView + std::strlen(pszView));
+        if (!WriteChunk(pFile, "tEXt", text))
+            return false;
+    }
 
     // Each row: filter type 0 (none), then R G B (A) per pixel.
     const int nChannels = bAlpha ? 4 : 3;
@@ -154,7 +163,7 @@ bool Encode(std::FILE* pFile, const uint32_t* pPixels, int nWidth, int nHeight, 
 } // namespace
 
 bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha, std::string* pError,
-              std::string* pNewPath)
+              const char* pszView, std::string* pNewPath)
 {
     if (!PngSizeFits(pszPath, nWidth, nHeight, bAlpha, pError))
         return false;
@@ -162,7 +171,7 @@ bool WritePng(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHei
         CSafeFile file;
         if (!(pNewPath != nullptr ? file.OpenNew(pszPath, pError) : file.Open(pszPath, pError)))
             return false;
-        if (!Encode(file.Stream(), pPixels, nWidth, nHeight, bAlpha))
+        if (!Encode(file.Stream(), pPixels, nWidth, nHeight, bAlpha, pszView))
             file.NoteWriteError(errno); // the commit then fails with it, removing the new file
         if (!file.Commit(pError))
             return false;

@@ -12,14 +12,19 @@
 const char kSnapUsage[] =
     "Usage: vexlor-snap [OPTION]... STEP...\n"
     "Runs the Vexlor viewer on a screen in memory, feeds it the steps in order as a\n"
-    "user's input, and writes pictures of the screen as PNG files. The viewer\n"
-    "starts as it always does: the 16-cell, standing still.\n"
+    "user's input, and writes pictures of the screen as PNG files, or animations\n"
+    "as WebP files. The viewer starts as it always does: the 16-cell, standing\n"
+    "still. Every snap: picture carries its view (the text chunk 'Vexlor view'),\n"
+    "which vexlor PICTURE.png and view: open again.\n"
     "\n"
     "Options:\n"
     "  --size=WxH         screen size in pixels, each side 1 to 8192 (default\n"
     "                     1024x768); the screen is kept in memory, 4 bytes a pixel\n"
     "                     (8192x8192 takes 256 MiB)\n"
-    "  --frames=N         frames drawn before each snap, 0 to 1000000 (default 1)\n"
+    "  --frames=N         frames drawn before each snap, 0 to 1000000 (default 1);\n"
+    "                     the frames of each anim:, 1 to 1000000\n"
+    "  --frame-delay=MS   how long an animation shows each frame, 1 to 65535\n"
+    "                     milliseconds (default 5, the viewer's frame)\n"
     "  --list-figures     print every figure, one a line: the twelve in slot order\n"
     "                     as KEY<tab>FILE-NAME<tab>NAME, then the uniform family by\n"
     "                     group as -<tab>FILE-NAME<tab>NAME<tab>DIAGRAM<tab>GROUP,\n"
@@ -53,6 +58,12 @@ const char kSnapUsage[] =
     "                     (5, 600-cell), or of the uniform family by name (snub\n"
     "                     24-cell, 5,8-duoprism) or diagram (x3o3o5o, x x3o5o,\n"
     "                     x5o x8o)\n"
+    "  anim:FILE.webp     draw the --frames frames and write each as one frame of\n"
+    "                     a looping, lossless animated WebP: frame k is the\n"
+    "                     picture snap: writes after k frames\n"
+    "  view:VIEW          put the view VIEW in (a view string as vexlor's Ctrl+C\n"
+    "                     prints it): the next frame draws the picture it was\n"
+    "                     saved with, and the frames after it turn as it did\n"
     "  icon:N:FILE        as snap:, but write a menu icon of N x N pixels (16 to\n"
     "                     1024): the middle square of the screen, scaled down on a\n"
     "                     dark rounded tile with a grey rim; up to 24 pixels a\n"
@@ -83,7 +94,9 @@ const char kSnapUsage[] =
     "\n"
     "Examples:\n"
     "The 600-cell on the default screen, turning for a second (200 frames):\n"
-    "  vexlor-snap key:5 move:600,400 frames:200 snap:600-cell.png\n";
+    "  vexlor-snap key:5 move:600,400 frames:200 snap:600-cell.png\n"
+    "The same second as an animation of 200 frames:\n"
+    "  vexlor-snap --frames 200 key:5 move:600,400 anim:600-cell.webp\n";
 
 namespace {
 
@@ -222,7 +235,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
     const std::string strVerb = strArg.substr(0, nColon);
     const std::string strRest = nColon == std::string::npos ? "" : strArg.substr(nColon + 1);
     if (nColon == std::string::npos) {
-        *pError = "not a step (steps are key:, move:, frames:, figure:, snap: and icon:)";
+        *pError = "not a step (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)";
         return false;
     }
     if (strVerb == "key")
@@ -267,6 +280,25 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_strPath = strRest.substr(nColon2 + 1);
         return true;
     }
+    if (strVerb == "view") {
+        std::string strWhy;
+        if (!ParseViewString(strRest, &pStep->m_view, &strWhy)) {
+            *pError = "not a view this Vexlor reads: " + strWhy;
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::View;
+        return true;
+    }
+    if (strVerb == "anim") {
+        const size_t nExt = strRest.size() >= 5 ? strRest.size() - 5 : std::string::npos;
+        if (nExt == std::string::npos || nExt == 0 || !EqualNoCase(strRest.substr(nExt), ".webp")) {
+            *pError = "an animation is written as animated WebP: give a file name ending in .webp";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::Anim;
+        pStep->m_strPath = strRest;
+        return true;
+    }
     if (strVerb == "snap") {
         if (strRest.empty()) {
             *pError = "a snap needs a file name";
@@ -276,7 +308,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_strPath = strRest;
         return true;
     }
-    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames:, figure:, snap: and icon:)";
+    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)";
     return false;
 }
 
@@ -289,6 +321,7 @@ enum ESnapOption
     kOptQuiet,
     kOptSize,
     kOptFrames,
+    kOptFrameDelay,
 };
 
 const COption kSnapOptions[] = {
@@ -299,6 +332,7 @@ const COption kSnapOptions[] = {
     {kOptQuiet, "--quiet", "-q", EOptionValue::None, nullptr},
     {kOptSize, "--size", nullptr, EOptionValue::Required, nullptr},
     {kOptFrames, "--frames", nullptr, EOptionValue::Required, nullptr},
+    {kOptFrameDelay, "--frame-delay", nullptr, EOptionValue::Required, nullptr},
 };
 
 // Reads one option into the command; false with *pError when its value is bad.
@@ -343,6 +377,16 @@ bool ReadOption(const CArgument& arg, CSnapCommand* pCommand, std::string* pErro
         pCommand->m_nSettleFrames = static_cast<int>(n);
         break;
     }
+    case kOptFrameDelay: {
+        long n = 0;
+        if (!ParseBoundedInt(arg.m_pszValue, 1, 65535, &n)) {
+            *pError = BadValue("frame delay", arg.m_pszValue, arg.m_pszWord,
+                               "give the milliseconds each animation frame shows, 1 to 65535");
+            return false;
+        }
+        pCommand->m_nFrameDelayMs = static_cast<int>(n);
+        break;
+    }
     }
     return true;
 }
@@ -369,13 +413,10 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             return false;
         }
         // Escape closes the viewer: nothing is left to picture after it.
-        const bool bWrites = step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon;
-        if (bWrites && bClosed) {
-            *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this snap";
-            return false;
-        }
-        if (step.m_eKind == ESnapStep::Figure && bClosed) {
-            *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this figure";
+        const bool bWrites =
+            step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
+        if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure) && bClosed) {
+            *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this step";
             return false;
         }
         if (step.m_eKind == ESnapStep::Key && step.m_nCode == VK_ESCAPE)
@@ -390,8 +431,14 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
     // Help, the version, the list of figures and a description are all
     // that is asked for.
     if (!bSnaps && !pCommand->m_bHelp && !pCommand->m_bVersion && !pCommand->m_bListFigures && !pCommand->m_bDescribe) {
-        *pError = "nothing to write: give at least one snap:FILE or icon:N:FILE step";
+        *pError = "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step";
         return false;
     }
+    // An animation of no frames is no file a reader would take.
+    for (const CSnapStep& step : pCommand->m_steps)
+        if (step.m_eKind == ESnapStep::Anim && pCommand->m_nSettleFrames < 1) {
+            *pError = "'anim:" + step.m_strPath + "': an animation needs --frames of 1 or more";
+            return false;
+        }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/view_string.h"
 
 enum class ESnapStep
 {
@@ -20,6 +21,8 @@ enum class ESnapStep
     Icon,   // as Snap, but as a menu icon of m_nCount x m_nCount pixels
     Figure, // show the figure named m_strPath: one of the twelve by its key
             // m_nCode, or (m_nCode 0) one of the uniform family
+    View,   // put the view m_view in: the next frame draws its picture
+    Anim,   // draw the settle frames, each one frame of an animation in m_strPath
 };
 
 struct CSnapStep
@@ -32,6 +35,7 @@ struct CSnapStep
     unsigned m_nFlags = 0;
     std::string m_strPath;
     CUniformChoice m_uniform; // Figure: the family's figure, when m_nCode is 0
+    CViewState m_view;
 };
 
 struct CSnapCommand
@@ -45,6 +49,7 @@ struct CSnapCommand
     int m_nWidth = 1024;
     int m_nHeight = 768;
     int m_nSettleFrames = 1;
+    int m_nFrameDelayMs = 5; // how long an animation shows each frame
     std::vector<CSnapStep> m_steps;
 };
 

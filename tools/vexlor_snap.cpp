@@ -15,6 +15,7 @@
 
 #include "app/command_line.h"
 #include "app/standard_output.h"
+#include "app/view_string.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
 #include "figures/figure_table.h"
@@ -28,6 +29,7 @@
 #include "snap_progress.h"
 #include "snap_script.h"
 #include "vexlor_version.h"
+#include "webp_animation.h"
 
 // The viewer keeps the camera in a global, so one viewer runs per process.
 CViewerApp theApp;
@@ -36,6 +38,16 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
+
+// The view of the picture on the screen, which every picture written
+// carries; "" once the viewer has closed.
+std::string ShownViewString()
+{
+    CViewerWnd* pWnd = theApp.m_pViewerWnd;
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return std::string();
+    return FormatViewString(pWnd->ShownView());
+}
 
 // Writes the screen, or with nIconSize > 0 a menu icon of it.
 int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int nIconSize, CSnapProgress& progress)
@@ -56,7 +68,11 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
                 : MakeIconPicture(pScreen->Pixels(), pScreen->Width(), pScreen->Height(), nIconSize);
         bWritten = WritePng(strPath.c_str(), icon.data(), nIconSize, nIconSize, true, &strError);
     } else {
-        bWritten = WritePng(strPath.c_str(), pScreen->Pixels(), pScreen->Width(), pScreen->Height(), false, &strError);
+        // A menu icon is a scaled part of the screen, no view's picture;
+        // a snap is exactly one, and carries it.
+        const std::string strView = ShownViewString();
+        bWritten = WritePng(strPath.c_str(), pScreen->Pixels(), pScreen->Width(), pScreen->Height(), false, &strError,
+                            strView.c_str());
     }
     if (!bWritten) {
         progress.Clear();
@@ -149,9 +165,40 @@ void RunFrames(CHeadlessScreen& screen, int nFrames, CSnapProgress& progress)
     }
 }
 
+// Draws nFrames frames and writes each as a frame of an animated WebP:
+// frame k is the screen after k frames, as a snap after k frames has it.
+int WriteAnimation(CHeadlessScreen& screen, const std::string& strPath, int nFrames, int nDelayMs,
+                   CSnapProgress& progress)
+{
+    const auto Fail = [&](const std::string& strWhy) {
+        progress.Clear();
+        std::fprintf(stderr, "vexlor-snap: %s\n", strWhy.c_str());
+        return kExitFailed;
+    };
+    const CBitmap* pScreen = screen.Screen();
+    if (pScreen == nullptr)
+        return Fail("cannot write " + strPath + ": the viewer has closed");
+    CWebpAnimation animation;
+    std::string strError;
+    if (!animation.Begin(pScreen->Width(), pScreen->Height(), nDelayMs, &strError))
+        return Fail("cannot write " + strPath + ": " + strError);
+    for (int i = 0; i < nFrames; ++i) {
+        if (screen.RunFrames(1) == 0 || (pScreen = screen.Screen()) == nullptr)
+            return Fail("cannot write " + strPath + ": the viewer has closed");
+        progress.FramesDrawn(1);
+        if (!animation.AddFrame(pScreen->Pixels(), &strError))
+            return Fail("cannot write " + strPath + ": " + strError);
+    }
+    progress.Writing(strPath);
+    if (!animation.Finish(strPath.c_str(), &strError))
+        return Fail(strError);
+    progress.Written();
+    return 0;
+}
+
 bool WritesPicture(const CSnapStep& step)
 {
-    return step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon;
+    return step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
 }
 
 long CountFrames(const CSnapCommand& command)
@@ -196,6 +243,15 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
                 progress.Clear();
                 return nStatus;
             }
+            break;
+        case ESnapStep::View:
+            if (theApp.m_pViewerWnd != nullptr && theApp.m_pViewerWnd->GetSafeHwnd() != nullptr)
+                theApp.m_pViewerWnd->ApplyView(step.m_view);
+            break;
+        case ESnapStep::Anim:
+            if (int nStatus =
+                    WriteAnimation(screen, step.m_strPath, command.m_nSettleFrames, command.m_nFrameDelayMs, progress))
+                return nStatus;
             break;
         case ESnapStep::Snap:
         case ESnapStep::Icon: {

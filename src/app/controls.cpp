@@ -47,6 +47,8 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         SendMessage(WM_CLOSE);
         break;
     case VK_SPACE:
+        // A view put in and not yet shown no longer holds its first step.
+        m_bHoldStep = false;
         theCamera.ResetOrientation();
         m_dRateZW = 0.0;
         m_nDirty |= RD_ZW_PLANE;
@@ -90,6 +92,10 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case 'H':
         if (!(nFlags & KF_REPEAT))
             ToggleHelp();
+        break;
+    case 'C':
+        if ((nFlags & KF_CONTROL) && !(nFlags & KF_REPEAT))
+            CopyView();
         break;
     case VK_F11:
         if (!(nFlags & KF_REPEAT))

@@ -14,6 +14,7 @@ const CControlHelpRow kControlHelp[] = {
     {"P", "pause or resume the turning"},
     {"F12, Print", "save the picture as a PNG file in the pictures folder"},
     {"I", "show or hide the status line: figure, speeds, eye, range, aperture, 4-D eye"},
+    {"Ctrl+C", "copy the view (a line that reopens it) and print it"},
     {"F1, H", "show or hide this help"},
     {"F11", "switch between full screen and a window"},
     {"Escape", "quit"},

@@ -4,17 +4,19 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/controls_help.h"
+#include "app/picture_view.h"
 #include "figures/figure_table.h"
 #include "vexlor_version.h"
 
 namespace {
 
 const char kUsageHead[] =
-    "Usage: vexlor [OPTION]...\n"
+    "Usage: vexlor [OPTION]... [PICTURE.png]\n"
     "Shows wire-frame figures of four-dimensional space, turning on a black\n"
     "window; the mouse and the keys steer them. With no option the viewer covers\n"
     "the whole screen and starts on the 16-cell.\n"
@@ -36,6 +38,11 @@ const char kUsageHead[] =
     "  --tour=SECONDS      every SECONDS seconds, 1 to 86400, move on to another\n"
     "                      figure and other speeds; 0 never (default: 30 with\n"
     "                      --root and --window-id, never otherwise)\n"
+    "  --view=VIEW         start at VIEW, a view string (v1.<figure>.<data>) as\n"
+    "                      Ctrl+C copies it: the figure, its orientation and\n"
+    "                      turning, the eye, range and aperture, paused or not\n"
+    "  PICTURE.png         start at the view a picture saved by Vexlor (F12,\n"
+    "                      vexlor-snap) carries\n"
     "  --window-id=ID      draw into the existing X window ID (decimal or 0x hex),\n"
     "                      following its size, as a screen-saver module does\n"
     "  --root              draw into the window named by XSCREENSAVER_WINDOW, as\n"
@@ -47,6 +54,7 @@ const char kUsageHead[] =
     "A value may follow its option after '=' or as the next word (--figure 5);\n"
     "--window takes the next word only when it is a size (--window 800x600). Of\n"
     "--fullscreen, --window, --window-id and --root the last one given counts.\n"
+    "A view names its figure: give --view, a picture or --figure, one of them.\n"
     "\n"
     "Figures (key, short name, name; --figure takes any of the three):\n";
 
@@ -80,6 +88,7 @@ enum EViewerOption
     kOptTour,
     kOptWindowId,
     kOptRoot,
+    kOptView,
 };
 
 const COption kViewerOptions[] = {
@@ -93,7 +102,17 @@ const COption kViewerOptions[] = {
     {kOptTour, "--tour", nullptr, EOptionValue::Required, nullptr},
     {kOptWindowId, "--window-id", nullptr, EOptionValue::Required, nullptr},
     {kOptRoot, "--root", nullptr, EOptionValue::None, nullptr},
+    {kOptView, "--view", nullptr, EOptionValue::Required, nullptr},
 };
+
+// Whether a file of that name is there, readable or not.
+bool Exists(const char* pszPath)
+{
+    std::FILE* pFile = std::fopen(pszPath, "rb");
+    if (pFile != nullptr)
+        std::fclose(pFile);
+    return pFile != nullptr || errno != ENOENT;
+}
 
 // An X window id: decimal, or hex after 0x, not 0, within 32 bits.
 bool ParseWindowId(const char* psz, uint64_t* pId)
@@ -158,11 +177,27 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
     // --root reads the screen saver's window only when it is the display
     // option that counts: a later one makes it of no matter.
     bool bRootLast = false;
+    bool bFigure = false;
+    bool bViewFrom = false;
+    std::string strViewFrom; // which argument gave the view, for messages
     CCommandLine line(argc, argv, kViewerOptions, static_cast<int>(sizeof kViewerOptions / sizeof kViewerOptions[0]));
     CArgument arg;
     while (line.Next(&arg)) {
-        if (arg.m_pOption == nullptr)
-            return Fail(pError, "unexpected argument '" + std::string(arg.m_pszWord) + "': vexlor takes options only");
+        if (arg.m_pOption == nullptr) {
+            // A picture saved by Vexlor: the viewer starts at its view.
+            const std::string strQuoted = "'" + std::string(arg.m_pszWord) + "'";
+            if (bViewFrom)
+                return Fail(pError, "the picture " + strQuoted + " and " + strViewFrom + " both give the view: give one");
+            if (!Exists(arg.m_pszWord))
+                return Fail(pError, "unexpected argument " + strQuoted +
+                                        ": not an option, and no such picture (vexlor takes options and a picture "
+                                        "saved by Vexlor)");
+            if (!ReadPictureView(arg.m_pszWord, &options.m_view, pError))
+                return false;
+            bViewFrom = true;
+            strViewFrom = "the picture " + strQuoted;
+            continue;
+        }
         const char* pszValue = arg.m_pszValue;
         const bool bDisplayOption = arg.m_pOption->m_nId == kOptFullScreen || arg.m_pOption->m_nId == kOptWindow ||
                                     arg.m_pOption->m_nId == kOptWindowId || arg.m_pOption->m_nId == kOptRoot;
@@ -194,6 +229,7 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                 options.m_uniformFigure = figure.m_uniform;
             else
                 options.m_nFigureSlot = figure.m_nSlot;
+            bFigure = true;
             break;
         }
         case kOptListFigures:
@@ -222,6 +258,16 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
             break;
         case kOptRoot:
             break;
+        case kOptView: {
+            if (bViewFrom)
+                return Fail(pError, "'--view' and " + strViewFrom + " both give the view: give one");
+            std::string strWhy;
+            if (!ParseViewString(pszValue, &options.m_view, &strWhy))
+                return Fail(pError, "bad view for '--view': " + strWhy);
+            bViewFrom = true;
+            strViewFrom = "'--view'";
+            break;
+        }
         }
     }
     if (!line.Error().empty())
@@ -235,6 +281,17 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
             return Fail(pError, "bad window id '" + std::string(pszScreenSaverWindow) +
                                     "' in XSCREENSAVER_WINDOW for '--root': expected an X window id");
         }
+    }
+    if (bViewFrom && bFigure)
+        return Fail(pError, "'--figure' and " + strViewFrom + " both choose the figure: give one");
+    options.m_bView = bViewFrom;
+    if (bViewFrom) {
+        // A view of a figure of the family starts on it as --figure would.
+        options.m_bUniformFigure = options.m_view.m_nFigure < 0;
+        if (options.m_bUniformFigure)
+            options.m_uniformFigure = options.m_view.m_uniform;
+        else
+            options.m_nFigureSlot = options.m_view.m_nFigure;
     }
     *pOptions = options;
     return true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/view_string.h"
 
 enum class EViewerDisplay
 {
@@ -46,6 +47,9 @@ struct CViewerOptions
     double m_dTurnX = 0, m_dTurnY = 0, m_dTurnZW = 0;
     // --tour=SECONDS: another figure and other speeds every so often; 0 never.
     int m_nTourSeconds = -1; // -1: the display's default
+    // --view=STRING or a picture's view: where the viewer starts.
+    bool m_bView = false;
+    CViewState m_view;
 };
 
 // Reads the arguments after the program name. pszScreenSaverWindow is the

@@ -119,7 +119,8 @@ std::string ScreenshotBaseName(const std::tm& time)
 }
 
 bool WriteScreenshot(const uint32_t* pPixels, int nWidth, int nHeight, const std::string& strFolder,
-                     const std::tm& time, PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError)
+                     const std::tm& time, PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError,
+                     const char* pszView)
 {
     if (pfnWrite == nullptr) {
         *pError = "this program cannot save pictures";
@@ -134,13 +135,14 @@ bool WriteScreenshot(const uint32_t* pPixels, int nWidth, int nHeight, const std
     // renaming later would write over a picture saved in between.
     const std::string strPath = (strFolder.empty() || strFolder.back() == '/' ? strFolder : strFolder + "/") +
                                 ScreenshotBaseName(time) + ".png";
-    return pfnWrite(strPath.c_str(), pPixels, nWidth, nHeight, false, pError, pPath);
+    return pfnWrite(strPath.c_str(), pPixels, nWidth, nHeight, false, pError, pszView, pPath);
 }
 
 bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const std::tm& time,
-                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError)
+                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError, const char* pszView)
 {
-    return WriteScreenshot(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), strFolder, time, pfnWrite, pPath, pError);
+    return WriteScreenshot(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), strFolder, time, pfnWrite, pPath, pError,
+                           pszView);
 }
 
 CPictureOutcome SavePicture(const CPictureJob& job)
@@ -155,7 +157,8 @@ CPictureOutcome SavePicture(const CPictureJob& job)
                 : job.m_strFolder;
         outcome.m_bSaved =
             WriteScreenshot(job.m_aPixels.empty() ? nullptr : job.m_aPixels.data(), job.m_nWidth, job.m_nHeight,
-                            strFolder, job.m_time, job.m_pfnWrite, &outcome.m_strPath, &outcome.m_strError);
+                            strFolder, job.m_time, job.m_pfnWrite, &outcome.m_strPath, &outcome.m_strError,
+                            job.m_strView.empty() ? nullptr : job.m_strView.c_str());
     } catch (const std::bad_alloc&) {
         outcome.m_bSaved = false;
         outcome.m_strError = "cannot save the picture: out of memory";

@@ -12,12 +12,13 @@
 class CBitmap;
 
 // Writes nWidth x nHeight pixels 0x00RRGGBB (0xAARRGGBB with bAlpha),
-// row-major, top row first, to pszPath; false with *pError saying why.
-// With pNewPath the file replaces nothing: it takes pszPath if that is free
-// when the file is finished, else the first free of PATH-2.EXT, PATH-3.EXT
-// and so on, and *pNewPath tells which.
+// row-major, top row first, to pszPath, with the view string pszView in it
+// when that is not null; false with *pError saying why. With pNewPath the
+// file replaces nothing: it takes pszPath if that is free when the file is
+// finished, else the first free of PATH-2.EXT, PATH-3.EXT and so on, and
+// *pNewPath tells which.
 typedef bool (*PFN_WRITE_PICTURE)(const char* pszPath, const uint32_t* pPixels, int nWidth, int nHeight, bool bAlpha,
-                                  std::string* pError, std::string* pNewPath);
+                                  std::string* pError, const char* pszView, std::string* pNewPath);
 
 // The writer screenshots go through; null where pictures cannot be saved.
 extern PFN_WRITE_PICTURE thePictureWriter;
@@ -43,13 +44,16 @@ std::string ScreenshotBaseName(const std::tm& time);
 // Writes nWidth x nHeight pixels through pfnWrite as a new file in
 // strFolder named for the time: "<base>.png", or "<base>-2.png" and so on
 // when that name is taken, so that no file is ever written over, not even
-// one that appears while this one is written. Returns true with *pPath the
-// file's path, or false with *pError saying why.
+// one that appears while this one is written; the picture carries pszView
+// when that is not null. Returns true with *pPath the file's path, or false
+// with *pError saying why.
 bool WriteScreenshot(const uint32_t* pPixels, int nWidth, int nHeight, const std::string& strFolder,
-                     const std::tm& time, PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError);
+                     const std::tm& time, PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError,
+                     const char* pszView = nullptr);
 // The same for the pixels of a bitmap.
 bool WriteScreenshot(const CBitmap& bitmap, const std::string& strFolder, const std::tm& time,
-                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError);
+                     PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError,
+                     const char* pszView = nullptr);
 
 // A picture to save: its own copy of the frame's pixels, taken when it was
 // asked for, so that the frames may go on while it is written, and what
@@ -62,6 +66,7 @@ struct CPictureJob
     std::string m_strFolder; // "": PicturesFolder of the environment, when it is written
     std::tm m_time{};
     PFN_WRITE_PICTURE m_pfnWrite = nullptr;
+    std::string m_strView; // the view the picture shows, carried in the file; "" for none
 };
 
 // What became of a job: the file's path, or why there is none.

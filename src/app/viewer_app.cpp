@@ -61,6 +61,8 @@ bool CViewerApp::CreateViewerWindow()
     }
     StartMoving();
     m_pViewerWnd->FollowFigure();
+    if (m_options.m_bView)
+        m_pViewerWnd->ApplyView(m_options.m_view);
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.
     if (!m_pViewerWnd->m_bScreenSaver)

@@ -53,6 +53,7 @@ void CViewerWnd::ResetView()
     // The camera's values as the program starts with them; the figure
     // stays, as it is the user's choice, not part of the view.
     const CCamera start;
+    m_bHoldStep = false;
     theCamera.ResetOrientation();
     theCamera.SetEye(start.m_fEyeDist, start.m_fRange);
     theCamera.SetAperture(start.m_fAperture);
@@ -105,6 +106,8 @@ void CViewerWnd::SaveScreenshot()
                 job.m_nHeight = m_bitmap.Height();
                 job.m_aPixels.assign(pPixels, pPixels + static_cast<size_t>(job.m_nWidth) * job.m_nHeight);
             }
+            // The picture carries its view, which reopens it.
+            job.m_strView = FormatViewString(ShownView());
             thePictureSaver->Start(std::move(job), &strError);
         }
     } catch (const std::bad_alloc&) {
@@ -155,8 +158,12 @@ void CViewerWnd::DrawPicture()
 {
     VEXLOR_VERIFY(m_bitmap.Width() == m_nWidth && m_bitmap.Height() == m_nHeight,
                   "the off-screen frame must have the size the window draws at");
+    // Rounding must not accumulate into a distorted figure over a long run.
+    // The orientation is mended before the frame turns it, so that the one
+    // the picture is drawn with is the one its view keeps.
+    theCamera.KeepRotation();
     {
-        CHeldStep held(m_bPaused);
+        CHeldStep held(m_bPaused || m_bHoldStep);
         CDC* pWindowDC = GetWindowDC();
         if (m_uniform.m_pFigure != nullptr)
             DrawFigureFrame(pWindowDC, m_bitmap, m_rcClient, m_uniform.m_pFigure);
@@ -164,9 +171,7 @@ void CViewerWnd::DrawPicture()
             DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
         ReleaseDC(pWindowDC);
     }
-    // The frame turned the orientation by a step; rounding must not
-    // accumulate into a distorted figure over a long run.
-    theCamera.KeepRotation();
+    m_bHoldStep = false;
     m_shown = CPictureInputs::Current(ShownFigureNumber(), m_nWidth, m_nHeight);
     m_bShown = true;
     m_bPictureEmpty = true;

@@ -6,6 +6,7 @@
 #include "app/rotation_step.h"
 #include "app/still_picture.h"
 #include "app/tour.h"
+#include "app/view_string.h"
 #include "figures/uniform/uniform_holder.h"
 #include "geometry/matrix5.h"
 #include "platform/wnd.h"
@@ -22,6 +23,7 @@ public:
     CFigureList* m_pFigures;
     double m_dRateScale; // scale of the rates the controls set
     int m_nPlane;        // second axis of the two pointer-driven planes, 2 or 3
+    int m_nStepPlane;    // the m_nPlane the camera's step was last built with
     double m_dRateX;     // radians per frame in the plane (0, m_nPlane)
     double m_dRateY;     // radians per frame in the plane (1, m_nPlane)
     double m_dRateZW;    // radians per frame in the plane (2, 3)
@@ -36,6 +38,7 @@ public:
     CBitmap m_bitmap;
     UINT_PTR m_nTimerId;
     bool m_bPaused;         // P: the frames keep the orientation as it is
+    bool m_bHoldStep;       // the next picture drawn keeps the orientation: a view put in shows first
     bool m_bHelp;           // F1 or H: the controls are shown over the picture
     bool m_bShown;          // a picture has been drawn, from m_shown
     CPictureInputs m_shown; // what the picture on the screen was drawn from
@@ -43,7 +46,6 @@ public:
     int m_nWindowedWidth;   // the size F11 gives the window when it
     int m_nWindowedHeight;  // leaves full screen
     bool m_bStatus;         // I: the status line is shown over the picture
-    int m_nStepPlane;       // m_nPlane as the step last took it: Insert waits for a move
     bool m_bScreenSaver;    // draws for a screen saver, which takes no keys
     CTour m_tour;           // another figure and other speeds now and then
     int m_nNamedFigure;     // the figure the title names; -1 before the first frame
@@ -114,6 +116,12 @@ public:
     // The name of the figure shown, as the title, its note and the status
     // line give it.
     const char* ShownFigureName() const;
+    // The view of the picture on the screen, and the rates, planes and pause
+    // it goes on with (viewer_share.cpp).
+    CViewState ShownView() const;
+    // Puts a view in: the next picture drawn is the one it was saved with,
+    // and the frames after it turn as it says.
+    void ApplyView(const CViewState& view);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -134,6 +142,8 @@ private:
     // on stdout or the error on stderr, and with bOnScreen a note too.
     void ReportSavedPictures(bool bOnScreen);
     void ReportPicture(bool bSaved, const std::string& strText, bool bOnScreen);
+    // Ctrl+C: the view to the clipboard and to standard output.
+    void CopyView();
     // Whether a frame now would differ from the picture on the screen, and
     // the drawing of one (viewer_view.cpp).
     bool PictureWouldChange() const;

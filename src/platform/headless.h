@@ -8,6 +8,7 @@
 #include "platform/wnd_backend.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 class CHeadlessScreen : public CWndBackend
@@ -46,12 +47,19 @@ public:
     // How many times a window's pixels were put on the screen.
     int PresentCount() const { return m_nPresents; }
     uint64_t Now() const { return m_nNow; }
+    // What the last SetClipboardText put there: a clipboard in memory.
+    const std::string& Clipboard() const { return m_strClipboard; }
 
     // CWndBackend
     int GetSystemMetrics(int nIndex) override;
     CNativeWindow* CreateNativeWindow(CWnd* pOwner, const CREATESTRUCT& cs, HCURSOR hCursor, HICON hIcon) override;
     void DestroyNativeWindow(CNativeWindow* pWindow) override;
     uint64_t NowMs() override { return m_nNow; }
+    bool SetClipboardText(const std::string& strText) override
+    {
+        m_strClipboard = strText;
+        return true;
+    }
     bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) override;
 
 private:
@@ -69,4 +77,5 @@ private:
     bool m_bQuit = false;
     int m_nExitCode = 0;
     int m_nPresents = 0;
+    std::string m_strClipboard;
 };

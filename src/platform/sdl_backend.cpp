@@ -362,6 +362,7 @@ public:
     }
 
     uint64_t NowMs() override { return SDL_GetTicks64(); }
+    bool SetClipboardText(const std::string& strText) override { return SDL_SetClipboardText(strText.c_str()) == 0; }
 
     bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) override
     {
@@ -579,7 +580,9 @@ private:
             UINT nVirtKey = VirtualKeyFromSdl(event.key.keysym);
             if (pWindow == nullptr || nVirtKey == 0)
                 return false;
-            *pMsg = MSG{pWindow->m_pOwner, WM_KEYDOWN, nVirtKey, KeyToLParam(1, event.key.repeat ? KF_REPEAT : 0)};
+            const UINT nFlags =
+                (event.key.repeat ? KF_REPEAT : 0) | (event.key.keysym.mod & KMOD_CTRL ? KF_CONTROL : 0);
+            *pMsg = MSG{pWindow->m_pOwner, WM_KEYDOWN, nVirtKey, KeyToLParam(1, nFlags)};
             return true;
         }
         case SDL_MOUSEMOTION:

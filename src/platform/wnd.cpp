@@ -516,6 +516,11 @@ void CWnd::SetHelpOverlay(const std::string& strHelp)
     m_bDrawn = true;
 }
 
+bool CWnd::SetClipboardText(const std::string& strText)
+{
+    return m_hWnd != nullptr && m_hWnd->m_pBackend->SetClipboardText(strText);
+}
+
 void CWnd::ShowNote(const std::string& strNote, bool bError, UINT nMs)
 {
     ShowNote(strNote.c_str(), bError, nMs);

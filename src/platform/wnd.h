@@ -53,6 +53,8 @@ constexpr UINT VK_F12 = 123;
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
 constexpr UINT KF_REPEAT = 0x4000;
+// Bit of a key-down's flags: a Ctrl key was held (Ctrl+C copies the view).
+constexpr UINT KF_CONTROL = 0x0200;
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
@@ -175,6 +177,10 @@ public:
     // that changes them, as a frame that names a new figure does, takes no
     // memory.
     static constexpr size_t kOverlayLineRoom = 320;
+
+    // Puts the text on the desktop's clipboard; false where the backend
+    // has none.
+    bool SetClipboardText(const std::string& strText);
 
     // Hands the message to WindowProc now; returns its result (0 when there
     // is no window).

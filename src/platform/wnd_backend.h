@@ -110,6 +110,9 @@ public:
     // Closes the window and forgets every message still waiting for it.
     virtual void DestroyNativeWindow(CNativeWindow* pWindow) = 0;
 
+    // See CWnd::SetClipboardText; backends without a clipboard keep this.
+    virtual bool SetClipboardText(const std::string& /*strText*/) { return false; }
+
     // Milliseconds from any fixed origin.
     virtual uint64_t NowMs() = 0;
     // Takes the next input message, waiting for one until nDeadlineMs when

@@ -3,6 +3,12 @@
 //
 //   vexlor_image_probe stats FILE   width= height= lit= corners_lit= centre_lit= bright=
 //   vexlor_image_probe diff A B     differ=  (pixels that differ; same size only)
+//   vexlor_image_probe view FILE    the text of the PNG's "Vexlor view" chunk,
+//                                   read by libpng (status 1 when it has none)
+//   vexlor_image_probe anim FILE.webp          frames= loop= width= height=
+//                                              duration= (ms, all frames)
+//   vexlor_image_probe anim-frame FILE.webp MS OUT.png   writes the frame the
+//                                   animation shows at MS milliseconds
 //
 // "lit" counts pixels that are not black; the corners are the four 8 x 8
 // squares at the corners; the centre is the middle third in both directions;
@@ -11,11 +17,13 @@
 // Exit status 0, or 1 with a message when a file cannot be read.
 
 #include <png.h>
+#include <webp/demux.h>
 
 #include <algorithm>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -182,6 +190,119 @@ int Diff(const std::string& strA, const std::string& strB)
     return 0;
 }
 
+int View(const std::string& strPath)
+{
+    std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
+    if (pFile == nullptr) {
+        std::fprintf(stderr, "vexlor_image_probe: %s: cannot open it\n", strPath.c_str());
+        return 1;
+    }
+    png_structp pPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pInfo = png_create_info_struct(pPng);
+    int nStatus = 1;
+    if (setjmp(png_jmpbuf(pPng)) == 0) {
+        png_init_io(pPng, pFile);
+        png_read_info(pPng, pInfo);
+        png_textp pText = nullptr;
+        const int nTexts = png_get_text(pPng, pInfo, &pText, nullptr);
+        for (int i = 0; i < nTexts; ++i)
+            if (std::strcmp(pText[i].key, "Vexlor view") == 0) {
+                std::printf("%s\n", pText[i].text);
+                nStatus = 0;
+            }
+        if (nStatus != 0)
+            std::fprintf(stderr, "vexlor_image_probe: %s: no Vexlor view\n", strPath.c_str());
+    } else {
+        std::fprintf(stderr, "vexlor_image_probe: %s: not a PNG picture\n", strPath.c_str());
+    }
+    png_destroy_read_struct(&pPng, &pInfo, nullptr);
+    std::fclose(pFile);
+    return nStatus;
+}
+
+// Walks the frames of an animated WebP as libwebp's demuxing decoder
+// composes them: pfnFrame(pixels RGBA, start ms, end ms) for each.
+template <class TFrame>
+bool WalkAnimation(const std::string& strPath, WebPAnimInfo* pInfo, TFrame&& frame)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    WebPData data{bytes.data(), bytes.size()};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* pDecoder = WebPAnimDecoderNew(&data, &options);
+    if (pDecoder == nullptr || !WebPAnimDecoderGetInfo(pDecoder, pInfo)) {
+        std::fprintf(stderr, "vexlor_image_probe: %s: not an animated WebP\n", strPath.c_str());
+        WebPAnimDecoderDelete(pDecoder);
+        return false;
+    }
+    int nStart = 0;
+    while (WebPAnimDecoderHasMoreFrames(pDecoder)) {
+        uint8_t* pRgba = nullptr;
+        int nEnd = 0;
+        if (!WebPAnimDecoderGetNext(pDecoder, &pRgba, &nEnd)) {
+            std::fprintf(stderr, "vexlor_image_probe: %s: a frame cannot be decoded\n", strPath.c_str());
+            WebPAnimDecoderDelete(pDecoder);
+            return false;
+        }
+        frame(pRgba, nStart, nEnd);
+        nStart = nEnd;
+    }
+    WebPAnimDecoderDelete(pDecoder);
+    return true;
+}
+
+int Anim(const std::string& strPath)
+{
+    WebPAnimInfo info;
+    int nFrames = 0;
+    int nDuration = 0;
+    if (!WalkAnimation(strPath, &info, [&](const uint8_t*, int, int nEnd) {
+            ++nFrames;
+            nDuration = nEnd;
+        }))
+        return 1;
+    std::printf("frames=%d loop=%u width=%u height=%u duration=%d\n", nFrames, info.loop_count, info.canvas_width,
+                info.canvas_height, nDuration);
+    return 0;
+}
+
+int AnimFrame(const std::string& strPath, int nMs, const std::string& strOut)
+{
+    WebPAnimInfo info;
+    std::vector<uint8_t> shown;
+    if (!WalkAnimation(strPath, &info, [&](const uint8_t* pRgba, int nStart, int nEnd) {
+            if (nStart <= nMs && nMs < nEnd)
+                shown.assign(pRgba, pRgba + size_t{info.canvas_width} * info.canvas_height * 4);
+        }))
+        return 1;
+    if (shown.empty()) {
+        std::fprintf(stderr, "vexlor_image_probe: %s shows no frame at %d ms\n", strPath.c_str(), nMs);
+        return 1;
+    }
+    // The viewer's pictures are opaque: a frame that is not would be wrong.
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < shown.size(); i += 4) {
+        if (shown[i + 3] != 255) {
+            std::fprintf(stderr, "vexlor_image_probe: %s: the frame at %d ms is not opaque\n", strPath.c_str(), nMs);
+            return 1;
+        }
+        rgb.insert(rgb.end(), shown.begin() + static_cast<long>(i), shown.begin() + static_cast<long>(i) + 3);
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = info.canvas_width;
+    image.height = info.canvas_height;
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, strOut.c_str(), 0, rgb.data(), 0, nullptr)) {
+        std::fprintf(stderr, "vexlor_image_probe: %s: %s\n", strOut.c_str(), image.message);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,6 +311,13 @@ int main(int argc, char** argv)
         return Stats(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "diff") == 0)
         return Diff(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: vexlor_image_probe stats FILE | diff FILE FILE\n");
+    if (argc == 3 && std::strcmp(argv[1], "view") == 0)
+        return View(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "anim") == 0)
+        return Anim(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "anim-frame") == 0)
+        return AnimFrame(argv[2], std::atoi(argv[3]), argv[4]);
+    std::fprintf(stderr, "usage: vexlor_image_probe stats FILE | diff FILE FILE | view FILE | anim FILE.webp |\n"
+                         "                          anim-frame FILE.webp MS OUT.png\n");
     return 2;
 }

@@ -66,6 +66,16 @@ diff_pictures "$tmp/d.png" "$tmp/e.png"
 [ "$differ" -eq 0 ] || fail "figure:600-cell is not key 5's picture ($differ pixels differ)"
 lit_of "$tmp/c.png"
 [ "$lit" -gt 500 ] || fail "the snub 24-cell lit $lit pixels"
+# A picture of a family figure carries its view, which names the figure by
+# its file name and draws the very picture again; file names are names too.
+"$snap" --size 240x180 "figure:snub 24-cell" move:150,110 key:Down frames:7 snap:"$tmp/v.png" \
+  2>"$tmp/err" || fail "a snap of the snub 24-cell: status $?: $(cat "$tmp/err")"
+view=$("$probe" view "$tmp/v.png") || fail "the snub 24-cell's picture carries no view"
+case $view in v1.snub-24-cell.*) ;; *) fail "the view '$view' does not name the snub 24-cell" ;; esac
+"$snap" --size 240x180 key:5 "view:$view" snap:"$tmp/w.png" 2>"$tmp/err" || fail "view: of the snub 24-cell: $(cat "$tmp/err")"
+diff_pictures "$tmp/v.png" "$tmp/w.png"
+[ "$differ" -eq 0 ] || fail "the snub 24-cell's view drew another picture ($differ pixels differ)"
+"$snap" --describe=5-8-duoprism | grep -qx "name: 5,8-duoprism" || fail "--describe=5-8-duoprism"
 "$snap" figure:x3o7o3o snap:"$tmp/x.png" >/dev/null 2>"$tmp/err"
 [ $? -eq 2 ] && grep -qF "not convex" "$tmp/err" && [ ! -e "$tmp/x.png" ] || fail "figure:x3o7o3o: $(cat "$tmp/err")"
 

@@ -26,6 +26,11 @@
 //     fingers;
 //   - on a 1920x1080 canvas, where a frame outlasts the 5 ms period, the
 //     page still answers;
+//   - a link with #view= opens that view, at the native picture of it; the
+//     address follows the view (a paused view's picture is the native
+//     one's), changing the address opens its view, a link that holds no
+//     view is told and the viewer starts as usual; "link" copies the
+//     address and "rec" records the canvas into a WebM file;
 //   - nothing is written to the console as an error.
 // Exit status: 0 all passed, 1 a check failed, 2 the test could not run.
 //
@@ -554,6 +559,92 @@ async function checkLargeCanvas(browser, url, checks, consoleErrors) {
   }
 }
 
+// The view in the address, on a page of its own.
+async function checkViewLinks(browser, url, checks, args, work) {
+  // A paused view from the native tool: its picture stands still in the page.
+  const scene = ['key:4', `move:${W / 2 + 90},${H / 2 - 60}`, 'key:Up', 'frames:17', 'key:P', 'frames:2'];
+  const nativeFile = path.join(work, 'native-view.png');
+  execFileSync(args.snap, ['--size', `${W}x${H}`, '--frames', '1', ...scene, `snap:${nativeFile}`]);
+  const view = execFileSync(args.probe, ['view', nativeFile]).toString().trim();
+  const differ = (a, b) => {
+    const m = /differ=(\d+)/.exec(execFileSync(args.probe, ['diff', a, b]).toString());
+    return m ? Number(m[1]) : -1;
+  };
+
+  const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1 });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const errors = [];
+  try {
+    const page = await context.newPage();
+    page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
+    page.on('pageerror', (err) => errors.push(String(err)));
+    const linkChecks = Object.create(checks);
+    linkChecks.page = page;
+    await page.goto(`${url}#view=${view}`);
+    await page.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
+      null, { timeout: 20000 });
+    const opened = differ(nativeFile, await linkChecks.canvasPicture('view'));
+    checks.check(opened === 0, `a #view= link opens its view, as the native picture: ${opened} pixels differ`);
+    await page.waitForTimeout(600);
+    checks.check((await page.evaluate(() => location.hash)) === `#view=${view}`,
+      'the address keeps the view while it stands still');
+
+    // Resumed, turned on, paused again: the address holds the new view.
+    await page.keyboard.press('p');
+    await linkChecks.waitFrames(12);
+    await page.keyboard.press('p');
+    await linkChecks.waitFrames(2);
+    await page.waitForTimeout(600);
+    const hash = await page.evaluate(() => location.hash);
+    const later = hash.replace(/^#view=/, '');
+    const laterFile = path.join(work, 'native-view-later.png');
+    execFileSync(args.snap, ['--size', `${W}x${H}`, `view:${later}`, `snap:${laterFile}`]);
+    const laterDiffer = differ(laterFile, await linkChecks.canvasPicture('view-later'));
+    checks.check(later !== view && laterDiffer === 0,
+      `the address follows the view, and its view is the canvas, as the native picture: ${laterDiffer} pixels differ`);
+
+    // The address changed by hand opens its view.
+    await page.evaluate((v) => { location.hash = `#view=${v}`; }, view);
+    await linkChecks.waitFrames(3);
+    const back = differ(nativeFile, await linkChecks.canvasPicture('view-back'));
+    checks.check(back === 0, `a view put into the address is shown, as the native picture: ${back} pixels differ`);
+
+    // "link" copies the address.
+    await page.click('#copy-link');
+    await page.waitForSelector('#share-note:not([hidden])', { timeout: 5000 });
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    checks.check(copied === (await page.evaluate(() => location.href)) && copied.includes(`#view=${view}`),
+      `"link" copies the link to the view: ${copied.slice(0, 60)}...`);
+
+    // "rec" records the canvas until pressed again, then offers the file.
+    await page.keyboard.press('p');
+    await page.click('#record');
+    await page.waitForTimeout(700);
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click('#record')]);
+    const video = path.join(work, 'recording.webm');
+    await download.saveAs(video);
+    const head = fs.readFileSync(video).subarray(0, 4).toString('hex');
+    checks.check(head === '1a45dfa3' && /^vexlor-.*\.webm$/.test(download.suggestedFilename()),
+      `"rec" records the canvas into a WebM file: ${download.suggestedFilename()}, ${fs.statSync(video).size} bytes`);
+    checks.check(errors.length === 0, `no console errors on the view's page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+
+    // A link that holds no view: told, and the viewer starts as usual.
+    const bad = await context.newPage();
+    await bad.goto(`${url}#view=v1.600-cell.nonsense`);
+    await bad.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
+      null, { timeout: 20000 });
+    await bad.waitForSelector('#share-note:not([hidden])', { timeout: 5000 });
+    const told = await bad.textContent('#share-note');
+    const badChecks = Object.create(checks);
+    badChecks.page = bad;
+    const startDiffer = differ(badChecks.nativePicture('bad-link', []), await badChecks.canvasPicture('bad-link'));
+    checks.check(/cannot be opened: its data is/.test(told) && startDiffer === 0,
+      `a link without a readable view is told ("${told}") and the viewer starts as usual: ${startDiffer} pixels differ`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   let args;
   try {
@@ -605,6 +696,11 @@ async function main() {
         await checkLargeCanvas(browser, server.url, checks, consoleErrors);
       } catch (e) {
         checks.check(false, `at 1920x1080 the page answers while the figure turns: ${e.message.split('\n')[0]}`);
+      }
+      try {
+        await checkViewLinks(browser, server.url, checks, args, work);
+      } catch (e) {
+        checks.check(false, `the page's view links went through every step: ${e.message.split('\n')[0]}`);
       }
     }
     checks.check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);

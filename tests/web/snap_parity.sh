@@ -3,7 +3,9 @@
 # native tool draws: one script visits all twelve figures, every branch of
 # the mouse (no button, left, right, Shift, a button with Shift), Insert, Up,
 # Down and Space, and every picture of the two runs must hold the same
-# pixels. Exits non-zero, naming the pictures, on any difference.
+# pixels and the same view; a view from either side drawn by the other
+# gives the same picture again. Exits non-zero, naming the pictures, on any
+# difference.
 #   usage: snap_parity.sh NATIVE_SNAP IMAGE_PROBE WASM_SNAP_JS
 set -euo pipefail
 native_snap=$(realpath "$1") probe=$(realpath "$2") wasm_snap=$(realpath "$3")
@@ -65,6 +67,35 @@ for native in "$work"/native/*.png; do
       # shellcheck disable=SC2154 # lit comes from the probe
       [ "$lit" -gt 1000 ] && lit_figures=$((lit_figures + 1)) ;;
   esac
+done
+
+# Views: every picture carries one, the same on both sides to the
+# character; a view taken from a native picture and put into the
+# WebAssembly tool (and the other way round) draws the same pixels.
+views_differ=0
+for native in "$work"/native/*.png; do
+  name=$(basename "$native")
+  [ -f "$work/wasm/$name" ] || continue
+  native_view=$("$probe" view "$native" 2>/dev/null || true)
+  wasm_view=$("$probe" view "$work/wasm/$name" 2>/dev/null || true)
+  if [ -z "$native_view" ] || [ "$native_view" != "$wasm_view" ]; then
+    echo "FAIL $name: the views differ: native '$native_view', WebAssembly '$wasm_view'" >&2
+    views_differ=$((views_differ + 1))
+  fi
+done
+failed=$((failed + views_differ))
+for pattern in figure-5 insert-twice up; do
+  name=$(basename "$(ls "$work"/native/*-$pattern.png)")
+  view=$("$probe" view "$work/native/$name")
+  (cd "$work/wasm" && "$node" --no-experimental-fetch "$wasm_snap" --size ${w}x$h "view:$view" "snap:view-$name")
+  (cd "$work/native" && "$native_snap" --size ${w}x$h "view:$("$probe" view "$work/wasm/$name")" "snap:view-$name")
+  for side in wasm native; do
+    result=$("$probe" diff "$work/native/$name" "$work/$side/view-$name")
+    if [ "$result" != "differ=0" ]; then
+      echo "FAIL $name: the view put into the $side tool draws other pixels ($result)" >&2
+      failed=$((failed + 1))
+    fi
+  done
 done
 
 if [ "$compared" -ne "$n" ]; then

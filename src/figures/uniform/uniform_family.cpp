@@ -1,5 +1,6 @@
 #include "figures/uniform/uniform_family.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -330,6 +331,36 @@ bool FindByName(const std::string& strName, CUniformChoice* pChoice, std::string
                             "': neither a name of the list (--list-figures) nor a diagram such as x3o3o5o");
 }
 
+// A figure's file name read back as the name or diagram it was made from:
+// "snub-24-cell", "5-8-duoprism", "7-gonal-antiprismatic-prism", or an
+// unnamed diagram's "x3o-x40o". False when it is none of these.
+bool FindByFileName(const std::string& strText, CUniformChoice* pChoice)
+{
+    if (strText.empty() || strText.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
+        return false;
+    std::string strError;
+    for (const CNamedRow& row : kNamedRows)
+        if (FileNameFor(row.m_pszName) == strText)
+            return FindByName(row.m_pszName, pChoice, &strError);
+    std::string strName = strText;
+    const char* pEnd = nullptr;
+    if (LeadingNumber(strText.c_str(), &pEnd) >= 0 && *pEnd == '-') {
+        const size_t nDash = static_cast<size_t>(pEnd - strText.c_str());
+        if (std::isdigit(static_cast<unsigned char>(pEnd[1])))
+            strName[nDash] = ','; // the p,q-duoprism
+        else if (strText.compare(nDash, std::string::npos, "-gonal-antiprismatic-prism") == 0)
+            strName = strText.substr(0, nDash) + "-gonal antiprismatic prism";
+        return FindByName(strName, pChoice, &strError);
+    }
+    // An unnamed diagram: its spaces became '-'.
+    std::replace(strName.begin(), strName.end(), '-', ' ');
+    CCoxeterDiagram diagram;
+    if (!LooksLikeDiagram(strName) || !ParseCoxeterDiagram(strName, &diagram, &strError))
+        return false;
+    *pChoice = ChoiceForDiagram(diagram);
+    return true;
+}
+
 } // namespace
 
 int UniformFamilyCount()
@@ -363,6 +394,8 @@ bool FindUniformFigure(const char* pszText, CUniformChoice* pChoice, std::string
     // as names hold letters a diagram does not.
     std::string strNameError;
     if (FindByName(strText, pChoice, &strNameError))
+        return true;
+    if (FindByFileName(strText, pChoice))
         return true;
     if (!LooksLikeDiagram(strText)) {
         *pError = strNameError;

@@ -27,9 +27,10 @@ int UniformFamilyCount();
 CUniformChoice UniformFamilyMember(int nIndex);
 
 // A figure named by its common name in any case ("Rectified 600-cell",
-// "5,8-duoprism", "7-gonal antiprismatic prism") or by a diagram
-// ("x3o3o5o", "x5o x8o"), read in either direction. False with one line
-// in *pError saying what is wrong.
+// "5,8-duoprism", "7-gonal antiprismatic prism"), by its file name
+// ("rectified-600-cell", "5-8-duoprism"), or by a diagram ("x3o3o5o",
+// "x5o x8o"), read in either direction. False with one line in *pError
+// saying what is wrong.
 bool FindUniformFigure(const char* pszText, CUniformChoice* pChoice, std::string* pError);
 
 // The figure's construction; false (with the reason) only for a diagram
