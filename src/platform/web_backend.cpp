@@ -156,8 +156,8 @@ UINT VirtualKeyFromWeb(const char* pszKey, const char* pszCode)
     // Escape, F11 and F12 are the page's (full screen and saving): a page
     // is left by closing it, not by a key.
     static const CNamedKey kNamed[] = {
-        {" ", VK_SPACE},       {"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN},
-        {"Insert", VK_INSERT}, {"Home", VK_HOME},  {"F1", VK_F1},
+        {" ", VK_SPACE},   {"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN}, {"Insert", VK_INSERT},
+        {"Home", VK_HOME}, {"F1", VK_F1},      {"PageDown", VK_NEXT},  {"PageUp", VK_PRIOR},
     };
     for (const CNamedKey& named : kNamed)
         if (std::strcmp(pszKey, named.pszKey) == 0)

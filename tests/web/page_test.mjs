@@ -215,6 +215,20 @@ class PageChecks {
     await this.waitFrames(3);
     this.check((await this.canvasHash()) === layers, 'the keypad\'s 5 chooses nothing');
 
+    // PageUp from the first figure: the last of the uniform family, as the
+    // picture tool draws it; PageDown goes back to the first.
+    await page.keyboard.press('1');
+    await page.keyboard.press('PageUp');
+    await this.waitFrames(3);
+    const familyDiffer = await this.differFromNative('family-last', ['key:PageUp']);
+    this.check(familyDiffer === 0,
+      `PageUp from the 16-cell shows the last figure of the uniform family: ${familyDiffer} pixels differ`);
+    await page.keyboard.press('PageDown');
+    await this.waitFrames(3);
+    this.check((await this.canvasHash()) === start, 'PageDown from the last figure is back at the 16-cell');
+    await page.keyboard.press('r');
+    await this.waitFrames(3);
+
     // Up starts a turn in the (z, w) plane; Down takes it back to a stop.
     await page.keyboard.press('ArrowUp');
     await this.waitFrames(5);
