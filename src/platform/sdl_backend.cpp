@@ -325,19 +325,32 @@ public:
     {
         if (!OpenVideo())
             return nullptr;
-        if (!ForeignWindowExists(nForeignId)) {
-            SetLastWndError("there is no window " + std::to_string(nForeignId) + " on the display");
+        const std::string strProblem = ForeignWindowProblem(nForeignId);
+        if (!strProblem.empty()) {
+            SetLastWndError(strProblem);
             return nullptr;
         }
+        const std::string strWhere = "cannot draw into window " + X11WindowName(nForeignId) + ": ";
         auto pWindow = std::make_unique<CSdlWindow>(pOwner, cs);
+        // The window may go, or turn out unusable, at any request from here
+        // on: the X errors are caught until the server has answered them all.
+        BeginX11TakeOver(nForeignId);
         // On X11 SDL takes the window's id in place of a pointer.
         pWindow->m_pWindow = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(nForeignId)));
+        if (pWindow->m_pWindow != nullptr) {
+            pWindow->m_bForeign = true;
+            pWindow->m_bVisible = true;
+            WatchForeignWindow(pWindow->m_pWindow);
+            SDL_GetWindowSize(pWindow->m_pWindow, &pWindow->m_cs.cx, &pWindow->m_cs.cy);
+            SDL_GetWindowSurface(pWindow->m_pWindow);
+        }
+        const std::string strXError = EndX11TakeOver(pWindow->m_pWindow);
+        if (!strXError.empty()) {
+            SetLastWndError(strWhere + strXError);
+            return nullptr;
+        }
         if (pWindow->m_pWindow == nullptr)
-            return Fail("cannot draw into window " + std::to_string(nForeignId) + ": ");
-        pWindow->m_bForeign = true;
-        pWindow->m_bVisible = true;
-        WatchForeignWindow(pWindow->m_pWindow);
-        SDL_GetWindowSize(pWindow->m_pWindow, &pWindow->m_cs.cx, &pWindow->m_cs.cy);
+            return Fail(strWhere);
         // The icon of another program's window is that program's.
         static_cast<void>(hIcon);
         return Adopt(std::move(pWindow), hCursor, nullptr);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +25,19 @@ XErrorHandler g_pfnErrorBefore = nullptr;
 bool g_bErrorsGuarded = false;
 bool g_bProbeError = false; // an error came while asking whether a window exists
 
+// Taking over another program's window: errors are noted, the first kept.
+enum class ETakeOver
+{
+    Idle,
+    Running,
+    Failed // stays: the program ends, having said why
+};
+ETakeOver g_eTakeOver = ETakeOver::Idle;
+Window g_takenOver = 0;
+XErrorHandler g_pfnBeforeTakeOver = nullptr;
+bool g_bTakeOverError = false;
+XErrorEvent g_takeOverError = {};
+
 bool Contains(const std::vector<Window>& windows, Window window)
 {
     return std::find(windows.begin(), windows.end(), window) != windows.end();
@@ -33,6 +47,12 @@ bool X11InfoOf(SDL_Window* pWindow, SDL_SysWMinfo* pInfo)
 {
     SDL_VERSION(&pInfo->version);
     return pWindow != nullptr && SDL_GetWindowWMInfo(pWindow, pInfo) && pInfo->subsystem == SDL_SYSWM_X11;
+}
+
+bool IsSdlOnX11()
+{
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    return pszDriver != nullptr && std::strcmp(pszDriver, "x11") == 0;
 }
 
 Window X11WindowOf(SDL_Window* pWindow)
@@ -53,6 +73,13 @@ extern "C" int OnDisplayLost(Display* pDisplay)
 
 extern "C" int OnXError(Display* pDisplay, XErrorEvent* pError)
 {
+    if (g_eTakeOver != ETakeOver::Idle) {
+        if (!g_bTakeOverError) {
+            g_bTakeOverError = true;
+            g_takeOverError = *pError;
+        }
+        return 0;
+    }
     const bool bAboutWindow = pError->error_code == BadWindow || pError->error_code == BadDrawable;
     if (bAboutWindow && Contains(g_ours, pError->resourceid)) {
         // Only another client can have destroyed it: ours live until we
@@ -86,8 +113,7 @@ void GuardX11Errors()
 
 void GuardX11Display()
 {
-    const char* pszDriver = SDL_GetCurrentVideoDriver();
-    if (pszDriver == nullptr || std::strcmp(pszDriver, "x11") != 0)
+    if (!IsSdlOnX11())
         return;
     // Once more, in case SDL's start put its own in place.
     XSetIOErrorHandler(OnDisplayLost);
@@ -126,14 +152,21 @@ int X11DepthOf(SDL_Window* pWindow)
     return attributes.depth;
 }
 
-bool ForeignWindowExists(uint64_t nWindowId)
+std::string X11WindowName(uint64_t nWindowId)
 {
-    const char* pszDriver = SDL_GetCurrentVideoDriver();
-    if (pszDriver == nullptr || std::strcmp(pszDriver, "x11") != 0)
-        return true;
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "0x%llx (%llu)", static_cast<unsigned long long>(nWindowId),
+                  static_cast<unsigned long long>(nWindowId));
+    return szName;
+}
+
+std::string ForeignWindowProblem(uint64_t nWindowId)
+{
+    if (!IsSdlOnX11())
+        return std::string();
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr)
-        return true;
+        return std::string();
     // On a connection of its own, with a handler of its own that is put
     // back before anything else talks to the server.
     g_bProbeError = false;
@@ -143,7 +176,54 @@ bool ForeignWindowExists(uint64_t nWindowId)
     XSync(pDisplay, False);
     XSetErrorHandler(pfnBefore);
     XCloseDisplay(pDisplay);
-    return bGot && !g_bProbeError;
+    if (!bGot || g_bProbeError)
+        return "there is no window " + X11WindowName(nWindowId) + " on the display";
+    if (attributes.c_class == InputOnly)
+        return "window " + X11WindowName(nWindowId) +
+               " is an input-only window, which has no pixels to draw in; give the id of a window that shows "
+               "pixels";
+    return std::string();
+}
+
+void BeginX11TakeOver(uint64_t nWindowId)
+{
+    if (!IsSdlOnX11())
+        return;
+    g_takenOver = static_cast<Window>(nWindowId);
+    g_bTakeOverError = false;
+    // Ours first, whatever SDL put in place; SDL's comes back afterwards.
+    g_pfnBeforeTakeOver = XSetErrorHandler(OnXError);
+    g_eTakeOver = ETakeOver::Running;
+}
+
+std::string EndX11TakeOver(SDL_Window* pWindow)
+{
+    if (g_eTakeOver != ETakeOver::Running)
+        return std::string();
+    SDL_SysWMinfo info;
+    const bool bX11 = X11InfoOf(pWindow, &info);
+    // Errors come back asynchronously: only once the server has answered
+    // every request made so far is it known that none failed.
+    if (bX11)
+        XSync(info.info.x11.display, False);
+    if (bX11 && !g_bTakeOverError) {
+        XSetErrorHandler(g_pfnBeforeTakeOver);
+        g_eTakeOver = ETakeOver::Idle;
+        return std::string();
+    }
+    g_eTakeOver = ETakeOver::Failed;
+    if (!g_bTakeOverError)
+        return std::string();
+    const XErrorEvent& error = g_takeOverError;
+    if ((error.error_code == BadWindow || error.error_code == BadDrawable) && error.resourceid == g_takenOver)
+        return "the window was destroyed while the viewer took it over";
+    char szError[160] = "";
+    XGetErrorText(error.display, error.error_code, szError, sizeof szError);
+    char szRequest[80] = "";
+    XGetErrorDatabaseText(error.display, "XRequest", std::to_string(error.request_code).c_str(), "", szRequest,
+                          sizeof szRequest);
+    const std::string strRequest = *szRequest ? szRequest : "request " + std::to_string(error.request_code);
+    return "the X server refused " + strRequest + ": " + szError;
 }
 
 bool WatchForeignWindow(SDL_Window* pWindow)

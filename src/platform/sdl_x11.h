@@ -10,12 +10,16 @@
 //   ignored and the backend hears that it is gone, to close it.
 // - a window of another program (a screen saver's) that SDL takes over
 //   gets none of its events asked for by SDL, so the backend asks for its
-//   size changes itself, and first makes sure that it exists.
+//   size changes itself, and first makes sure that it exists and has
+//   pixels; an X error while taking it over (the window destroyed in the
+//   meantime, or one SDL cannot draw in) is caught and told in one line,
+//   where Xlib's own handler would print its report and end the program.
 // The handlers do nothing unless SDL's video runs on X11.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 // Installs Xlib's handlers; call before SDL's video starts.
 void GuardX11Errors();
@@ -30,10 +34,23 @@ bool IsX11WindowGone(SDL_Window* pWindow);
 void NoteX11Event(const SDL_SysWMmsg* pMsg);
 // The depth of the window's pixels in bits, 0 when it is not an X window.
 int X11DepthOf(SDL_Window* pWindow);
-// Whether nWindowId names a window on the X display SDL uses: SDL (through
-// Xlib) would end the program on an id that names none. True when SDL's
-// video does not run on X11, leaving the answer to SDL.
-bool ForeignWindowExists(uint64_t nWindowId);
+// Why nWindowId cannot be drawn in, empty when it can as far as can be told
+// beforehand: it names no window on the X display SDL uses, or a window
+// that has no pixels (input only). Empty too when SDL's video does not run
+// on X11, leaving the answer to SDL.
+std::string ForeignWindowProblem(uint64_t nWindowId);
+// The window's id as X tools print it, with its decimal form: "0x200001
+// (2097153)".
+std::string X11WindowName(uint64_t nWindowId);
+// Brackets the take-over of another program's window: from Begin on, an X
+// error is noted instead of ending the program. End waits for the server's
+// answer to every request made so far on pWindow's display and returns
+// what the first error was ("the X server refused X_CreateGC:
+// BadMatch ..."), empty when there was none. After a failed take-over
+// (an error, or no pWindow) errors stay noted and quiet: the program is on
+// its way out, having said why.
+void BeginX11TakeOver(uint64_t nWindowId);
+std::string EndX11TakeOver(SDL_Window* pWindow);
 // Asks the X server for the size changes and exposures of pWindow, a
 // window SDL took over from another program, so that SDL reports them.
 // Input stays with the window's owner. False when it is not an X window.
