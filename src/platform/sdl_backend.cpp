@@ -47,19 +47,58 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // The signal that asked the program to end, 0 while none has.
 volatile std::sig_atomic_t g_nEndSignal = 0;
+// The first such signal, for the deadline below.
+volatile std::sig_atomic_t g_nFirstEndSignal = 0;
+
+// How long the program has to close its windows after a signal asked it to
+// end, in seconds. The loop looks at the signal between frames and
+// between waits of at most kSignalCheckMs, so it is far within this unless
+// a frame, or the X server, takes seconds.
+constexpr unsigned kEndDeadlineSeconds = 1;
 
 extern "C" void OnEndSignal(int nSignal)
 {
     g_nEndSignal = nSignal;
+    if (g_nFirstEndSignal == 0) {
+        g_nFirstEndSignal = nSignal;
+        alarm(kEndDeadlineSeconds);
+    }
+}
+
+// The deadline passed with the program still running: it ends as the
+// signal that asked for it would have ended it, had it not been caught.
+extern "C" void OnEndDeadline(int)
+{
+    const int nSignal = g_nFirstEndSignal;
+    signal(nSignal, SIG_DFL);
+    raise(nSignal);
+    _exit(128 + nSignal);
 }
 
 // The longest a wait for input lasts before the signals are looked at
 // again, should a signal not cut the wait short.
 constexpr int kSignalCheckMs = 100;
+
+// The width of the widest screen and the height of the highest, as they
+// are now (screens come and go); 0 x 0 when none is known.
+CPoint LargestScreen()
+{
+    CPoint ptLargest(0, 0);
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect rcDisplay;
+        if (SDL_GetDisplayBounds(i, &rcDisplay) == 0) {
+            ptLargest.x = std::max(ptLargest.x, rcDisplay.w);
+            ptLargest.y = std::max(ptLargest.y, rcDisplay.h);
+        }
+    }
+    return ptLargest;
+}
 
 class CSdlWindow : public CNativeWindow
 {
@@ -141,6 +180,26 @@ public:
         } else {
             SDL_UpdateWindowSurfaceRects(m_pWindow, m_aRects.data(), static_cast<int>(m_aRects.size()));
         }
+    }
+
+    // The size of the window's pixels for a new size of its X window: no
+    // larger than the largest screen, whose size is all of a window anyone
+    // sees at once. A program that moves windows can make ours any size,
+    // where no window manager stops it, and another program's window may
+    // be any size; pixels beyond a screen's would cost memory and time for
+    // nothing (a gigabyte and seconds a frame at 16384x16384). Our window
+    // is put back to the size of its pixels; another program's keeps the
+    // size its owner gives it, and the picture fills the part of it from
+    // its top-left corner that a screen can show.
+    CPoint FitToScreens(CPoint ptSize)
+    {
+        const CPoint ptLargest = LargestScreen();
+        if (ptLargest.x < 1 || ptLargest.y < 1 || (ptSize.x <= ptLargest.x && ptSize.y <= ptLargest.y))
+            return ptSize;
+        const CPoint ptFitted(std::min(ptSize.x, ptLargest.x), std::min(ptSize.y, ptLargest.y));
+        if (!m_bForeign)
+            SDL_SetWindowSize(m_pWindow, ptFitted.x, ptFitted.y);
+        return ptFitted;
     }
 
     // Shows the whole picture again, as when the desktop lost it.
@@ -262,19 +321,25 @@ public:
     // SIGTERM, SIGINT and SIGHUP ask the program to end: the first window
     // gets WM_CLOSE, as for Escape, and the program ends with status 0. A
     // second signal of the same kind ends it at once (the handler resets),
-    // so a program that cannot close still goes. SDL's own handlers would
+    // and so does the first one's deadline a second later (SIGALRM), so a
+    // program that cannot close in time still goes. SDL's own handlers would
     // do the first part for two of the three; one way for all is ours.
     CSdlBackend()
     {
         GuardX11Errors();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         g_nEndSignal = 0;
+        g_nFirstEndSignal = 0;
         struct sigaction action = {};
         action.sa_handler = OnEndSignal;
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
         for (size_t i = 0; i < kEndSignals.size(); ++i)
             sigaction(kEndSignals[i], &action, &m_actionsBefore[i]);
+        struct sigaction deadline = {};
+        deadline.sa_handler = OnEndDeadline;
+        sigemptyset(&deadline.sa_mask);
+        sigaction(SIGALRM, &deadline, &m_deadlineBefore);
     }
 
     ~CSdlBackend() override
@@ -287,6 +352,9 @@ public:
         SDL_Quit();
         for (size_t i = 0; i < kEndSignals.size(); ++i)
             sigaction(kEndSignals[i], &m_actionsBefore[i], nullptr);
+        // Closed in time: no deadline stays.
+        alarm(0);
+        sigaction(SIGALRM, &m_deadlineBefore, nullptr);
     }
 
     int GetSystemMetrics(int nIndex) override
@@ -299,6 +367,10 @@ public:
             return mode.w;
         case SM_CYSCREEN:
             return mode.h;
+        case SM_CXMAXTRACK:
+            return LargestScreen().x;
+        case SM_CYMAXTRACK:
+            return LargestScreen().y;
         default:
             return 0;
         }
@@ -317,6 +389,10 @@ public:
         if (pWindow->m_pWindow == nullptr)
             return Fail("cannot make a window: ");
         pWindow->m_bFullScreen = bPopup;
+        // Window managers keep a window no larger than this.
+        const CPoint ptLargest = LargestScreen();
+        if (ptLargest.x > 0 && ptLargest.y > 0)
+            SDL_SetWindowMaximumSize(pWindow->m_pWindow, ptLargest.x, ptLargest.y);
         return Adopt(std::move(pWindow), hCursor, hIcon);
     }
 
@@ -341,7 +417,11 @@ public:
             pWindow->m_bForeign = true;
             pWindow->m_bVisible = true;
             WatchForeignWindow(pWindow->m_pWindow);
-            SDL_GetWindowSize(pWindow->m_pWindow, &pWindow->m_cs.cx, &pWindow->m_cs.cy);
+            CPoint ptSize;
+            SDL_GetWindowSize(pWindow->m_pWindow, &ptSize.x, &ptSize.y);
+            ptSize = pWindow->FitToScreens(ptSize);
+            pWindow->m_cs.cx = ptSize.x;
+            pWindow->m_cs.cy = ptSize.y;
             SDL_GetWindowSurface(pWindow->m_pWindow);
         }
         const std::string strXError = EndX11TakeOver(pWindow->m_pWindow);
@@ -604,8 +684,8 @@ private:
             // switched, or resized by the program that owns it): the
             // framework resizes its pixels and the window follows.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                *pMsg =
-                    MSG{pWindow->m_pOwner, WM_SIZE, 0, PointToLParam(CPoint(event.window.data1, event.window.data2))};
+                const CPoint ptSize = pWindow->FitToScreens(CPoint(event.window.data1, event.window.data2));
+                *pMsg = MSG{pWindow->m_pOwner, WM_SIZE, 0, PointToLParam(ptSize)};
                 return true;
             }
             // The desktop lost the picture: show the last one again.
@@ -638,6 +718,7 @@ private:
     SDL_Cursor* m_pCrossCursor = nullptr;
     std::vector<CSdlWindow*> m_windows; // oldest first
     std::array<struct sigaction, 3> m_actionsBefore{};
+    struct sigaction m_deadlineBefore = {};
 };
 
 } // namespace
