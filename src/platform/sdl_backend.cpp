@@ -202,6 +202,20 @@ public:
         return ptFitted;
     }
 
+    // Full screen where no window manager does it: a window without a
+    // frame, over the whole screen it is on.
+    bool CoverScreen()
+    {
+        SDL_Rect rcDisplay;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0), &rcDisplay) != 0)
+            return false;
+        SDL_SetWindowResizable(m_pWindow, SDL_FALSE);
+        SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+        SDL_SetWindowPosition(m_pWindow, rcDisplay.x, rcDisplay.y);
+        SDL_SetWindowSize(m_pWindow, rcDisplay.w, rcDisplay.h);
+        return true;
+    }
+
     // Shows the whole picture again, as when the desktop lost it.
     void PresentAll()
     {
@@ -209,23 +223,41 @@ public:
         Present();
     }
 
+    // Full screen is SDL's desktop full screen: the window manager, where
+    // there is one, is asked for its full-screen state and places the
+    // window over the whole screen without its frame (moving a framed
+    // window there ourselves left its frame's height off the top); without
+    // one, SDL covers the screen itself. Leaving it brings back the window
+    // as it was before, at its place, or, for a window that started full
+    // screen, a window of the size asked for, centred. Where no window
+    // manager does full screen, the window covers the screen itself.
     bool SetFullScreen(bool bFullScreen, int cxWindowed, int cyWindowed) override
     {
         if (m_bForeign)
             return false;
         if (bFullScreen) {
-            SDL_Rect rcDisplay;
-            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0), &rcDisplay) != 0)
+            if (!m_bFullScreen) {
+                SDL_GetWindowPosition(m_pWindow, &m_ptWindowed.x, &m_ptWindowed.y);
+                m_bWindowedPlaceKnown = true;
+            }
+            if (X11ManagerDoesFullScreen(m_pWindow)) {
+                if (SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                    return false;
+            } else if (!CoverScreen()) {
                 return false;
-            SDL_SetWindowResizable(m_pWindow, SDL_FALSE);
-            SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
-            SDL_SetWindowPosition(m_pWindow, rcDisplay.x, rcDisplay.y);
-            SDL_SetWindowSize(m_pWindow, rcDisplay.w, rcDisplay.h);
+            }
         } else {
+            const Uint32 nFlags = SDL_GetWindowFlags(m_pWindow);
+            if ((nFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
+                SDL_SetWindowFullscreen(m_pWindow, 0) != 0)
+                return false;
             SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
             SDL_SetWindowResizable(m_pWindow, SDL_TRUE);
             SDL_SetWindowSize(m_pWindow, cxWindowed, cyWindowed);
-            SDL_SetWindowPosition(m_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            if (m_bWindowedPlaceKnown)
+                SDL_SetWindowPosition(m_pWindow, m_ptWindowed.x, m_ptWindowed.y);
+            else
+                SDL_SetWindowPosition(m_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
         SDL_RaiseWindow(m_pWindow);
         m_bFullScreen = bFullScreen;
@@ -235,6 +267,10 @@ public:
     SDL_Window* m_pWindow = nullptr;
     bool m_bClosing = false; // a close was sent for a window destroyed outside
     bool m_bForeign = false; // another program's window: SDL leaves it be
+    // Where the window was before it went full screen, once it has been
+    // a window (SDL's place: that of its pixels, inside any frame).
+    CPoint m_ptWindowed;
+    bool m_bWindowedPlaceKnown = false;
 
 private:
     // Rows of the surface whose changed parts go to the desktop as one
@@ -382,7 +418,7 @@ public:
             return nullptr;
         auto pWindow = std::make_unique<CSdlWindow>(pOwner, cs);
         const bool bPopup = (cs.style & WS_POPUP) != 0;
-        Uint32 nFlags = SDL_WINDOW_HIDDEN | (bPopup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+        Uint32 nFlags = SDL_WINDOW_HIDDEN | (bPopup ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
         const int x = cs.x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : cs.x;
         const int y = cs.y == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : cs.y;
         pWindow->m_pWindow = SDL_CreateWindow(cs.lpszName ? cs.lpszName : "", x, y, cs.cx, cs.cy, nFlags);

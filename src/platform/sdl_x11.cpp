@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -224,6 +225,54 @@ std::string EndX11TakeOver(SDL_Window* pWindow)
                           sizeof szRequest);
     const std::string strRequest = *szRequest ? szRequest : "request " + std::to_string(error.request_code);
     return "the X server refused " + strRequest + ": " + szError;
+}
+
+namespace {
+
+// The windows a property of type WINDOW or ATOM on window holds.
+std::vector<unsigned long> ListProperty(Display* pDisplay, Window window, const char* pszName, Atom type)
+{
+    std::vector<unsigned long> values;
+    Atom typeGot = None;
+    int nFormat = 0;
+    unsigned long nItems = 0, nLeft = 0;
+    unsigned char* pData = nullptr;
+    const Atom property = XInternAtom(pDisplay, pszName, False);
+    if (XGetWindowProperty(pDisplay, window, property, 0, 4096, False, type, &typeGot, &nFormat, &nItems, &nLeft,
+                           &pData) == Success &&
+        pData != nullptr && typeGot == type && nFormat == 32) {
+        const unsigned long* pItems = reinterpret_cast<const unsigned long*>(pData);
+        values.assign(pItems, pItems + nItems);
+    }
+    if (pData != nullptr)
+        XFree(pData);
+    return values;
+}
+
+} // namespace
+
+bool X11ManagerDoesFullScreen(SDL_Window* pWindow)
+{
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(pWindow, &info))
+        return true;
+    Display* pDisplay = info.info.x11.display;
+    const Window root = DefaultRootWindow(pDisplay);
+    // The manager's own window names itself too, so a stale name left by
+    // a manager that has gone is not taken for one that runs.
+    const std::vector<unsigned long> check = ListProperty(pDisplay, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.size() != 1)
+        return false;
+    const XErrorHandler pfnBefore = XSetErrorHandler(NoteProbeError);
+    g_bProbeError = false;
+    const std::vector<unsigned long> self = ListProperty(pDisplay, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    XSync(pDisplay, False);
+    XSetErrorHandler(pfnBefore);
+    if (g_bProbeError || self != check)
+        return false;
+    const std::vector<unsigned long> supported = ListProperty(pDisplay, root, "_NET_SUPPORTED", XA_ATOM);
+    const Atom fullScreen = XInternAtom(pDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+    return std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
 }
 
 bool WatchForeignWindow(SDL_Window* pWindow)

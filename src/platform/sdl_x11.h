@@ -51,6 +51,12 @@ std::string X11WindowName(uint64_t nWindowId);
 // its way out, having said why.
 void BeginX11TakeOver(uint64_t nWindowId);
 std::string EndX11TakeOver(SDL_Window* pWindow);
+// Whether a window manager runs that puts pWindow in full screen when asked
+// (it names itself on the root window, as managers that follow the
+// desktop's common conventions do, and lists _NET_WM_STATE_FULLSCREEN).
+// Without one, asking does nothing and the program must cover the screen
+// itself. True when pWindow is not an X window, leaving it to SDL.
+bool X11ManagerDoesFullScreen(SDL_Window* pWindow);
 // Asks the X server for the size changes and exposures of pWindow, a
 // window SDL took over from another program, so that SDL reports them.
 // Input stays with the window's owner. False when it is not an X window.
