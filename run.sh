@@ -20,7 +20,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts
 no_display=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   no_display=1
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth xdotool)
 fi
 scripts/ensure_packages.sh "${packages[@]}"
 
@@ -29,7 +29,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXLOR_TESTS=OFF >/dev/null
 cmake --build "$build" -j2
 
 if [ "$no_display" -eq 1 ]; then
-  echo "run.sh: no display; starting vexlor on a virtual screen (xvfb-run), where nothing is seen" >&2
-  exec xvfb-run -a "$build/vexlor" "$@"
+  echo "run.sh: no display; starting vexlor on a virtual screen (Xvfb), where nothing is seen" >&2
+  exec scripts/xvfb_session.sh run -- "$build/vexlor" "$@"
 fi
 exec "$build/vexlor" "$@"

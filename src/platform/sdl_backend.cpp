@@ -100,6 +100,15 @@ CPoint LargestScreen()
     return ptLargest;
 }
 
+// Whether a window has moved or changed size under the pointer since the
+// pointer was last told to it: not yet due until it has drawn a frame.
+enum class EPointerNews
+{
+    Quiet,
+    AfterFrame,
+    Due
+};
+
 class CSdlWindow : public CNativeWindow
 {
 public:
@@ -107,8 +116,10 @@ public:
 
     ~CSdlWindow() override
     {
-        if (m_pWindow != nullptr)
-            SDL_DestroyWindow(m_pWindow);
+        if (m_pWindow == nullptr)
+            return;
+        PrepareGoneX11WindowEnd(m_pWindow);
+        SDL_DestroyWindow(m_pWindow);
     }
 
     void Show(bool bShow) override
@@ -202,6 +213,25 @@ public:
         return ptFitted;
     }
 
+    // Where the pointer rests over the window, as a mouse move, when it is
+    // over the window's pixels. SDL tells where the pointer is in a window
+    // only as the pointer moves, so the desktop is asked.
+    bool RestingPointerMessage(MSG* pMsg) const
+    {
+        if (m_bForeign || SDL_GetMouseFocus() != m_pWindow)
+            return false;
+        CPoint ptGlobal, ptWindow, ptSize;
+        const Uint32 nButtons = SDL_GetGlobalMouseState(&ptGlobal.x, &ptGlobal.y);
+        SDL_GetWindowPosition(m_pWindow, &ptWindow.x, &ptWindow.y);
+        SDL_GetWindowSize(m_pWindow, &ptSize.x, &ptSize.y);
+        const CPoint pt(ptGlobal.x - ptWindow.x, ptGlobal.y - ptWindow.y);
+        if (pt.x < 0 || pt.y < 0 || pt.x >= ptSize.x || pt.y >= ptSize.y)
+            return false;
+        *pMsg = MSG{m_pOwner, WM_MOUSEMOVE, MouseFlagsFromSdl(nButtons, static_cast<Uint16>(SDL_GetModState())),
+                    PointToLParam(pt)};
+        return true;
+    }
+
     // Full screen where no window manager does it: a window without a
     // frame, over the whole screen it is on.
     bool CoverScreen()
@@ -223,11 +253,10 @@ public:
         Present();
     }
 
-    // Full screen is SDL's desktop full screen: the window manager, where
-    // there is one, is asked for its full-screen state and places the
-    // window over the whole screen without its frame (moving a framed
-    // window there ourselves left its frame's height off the top); without
-    // one, SDL covers the screen itself. Leaving it brings back the window
+    // Full screen is the window manager's, where one runs that does it: it
+    // is asked for its full-screen state and places the window over the
+    // whole screen without its frame (moving a framed window there
+    // ourselves left the frame's height off the top). Leaving it brings back the window
     // as it was before, at its place, or, for a window that started full
     // screen, a window of the size asked for, centred. Where no window
     // manager does full screen, the window covers the screen itself.
@@ -240,17 +269,14 @@ public:
                 SDL_GetWindowPosition(m_pWindow, &m_ptWindowed.x, &m_ptWindowed.y);
                 m_bWindowedPlaceKnown = true;
             }
-            if (X11ManagerDoesFullScreen(m_pWindow)) {
-                if (SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-                    return false;
-            } else if (!CoverScreen()) {
+            if (X11ManagerDoesFullScreen(m_pWindow) && X11AskFullScreen(m_pWindow, true))
+                m_bManagerFullScreen = true;
+            else if (!CoverScreen())
                 return false;
-            }
         } else {
-            const Uint32 nFlags = SDL_GetWindowFlags(m_pWindow);
-            if ((nFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
-                SDL_SetWindowFullscreen(m_pWindow, 0) != 0)
-                return false;
+            if (m_bManagerFullScreen)
+                X11AskFullScreen(m_pWindow, false);
+            m_bManagerFullScreen = false;
             SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
             SDL_SetWindowResizable(m_pWindow, SDL_TRUE);
             SDL_SetWindowSize(m_pWindow, cxWindowed, cyWindowed);
@@ -271,6 +297,8 @@ public:
     // a window (SDL's place: that of its pixels, inside any frame).
     CPoint m_ptWindowed;
     bool m_bWindowedPlaceKnown = false;
+    bool m_bManagerFullScreen = false;             // the window manager keeps it full screen
+    EPointerNews m_ePointer = EPointerNews::Quiet; // moved or resized under the pointer
 
 private:
     // Rows of the surface whose changed parts go to the desktop as one
@@ -418,13 +446,19 @@ public:
             return nullptr;
         auto pWindow = std::make_unique<CSdlWindow>(pOwner, cs);
         const bool bPopup = (cs.style & WS_POPUP) != 0;
-        Uint32 nFlags = SDL_WINDOW_HIDDEN | (bPopup ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+        Uint32 nFlags = SDL_WINDOW_HIDDEN | (bPopup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
         const int x = cs.x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : cs.x;
         const int y = cs.y == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : cs.y;
         pWindow->m_pWindow = SDL_CreateWindow(cs.lpszName ? cs.lpszName : "", x, y, cs.cx, cs.cy, nFlags);
         if (pWindow->m_pWindow == nullptr)
             return Fail("cannot make a window: ");
         pWindow->m_bFullScreen = bPopup;
+        // Made as a frameless window over the screen, which is full screen
+        // where no window manager runs; a manager that does full screen is
+        // asked for it too, before the window shows, so that it places the
+        // window and gives it the state.
+        if (bPopup && X11ManagerDoesFullScreen(pWindow->m_pWindow))
+            pWindow->m_bManagerFullScreen = X11AskFullScreen(pWindow->m_pWindow, true);
         // Window managers keep a window no larger than this.
         const CPoint ptLargest = LargestScreen();
         if (ptLargest.x > 0 && ptLargest.y > 0)
@@ -484,7 +518,7 @@ public:
     bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) override
     {
         for (;;) {
-            if (TakeEndRequest(pMsg))
+            if (TakeEndRequest(pMsg) || TakeRestingPointer(pMsg))
                 return true;
             // A note that has had its time goes from the screen even while
             // the picture stands still: the wait ends for it too.
@@ -505,7 +539,7 @@ public:
                     nGot = SDL_WaitEventTimeout(&event,
                                                 static_cast<int>(std::min<uint64_t>(nWakeMs - nNow, kSignalCheckMs)));
                 if (nGot == 0 && bDeadline && NowMs() >= nDeadlineMs)
-                    return false;
+                    return EndWaitForFrame();
             }
             if (nGot != 0 && Translate(event, pMsg))
                 return true;
@@ -556,6 +590,37 @@ private:
         g_nEndSignal = 0;
         *pMsg = MSG{m_windows.front()->m_pOwner, WM_CLOSE, 0, 0};
         return true;
+    }
+
+    // Where the pointer rests in a window that moved or changed size under
+    // it, once the window has drawn a frame at its new size (the controls
+    // read the pointer against the size of the frame) and no more of its
+    // moves and size changes are waiting.
+    bool TakeRestingPointer(MSG* pMsg)
+    {
+        if (std::none_of(m_windows.begin(), m_windows.end(),
+                         [](CSdlWindow* p) { return p->m_ePointer == EPointerNews::Due; }))
+            return false;
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+            return false;
+        for (CSdlWindow* pWindow : m_windows) {
+            if (pWindow->m_ePointer != EPointerNews::Due)
+                continue;
+            pWindow->m_ePointer = EPointerNews::Quiet;
+            if (pWindow->RestingPointerMessage(pMsg))
+                return true;
+        }
+        return false;
+    }
+
+    // The wait ends for a frame: news held back until then are due after it.
+    bool EndWaitForFrame()
+    {
+        for (CSdlWindow* pWindow : m_windows)
+            if (pWindow->m_ePointer == EPointerNews::AfterFrame)
+                pWindow->m_ePointer = EPointerNews::Due;
+        return false;
     }
 
     // Tried once for the whole desktop: a display that could not be
@@ -720,9 +785,19 @@ private:
             // switched, or resized by the program that owns it): the
             // framework resizes its pixels and the window follows.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                pWindow->m_ePointer = EPointerNews::AfterFrame;
                 const CPoint ptSize = pWindow->FitToScreens(CPoint(event.window.data1, event.window.data2));
                 *pMsg = MSG{pWindow->m_pOwner, WM_SIZE, 0, PointToLParam(ptSize)};
                 return true;
+            }
+            // A window moved under a resting pointer (placed by the
+            // window manager, full screen switched) has the pointer
+            // elsewhere in it with no motion of the pointer's own.
+            // It is told once the window's moves and size changes queued
+            // now have been.
+            if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+                pWindow->m_ePointer = EPointerNews::AfterFrame;
+                return false;
             }
             // The desktop lost the picture: show the last one again.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED)

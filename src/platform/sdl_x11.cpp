@@ -134,6 +134,19 @@ bool IsX11WindowGone(SDL_Window* pWindow)
     return window != 0 && Contains(g_gone, window);
 }
 
+void PrepareGoneX11WindowEnd(SDL_Window* pWindow)
+{
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(pWindow, &info) || !Contains(g_gone, info.info.x11.window))
+        return;
+    XEvent event = {};
+    event.xunmap.type = UnmapNotify;
+    event.xunmap.display = info.info.x11.display;
+    event.xunmap.event = info.info.x11.window;
+    event.xunmap.window = info.info.x11.window;
+    XPutBackEvent(info.info.x11.display, &event);
+}
+
 void NoteX11Event(const SDL_SysWMmsg* pMsg)
 {
     if (pMsg == nullptr || pMsg->subsystem != SDL_SYSWM_X11)
@@ -273,6 +286,42 @@ bool X11ManagerDoesFullScreen(SDL_Window* pWindow)
     const std::vector<unsigned long> supported = ListProperty(pDisplay, root, "_NET_SUPPORTED", XA_ATOM);
     const Atom fullScreen = XInternAtom(pDisplay, "_NET_WM_STATE_FULLSCREEN", False);
     return std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
+}
+
+bool X11AskFullScreen(SDL_Window* pWindow, bool bFullScreen)
+{
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(pWindow, &info))
+        return false;
+    Display* pDisplay = info.info.x11.display;
+    const Window window = info.info.x11.window;
+    const Atom state = XInternAtom(pDisplay, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(pDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(pDisplay, window, &attributes))
+        return false;
+    if (attributes.map_state == IsUnmapped) {
+        // Not shown yet: the manager reads the state when it is.
+        if (bFullScreen)
+            XChangeProperty(pDisplay, window, state, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+        else
+            XDeleteProperty(pDisplay, window, state);
+    } else {
+        // Shown: the manager is asked, as the desktop's conventions say.
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = bFullScreen ? 1 : 0; // add, remove
+        event.xclient.data.l[1] = static_cast<long>(fullScreen);
+        event.xclient.data.l[3] = 1; // from an application
+        XSendEvent(pDisplay, DefaultRootWindow(pDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    }
+    XFlush(pDisplay);
+    return true;
 }
 
 bool WatchForeignWindow(SDL_Window* pWindow)

@@ -30,6 +30,11 @@ void GuardX11Display();
 void WatchX11Window(SDL_Window* pWindow);
 // Whether another client destroyed the window.
 bool IsX11WindowGone(SDL_Window* pWindow);
+// Readies a window another client destroyed for SDL_DestroyWindow: SDL
+// hides a window it believes shown by waiting for its UnmapNotify, which
+// for a destroyed window may have come and gone already (or never come),
+// and would wait for ever; one is put at the head of Xlib's queue for it.
+void PrepareGoneX11WindowEnd(SDL_Window* pWindow);
 // Takes note of a window destroyed as an X event of SDL_SYSWMEVENT says.
 void NoteX11Event(const SDL_SysWMmsg* pMsg);
 // The depth of the window's pixels in bits, 0 when it is not an X window.
@@ -57,6 +62,12 @@ std::string EndX11TakeOver(SDL_Window* pWindow);
 // Without one, asking does nothing and the program must cover the screen
 // itself. True when pWindow is not an X window, leaving it to SDL.
 bool X11ManagerDoesFullScreen(SDL_Window* pWindow);
+// Asks the window manager to put pWindow in full screen, or to take it out,
+// through the window's _NET_WM_STATE (SDL's own full screen is not used:
+// it misreads a full-screen window that another client destroys). The
+// manager then places the window and SDL hears its new size. False when
+// pWindow is not an X window.
+bool X11AskFullScreen(SDL_Window* pWindow, bool bFullScreen);
 // Asks the X server for the size changes and exposures of pWindow, a
 // window SDL took over from another program, so that SDL reports them.
 // Input stays with the window's owner. False when it is not an X window.
