@@ -12,9 +12,11 @@
 //   connection to the server ends the program at once with a message and
 //   status 1 (sdl_x11.h).
 // WINDOWS: full screen is a borderless window the size of the desktop (no
-//   video mode change); a framed window is resizable; a window of another
-//   program (X11 only, e.g. a screen saver's) is drawn into at its size.
-//   Size changes come to the framework as WM_SIZE.
+//   video mode change), given the window manager's full-screen state where
+//   a manager does full screen; a framed window is resizable; a window of
+//   another program (X11 only, e.g. a screen saver's) is drawn into at its
+//   size. No window's pixels are larger than the largest screen. Size
+//   changes come to the framework as WM_SIZE.
 // LIMITATIONS: the icon shows only its largest picture (SDL takes one);
 //   cursors are the arrow and the cross-hair; only the keys and buttons the
 //   framework names are passed on (mouse buttons other than left and right,
