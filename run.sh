@@ -29,7 +29,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts
 no_display=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   no_display=1
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth xdotool)
 fi
 scripts/ensure_packages.sh "${packages[@]}"
 
@@ -39,7 +39,7 @@ cmake --build "$build" -j2
 
 cd "$caller"
 if [ "$no_display" -eq 1 ]; then
-  echo "run.sh: no display; starting vexlor on a virtual screen (xvfb-run), where nothing is seen" >&2
-  exec xvfb-run -a "$project/$build/vexlor" "$@"
+  echo "run.sh: no display; starting vexlor on a virtual screen (Xvfb), where nothing is seen" >&2
+  exec "$project/scripts/xvfb_session.sh" run -- "$project/$build/vexlor" "$@"
 fi
 exec "$project/$build/vexlor" "$@"

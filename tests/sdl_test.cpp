@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 SDL_Keysym Key(SDL_Scancode nScan, SDL_Keycode nKey, Uint16 nMod = KMOD_NONE)
@@ -307,6 +309,29 @@ TEST(SdlBackendTest, SignalsThatAskToEndCloseTheWindow)
         struct sigaction after;
         sigaction(nSignal, nullptr, &after);
         EXPECT_EQ(after.sa_handler, before.sa_handler);
+    }
+}
+
+// A program that has not closed a second after such a signal (a frame or
+// the X server taking seconds) ends as the signal would have ended it.
+TEST(SdlBackendTest, AProgramStillRunningASecondAfterTheSignalEndsByIt)
+{
+    for (int nSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(nSignal));
+        EXPECT_EXIT(
+            {
+                CVideoDriver driver("dummy");
+                CSdlDesktop desktop;
+                CSdlProbeApp app;
+                if (!app.InitInstance())
+                    _exit(3);
+                std::raise(nSignal);
+                // Busy far beyond the second, never reaching the loop.
+                for (int i = 0; i < 10; ++i)
+                    sleep(1);
+                _exit(0);
+            },
+            testing::KilledBySignal(nSignal), "");
     }
 }
 

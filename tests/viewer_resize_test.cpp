@@ -230,3 +230,49 @@ TEST_F(ViewerResize, AForeignWindowIsRefusedWhereNoneCanBeReached)
 }
 
 } // namespace
+
+TEST_F(ViewerResize, AWindowLargerThanTheScreenOpensAtTheScreensSizeAndSaysSo)
+{
+    const struct
+    {
+        int cxAsked, cyAsked, cxOpened, cyOpened;
+        const char* pszSaid;
+    } cases[] = {
+        {16384, 16384, kScreenW, kScreenH,
+         "vexlor: a window of 16384x16384 is larger than the largest screen (1024x768); it opens at 1024x768\n"},
+        {2000, 300, kScreenW, 300,
+         "vexlor: a window of 2000x300 is larger than the largest screen (1024x768); it opens at 1024x300\n"},
+        {300, 769, 300, kScreenH,
+         "vexlor: a window of 300x769 is larger than the largest screen (1024x768); it opens at 300x768\n"},
+        {kScreenW, kScreenH, kScreenW, kScreenH, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cxAsked << "x" << c.cyAsked);
+        testing::internal::CaptureStderr();
+        Start(c.cxAsked, c.cyAsked);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.pszSaid);
+        ASSERT_EQ(m_screen.RunFrames(1), 1);
+        EXPECT_EQ(m_pWnd->m_nWidth, c.cxOpened);
+        EXPECT_EQ(m_pWnd->m_nHeight, c.cyOpened);
+        EXPECT_EQ(m_pWnd->m_bitmap.Width(), c.cxOpened);
+        EXPECT_EQ(m_pWnd->m_bitmap.Height(), c.cyOpened);
+    }
+}
+
+TEST_F(ViewerResize, AFullScreenStartLeavesForNoMoreThanTheScreenSilently)
+{
+    m_pApp = std::make_unique<CViewerApp>();
+    m_pApp->m_options.m_nWindowWidth = 4000;
+    m_pApp->m_options.m_nWindowHeight = 500;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_pApp->InitInstance());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    m_pWnd = m_pApp->m_pViewerWnd;
+
+    m_screen.PostKeyDown(VK_F11);
+    m_screen.RunUntilIdle();
+    ASSERT_EQ(m_screen.RunFrames(1), 1);
+    EXPECT_FALSE(m_pWnd->IsFullScreen());
+    EXPECT_EQ(m_pWnd->m_nWidth, kScreenW);
+    EXPECT_EQ(m_pWnd->m_nHeight, 500);
+}

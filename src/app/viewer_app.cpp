@@ -1,5 +1,6 @@
 #include "app/viewer_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -47,6 +48,7 @@ bool CViewerApp::CreateViewerWindow()
     m_pMainWnd = m_pViewerWnd;
     m_pViewerWnd->BorrowFigures(m_pBorrowedFigures);
 
+    FitWindowSizeToScreens();
     if (!CreateInDisplay(pszClass))
         return false;
     m_pViewerWnd->m_nWindowedWidth = m_options.m_nWindowWidth;
@@ -80,6 +82,29 @@ void CViewerApp::StartMoving()
     if (motion.m_bTurn)
         m_pViewerWnd->StartTurning(motion.m_rates.m_dX, motion.m_rates.m_dY, motion.m_rates.m_dZW);
     m_pViewerWnd->StartTour(motion.m_nTourSeconds);
+}
+
+void CViewerApp::FitWindowSizeToScreens()
+{
+    // A window larger than the largest screen is never seen whole, and its
+    // pixels cost memory and time for nothing (at 16384x16384 a gigabyte
+    // for each copy of them, and seconds a frame): it is made no larger
+    // than that screen.
+    const int cxMax = GetSystemMetrics(SM_CXMAXTRACK);
+    const int cyMax = GetSystemMetrics(SM_CYMAXTRACK);
+    if (cxMax < 1 || cyMax < 1)
+        return; // no desktop: the window's creation says why
+    const int cx = std::min(m_options.m_nWindowWidth, cxMax);
+    const int cy = std::min(m_options.m_nWindowHeight, cyMax);
+    if (cx == m_options.m_nWindowWidth && cy == m_options.m_nWindowHeight)
+        return;
+    // Only a window asked for at that size is worth a word; the size F11
+    // leaves full screen for follows the screen silently.
+    if (m_options.m_eDisplay == EViewerDisplay::Window)
+        std::fprintf(stderr, "%s: a window of %dx%d is larger than the largest screen (%dx%d); it opens at %dx%d\n",
+                     m_pszExeName, m_options.m_nWindowWidth, m_options.m_nWindowHeight, cxMax, cyMax, cx, cy);
+    m_options.m_nWindowWidth = cx;
+    m_options.m_nWindowHeight = cy;
 }
 
 bool CViewerApp::CreateInDisplay(LPCTSTR pszClass)

@@ -32,6 +32,9 @@ private:
     bool CreateViewerWindow();
     // Says on stderr what failed and why; returns false.
     bool Fail(const char* pszWhat, const char* pszWhy) const;
+    // Makes the window size of m_options no larger than the largest
+    // screen, saying so when a window of that size was asked for.
+    void FitWindowSizeToScreens();
     // Creates the window where m_options say: full screen, a window, or
     // another program's window.
     bool CreateInDisplay(LPCTSTR pszClass);

@@ -131,10 +131,13 @@ const CBitmap* CHeadlessScreen::Screen() const
 
 int CHeadlessScreen::GetSystemMetrics(int nIndex)
 {
+    // The one screen is the largest.
     switch (nIndex) {
     case SM_CXSCREEN:
+    case SM_CXMAXTRACK:
         return m_nWidth;
     case SM_CYSCREEN:
+    case SM_CYMAXTRACK:
         return m_nHeight;
     default:
         return 0;

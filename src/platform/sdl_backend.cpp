@@ -12,9 +12,11 @@
 //   connection to the server ends the program at once with a message and
 //   status 1 (sdl_x11.h).
 // WINDOWS: full screen is a borderless window the size of the desktop (no
-//   video mode change); a framed window is resizable; a window of another
-//   program (X11 only, e.g. a screen saver's) is drawn into at its size.
-//   Size changes come to the framework as WM_SIZE.
+//   video mode change), given the window manager's full-screen state where
+//   a manager does full screen; a framed window is resizable; a window of
+//   another program (X11 only, e.g. a screen saver's) is drawn into at its
+//   size. No window's pixels are larger than the largest screen. Size
+//   changes come to the framework as WM_SIZE.
 // LIMITATIONS: the icon shows only its largest picture (SDL takes one);
 //   cursors are the arrow and the cross-hair; only the keys and buttons the
 //   framework names are passed on (mouse buttons other than left and right,
@@ -48,19 +50,67 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // The signal that asked the program to end, 0 while none has.
 volatile std::sig_atomic_t g_nEndSignal = 0;
+// The first such signal, for the deadline below.
+volatile std::sig_atomic_t g_nFirstEndSignal = 0;
+
+// How long the program has to close its windows after a signal asked it to
+// end, in seconds. The loop looks at the signal between frames and
+// between waits of at most kSignalCheckMs, so it is far within this unless
+// a frame, or the X server, takes seconds.
+constexpr unsigned kEndDeadlineSeconds = 1;
 
 extern "C" void OnEndSignal(int nSignal)
 {
     g_nEndSignal = nSignal;
+    if (g_nFirstEndSignal == 0) {
+        g_nFirstEndSignal = nSignal;
+        alarm(kEndDeadlineSeconds);
+    }
+}
+
+// The deadline passed with the program still running: it ends as the
+// signal that asked for it would have ended it, had it not been caught.
+extern "C" void OnEndDeadline(int)
+{
+    const int nSignal = g_nFirstEndSignal;
+    signal(nSignal, SIG_DFL);
+    raise(nSignal);
+    _exit(128 + nSignal);
 }
 
 // The longest a wait for input lasts before the signals are looked at
 // again, should a signal not cut the wait short.
 constexpr int kSignalCheckMs = 100;
+
+// The width of the widest screen and the height of the highest, as they
+// are now (screens come and go); 0 x 0 when none is known.
+CPoint LargestScreen()
+{
+    CPoint ptLargest(0, 0);
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect rcDisplay;
+        if (SDL_GetDisplayBounds(i, &rcDisplay) == 0) {
+            ptLargest.x = std::max(ptLargest.x, rcDisplay.w);
+            ptLargest.y = std::max(ptLargest.y, rcDisplay.h);
+        }
+    }
+    return ptLargest;
+}
+
+// Whether a window has moved or changed size under the pointer since the
+// pointer was last told to it: not yet due until it has drawn a frame.
+enum class EPointerNews
+{
+    Quiet,
+    AfterFrame,
+    Due
+};
 
 class CSdlWindow : public CNativeWindow
 {
@@ -69,8 +119,10 @@ public:
 
     ~CSdlWindow() override
     {
-        if (m_pWindow != nullptr)
-            SDL_DestroyWindow(m_pWindow);
+        if (m_pWindow == nullptr)
+            return;
+        PrepareGoneX11WindowEnd(m_pWindow);
+        SDL_DestroyWindow(m_pWindow);
     }
 
     void Show(bool bShow) override
@@ -153,6 +205,59 @@ public:
         SetX11WindowTitle(m_pWindow, m_strText.c_str());
     }
 
+    // The size of the window's pixels for a new size of its X window: no
+    // larger than the largest screen, whose size is all of a window anyone
+    // sees at once. A program that moves windows can make ours any size,
+    // where no window manager stops it, and another program's window may
+    // be any size; pixels beyond a screen's would cost memory and time for
+    // nothing (a gigabyte and seconds a frame at 16384x16384). Our window
+    // is put back to the size of its pixels; another program's keeps the
+    // size its owner gives it, and the picture fills the part of it from
+    // its top-left corner that a screen can show.
+    CPoint FitToScreens(CPoint ptSize)
+    {
+        const CPoint ptLargest = LargestScreen();
+        if (ptLargest.x < 1 || ptLargest.y < 1 || (ptSize.x <= ptLargest.x && ptSize.y <= ptLargest.y))
+            return ptSize;
+        const CPoint ptFitted(std::min(ptSize.x, ptLargest.x), std::min(ptSize.y, ptLargest.y));
+        if (!m_bForeign)
+            SDL_SetWindowSize(m_pWindow, ptFitted.x, ptFitted.y);
+        return ptFitted;
+    }
+
+    // Where the pointer rests over the window, as a mouse move, when it is
+    // over the window's pixels. SDL tells where the pointer is in a window
+    // only as the pointer moves, so the desktop is asked.
+    bool RestingPointerMessage(MSG* pMsg) const
+    {
+        if (m_bForeign || SDL_GetMouseFocus() != m_pWindow)
+            return false;
+        CPoint ptGlobal, ptWindow, ptSize;
+        const Uint32 nButtons = SDL_GetGlobalMouseState(&ptGlobal.x, &ptGlobal.y);
+        SDL_GetWindowPosition(m_pWindow, &ptWindow.x, &ptWindow.y);
+        SDL_GetWindowSize(m_pWindow, &ptSize.x, &ptSize.y);
+        const CPoint pt(ptGlobal.x - ptWindow.x, ptGlobal.y - ptWindow.y);
+        if (pt.x < 0 || pt.y < 0 || pt.x >= ptSize.x || pt.y >= ptSize.y)
+            return false;
+        *pMsg = MSG{m_pOwner, WM_MOUSEMOVE, MouseFlagsFromSdl(nButtons, static_cast<Uint16>(SDL_GetModState())),
+                    PointToLParam(pt)};
+        return true;
+    }
+
+    // Full screen where no window manager does it: a window without a
+    // frame, over the whole screen it is on.
+    bool CoverScreen()
+    {
+        SDL_Rect rcDisplay;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0), &rcDisplay) != 0)
+            return false;
+        SDL_SetWindowResizable(m_pWindow, SDL_FALSE);
+        SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+        SDL_SetWindowPosition(m_pWindow, rcDisplay.x, rcDisplay.y);
+        SDL_SetWindowSize(m_pWindow, rcDisplay.w, rcDisplay.h);
+        return true;
+    }
+
     // Shows the whole picture again, as when the desktop lost it.
     void PresentAll()
     {
@@ -160,23 +265,37 @@ public:
         Present();
     }
 
+    // Full screen is the window manager's, where one runs that does it: it
+    // is asked for its full-screen state and places the window over the
+    // whole screen without its frame (moving a framed window there
+    // ourselves left the frame's height off the top). Leaving it brings back the window
+    // as it was before, at its place, or, for a window that started full
+    // screen, a window of the size asked for, centred. Where no window
+    // manager does full screen, the window covers the screen itself.
     bool SetFullScreen(bool bFullScreen, int cxWindowed, int cyWindowed) override
     {
         if (m_bForeign)
             return false;
         if (bFullScreen) {
-            SDL_Rect rcDisplay;
-            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0), &rcDisplay) != 0)
+            if (!m_bFullScreen) {
+                SDL_GetWindowPosition(m_pWindow, &m_ptWindowed.x, &m_ptWindowed.y);
+                m_bWindowedPlaceKnown = true;
+            }
+            if (X11ManagerDoesFullScreen(m_pWindow) && X11AskFullScreen(m_pWindow, true))
+                m_bManagerFullScreen = true;
+            else if (!CoverScreen())
                 return false;
-            SDL_SetWindowResizable(m_pWindow, SDL_FALSE);
-            SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
-            SDL_SetWindowPosition(m_pWindow, rcDisplay.x, rcDisplay.y);
-            SDL_SetWindowSize(m_pWindow, rcDisplay.w, rcDisplay.h);
         } else {
+            if (m_bManagerFullScreen)
+                X11AskFullScreen(m_pWindow, false);
+            m_bManagerFullScreen = false;
             SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
             SDL_SetWindowResizable(m_pWindow, SDL_TRUE);
             SDL_SetWindowSize(m_pWindow, cxWindowed, cyWindowed);
-            SDL_SetWindowPosition(m_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            if (m_bWindowedPlaceKnown)
+                SDL_SetWindowPosition(m_pWindow, m_ptWindowed.x, m_ptWindowed.y);
+            else
+                SDL_SetWindowPosition(m_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
         SDL_RaiseWindow(m_pWindow);
         m_bFullScreen = bFullScreen;
@@ -186,6 +305,12 @@ public:
     SDL_Window* m_pWindow = nullptr;
     bool m_bClosing = false; // a close was sent for a window destroyed outside
     bool m_bForeign = false; // another program's window: SDL leaves it be
+    // Where the window was before it went full screen, once it has been
+    // a window (SDL's place: that of its pixels, inside any frame).
+    CPoint m_ptWindowed;
+    bool m_bWindowedPlaceKnown = false;
+    bool m_bManagerFullScreen = false;             // the window manager keeps it full screen
+    EPointerNews m_ePointer = EPointerNews::Quiet; // moved or resized under the pointer
 
 private:
     // Rows of the surface whose changed parts go to the desktop as one
@@ -272,19 +397,25 @@ public:
     // SIGTERM, SIGINT and SIGHUP ask the program to end: the first window
     // gets WM_CLOSE, as for Escape, and the program ends with status 0. A
     // second signal of the same kind ends it at once (the handler resets),
-    // so a program that cannot close still goes. SDL's own handlers would
+    // and so does the first one's deadline a second later (SIGALRM), so a
+    // program that cannot close in time still goes. SDL's own handlers would
     // do the first part for two of the three; one way for all is ours.
     CSdlBackend()
     {
         GuardX11Errors();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         g_nEndSignal = 0;
+        g_nFirstEndSignal = 0;
         struct sigaction action = {};
         action.sa_handler = OnEndSignal;
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
         for (size_t i = 0; i < kEndSignals.size(); ++i)
             sigaction(kEndSignals[i], &action, &m_actionsBefore[i]);
+        struct sigaction deadline = {};
+        deadline.sa_handler = OnEndDeadline;
+        sigemptyset(&deadline.sa_mask);
+        sigaction(SIGALRM, &deadline, &m_deadlineBefore);
     }
 
     ~CSdlBackend() override
@@ -297,6 +428,9 @@ public:
         SDL_Quit();
         for (size_t i = 0; i < kEndSignals.size(); ++i)
             sigaction(kEndSignals[i], &m_actionsBefore[i], nullptr);
+        // Closed in time: no deadline stays.
+        alarm(0);
+        sigaction(SIGALRM, &m_deadlineBefore, nullptr);
     }
 
     int GetSystemMetrics(int nIndex) override
@@ -309,6 +443,10 @@ public:
             return mode.w;
         case SM_CYSCREEN:
             return mode.h;
+        case SM_CXMAXTRACK:
+            return LargestScreen().x;
+        case SM_CYMAXTRACK:
+            return LargestScreen().y;
         default:
             return 0;
         }
@@ -327,6 +465,16 @@ public:
         if (pWindow->m_pWindow == nullptr)
             return Fail("cannot make a window: ");
         pWindow->m_bFullScreen = bPopup;
+        // Made as a frameless window over the screen, which is full screen
+        // where no window manager runs; a manager that does full screen is
+        // asked for it too, before the window shows, so that it places the
+        // window and gives it the state.
+        if (bPopup && X11ManagerDoesFullScreen(pWindow->m_pWindow))
+            pWindow->m_bManagerFullScreen = X11AskFullScreen(pWindow->m_pWindow, true);
+        // Window managers keep a window no larger than this.
+        const CPoint ptLargest = LargestScreen();
+        if (ptLargest.x > 0 && ptLargest.y > 0)
+            SDL_SetWindowMaximumSize(pWindow->m_pWindow, ptLargest.x, ptLargest.y);
         return Adopt(std::move(pWindow), hCursor, hIcon);
     }
 
@@ -335,19 +483,36 @@ public:
     {
         if (!OpenVideo())
             return nullptr;
-        if (!ForeignWindowExists(nForeignId)) {
-            SetLastWndError("there is no window " + std::to_string(nForeignId) + " on the display");
+        const std::string strProblem = ForeignWindowProblem(nForeignId);
+        if (!strProblem.empty()) {
+            SetLastWndError(strProblem);
             return nullptr;
         }
+        const std::string strWhere = "cannot draw into window " + X11WindowName(nForeignId) + ": ";
         auto pWindow = std::make_unique<CSdlWindow>(pOwner, cs);
+        // The window may go, or turn out unusable, at any request from here
+        // on: the X errors are caught until the server has answered them all.
+        BeginX11TakeOver(nForeignId);
         // On X11 SDL takes the window's id in place of a pointer.
         pWindow->m_pWindow = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(nForeignId)));
+        if (pWindow->m_pWindow != nullptr) {
+            pWindow->m_bForeign = true;
+            pWindow->m_bVisible = true;
+            WatchForeignWindow(pWindow->m_pWindow);
+            CPoint ptSize;
+            SDL_GetWindowSize(pWindow->m_pWindow, &ptSize.x, &ptSize.y);
+            ptSize = pWindow->FitToScreens(ptSize);
+            pWindow->m_cs.cx = ptSize.x;
+            pWindow->m_cs.cy = ptSize.y;
+            SDL_GetWindowSurface(pWindow->m_pWindow);
+        }
+        const std::string strXError = EndX11TakeOver(pWindow->m_pWindow);
+        if (!strXError.empty()) {
+            SetLastWndError(strWhere + strXError);
+            return nullptr;
+        }
         if (pWindow->m_pWindow == nullptr)
-            return Fail("cannot draw into window " + std::to_string(nForeignId) + ": ");
-        pWindow->m_bForeign = true;
-        pWindow->m_bVisible = true;
-        WatchForeignWindow(pWindow->m_pWindow);
-        SDL_GetWindowSize(pWindow->m_pWindow, &pWindow->m_cs.cx, &pWindow->m_cs.cy);
+            return Fail(strWhere);
         // The icon of another program's window is that program's.
         static_cast<void>(hIcon);
         return Adopt(std::move(pWindow), hCursor, nullptr);
@@ -367,7 +532,7 @@ public:
     bool WaitInput(MSG* pMsg, bool bDeadline, uint64_t nDeadlineMs) override
     {
         for (;;) {
-            if (TakeEndRequest(pMsg))
+            if (TakeEndRequest(pMsg) || TakeRestingPointer(pMsg))
                 return true;
             // A note that has had its time goes from the screen even while
             // the picture stands still: the wait ends for it too.
@@ -388,7 +553,7 @@ public:
                     nGot = SDL_WaitEventTimeout(&event,
                                                 static_cast<int>(std::min<uint64_t>(nWakeMs - nNow, kSignalCheckMs)));
                 if (nGot == 0 && bDeadline && NowMs() >= nDeadlineMs)
-                    return false;
+                    return EndWaitForFrame();
             }
             if (nGot != 0 && Translate(event, pMsg))
                 return true;
@@ -439,6 +604,37 @@ private:
         g_nEndSignal = 0;
         *pMsg = MSG{m_windows.front()->m_pOwner, WM_CLOSE, 0, 0};
         return true;
+    }
+
+    // Where the pointer rests in a window that moved or changed size under
+    // it, once the window has drawn a frame at its new size (the controls
+    // read the pointer against the size of the frame) and no more of its
+    // moves and size changes are waiting.
+    bool TakeRestingPointer(MSG* pMsg)
+    {
+        if (std::none_of(m_windows.begin(), m_windows.end(),
+                         [](CSdlWindow* p) { return p->m_ePointer == EPointerNews::Due; }))
+            return false;
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+            return false;
+        for (CSdlWindow* pWindow : m_windows) {
+            if (pWindow->m_ePointer != EPointerNews::Due)
+                continue;
+            pWindow->m_ePointer = EPointerNews::Quiet;
+            if (pWindow->RestingPointerMessage(pMsg))
+                return true;
+        }
+        return false;
+    }
+
+    // The wait ends for a frame: news held back until then are due after it.
+    bool EndWaitForFrame()
+    {
+        for (CSdlWindow* pWindow : m_windows)
+            if (pWindow->m_ePointer == EPointerNews::AfterFrame)
+                pWindow->m_ePointer = EPointerNews::Due;
+        return false;
     }
 
     // Tried once for the whole desktop: a display that could not be
@@ -605,9 +801,19 @@ private:
             // switched, or resized by the program that owns it): the
             // framework resizes its pixels and the window follows.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                *pMsg =
-                    MSG{pWindow->m_pOwner, WM_SIZE, 0, PointToLParam(CPoint(event.window.data1, event.window.data2))};
+                pWindow->m_ePointer = EPointerNews::AfterFrame;
+                const CPoint ptSize = pWindow->FitToScreens(CPoint(event.window.data1, event.window.data2));
+                *pMsg = MSG{pWindow->m_pOwner, WM_SIZE, 0, PointToLParam(ptSize)};
                 return true;
+            }
+            // A window moved under a resting pointer (placed by the
+            // window manager, full screen switched) has the pointer
+            // elsewhere in it with no motion of the pointer's own.
+            // It is told once the window's moves and size changes queued
+            // now have been.
+            if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+                pWindow->m_ePointer = EPointerNews::AfterFrame;
+                return false;
             }
             // The desktop lost the picture: show the last one again.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -639,6 +845,7 @@ private:
     SDL_Cursor* m_pCrossCursor = nullptr;
     std::vector<CSdlWindow*> m_windows; // oldest first
     std::array<struct sigaction, 3> m_actionsBefore{};
+    struct sigaction m_deadlineBefore = {};
 };
 
 } // namespace

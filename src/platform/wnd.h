@@ -58,6 +58,10 @@ constexpr UINT KF_CONTROL = 0x0200;
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+// The largest a window can usefully be: the width and the height of the
+// largest screen of the desktop.
+constexpr int SM_CXMAXTRACK = 59;
+constexpr int SM_CYMAXTRACK = 60;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
@@ -88,7 +92,8 @@ LPARAM KeyToLParam(UINT nRepCnt, UINT nFlags);
 // The colour of a system colour index (COLOR_MENU); black for others.
 COLORREF GetSysColor(int nIndex);
 
-// SM_CXSCREEN or SM_CYSCREEN of the desktop; 0 when there is no desktop.
+// SM_CXSCREEN, SM_CYSCREEN, SM_CXMAXTRACK or SM_CYMAXTRACK of the desktop;
+// 0 when there is no desktop.
 int GetSystemMetrics(int nIndex);
 
 // Registers a window class and returns its name. A class registered while

@@ -8,7 +8,7 @@
 # made, following its size, and turns there by itself. Every still picture
 # is compared with what vexlor-snap draws for the same size, to the pixel.
 #   usage: cli_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE VEXLOR_BARE_WINDOW
-# Needs Xvfb, xdotool and xwd (./test.sh installs them).
+# Needs Xvfb, xauth, xdotool and xwd (./test.sh installs them).
 set -u
 . "$(dirname "$0")/../../scripts/xvfb_session.sh"
 . "$(dirname "$0")/e2e_lib.sh"
@@ -19,7 +19,7 @@ bare_window=$4
 screen_w=1024
 screen_h=768
 
-require_tools Xvfb xdotool xwd
+require_tools Xvfb xauth xdotool xwd
 
 tmp=$(mktemp -d)
 viewer_pid=""

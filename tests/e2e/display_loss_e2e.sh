@@ -9,18 +9,18 @@
 # - screens it cannot draw on (depth 8 and 30): status 1 and a message
 #   naming the depths that work.
 #   usage: display_loss_e2e.sh VEXLOR
-# Needs Xvfb and xdotool (./test.sh installs them).
+# Needs Xvfb, xauth and xdotool (./test.sh installs them).
 set -u
+. "$(dirname "$0")/../../scripts/xvfb_session.sh"
 vexlor=$1
 runs=${VEXLOR_DISPLAY_LOSS_RUNS:-20}
 end_limit=5 # seconds a viewer may take to end
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xauth xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; ./test.sh installs it"; exit 1; }
 done
 
 tmp=$(mktemp -d)
-xvfb_pid=""
 viewer_pid=""
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -33,7 +33,7 @@ passed() {
 
 # Nothing may outlive the test: whatever still runs is killed outright.
 cleanup() {
-  for pid in $viewer_pid $xvfb_pid; do
+  for pid in $viewer_pid $XVFB_PID; do
     kill -9 "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
@@ -41,45 +41,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# until_true SECONDS COMMAND...: retries the command every 0.1 s until it
-# succeeds or the time is up (status 1).
-until_true() {
-  local limit=$(($1 * 10)); shift
-  for ((i = 0; i < limit; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# start_xvfb DEPTH [DISPLAY]: a virtual screen; Xvfb picks a free display
-# number itself unless one is given. Sets $xvfb_pid and $DISPLAY. (The
-# shared scripts/xvfb_session.sh makes 24-bit screens on a display of its
-# choosing; this test also needs other depths and the same display again.)
-# -noreset: the server does not start afresh when its last client leaves,
-# so the next viewer is never refused.
-start_xvfb() {
-  local depth=$1 display=${2:-}
-  rm -f "$tmp/display"
-  if [ -n "$display" ]; then
-    Xvfb "$display" -screen 0 "640x480x$depth" -nolisten tcp -noreset 2>"$tmp/xvfb.log" &
-    xvfb_pid=$!
-    until_true 30 xdpyinfo_ok "$display" || return 1
-    export DISPLAY=$display
-  else
-    Xvfb -displayfd 3 -screen 0 "640x480x$depth" -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-    xvfb_pid=$!
-    until_true 30 test -s "$tmp/display" || return 1
-    export DISPLAY=":$(cat "$tmp/display")"
-  fi
-}
-xdpyinfo_ok() { DISPLAY=$1 xdotool getdisplaygeometry >/dev/null 2>&1; }
-
+# start_xvfb DEPTH [DISPLAY]: a 640x480 virtual screen of that depth, on
+# DISPLAY or on a free display.
+start_xvfb() { xvfb_start 640 480 "$tmp" "$1" "${2:-}" 2>>"$tmp/xvfb.why"; }
 # The shell's own note of a killed server is noise here.
-stop_xvfb() {
-  { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
-  xvfb_pid=""
-}
+stop_xvfb() { xvfb_stop 2>/dev/null; }
 
 # start_viewer: the viewer on $DISPLAY, up once its window is there. Sets
 # $viewer_pid and $window.
@@ -120,7 +86,7 @@ lost_message="lost the connection to the display"
 
 # ---- The X server goes away under a running viewer. ----
 for ((run = 1; run <= runs; run++)); do
-  start_xvfb 24 || { fail "run $run: Xvfb did not start: $(cat "$tmp/xvfb.log")"; continue; }
+  start_xvfb 24 || { fail "run $run: Xvfb did not start: $(cat "$tmp/xvfb.why")"; continue; }
   if ! start_viewer; then
     fail "run $run: the viewer did not show its window: $(cat "$tmp/err")"
     kill -9 "$viewer_pid" 2>/dev/null; wait "$viewer_pid" 2>/dev/null; viewer_pid=""
@@ -137,7 +103,7 @@ for ((run = 1; run <= runs; run++)); do
     stop_xvfb
     start_xvfb 24 "$display" || fail "run $run: Xvfb did not start again on $display"
   else
-    kill -s "$how" "$xvfb_pid"
+    kill -s "$how" "$XVFB_PID"
   fi
   await_end "run $run (X server $how)"
   [ "$status" = 1 ] || fail "run $run (X server $how): status $status, expected 1"
@@ -149,7 +115,7 @@ passed "$runs runs with the X server taken away"
 
 # ---- Signals that ask it to end, its window destroyed by another client,
 # its connection closed by the X server. ----
-start_xvfb 24 || { fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"; exit 1; }
+start_xvfb 24 || { fail "Xvfb did not start: $(cat "$tmp/xvfb.why")"; exit 1; }
 for how in TERM INT HUP windowclose windowkill; do
   if ! start_viewer; then
     fail "$how: the viewer did not show its window: $(cat "$tmp/err")"
@@ -174,7 +140,7 @@ passed "signals, a window destroyed from outside, a client killed"
 
 # ---- Screens it cannot draw on: refused with the depths that work. ----
 for depth in 8 30; do
-  start_xvfb "$depth" || { fail "depth $depth: Xvfb did not start: $(cat "$tmp/xvfb.log")"; continue; }
+  start_xvfb "$depth" || { fail "depth $depth: Xvfb did not start: $(cat "$tmp/xvfb.why")"; continue; }
   timeout 30 "$vexlor" >"$tmp/out" 2>"$tmp/err"
   status=$?
   [ "$status" -eq 1 ] || fail "depth $depth: status $status, expected 1"

@@ -7,7 +7,7 @@
 # display refuses to start with a clear message.
 # Its first picture is the one vexlor-snap draws, to the pixel.
 #   usage: viewer_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE
-# Needs Xvfb, xdotool and xwd (./test.sh installs them). Waits are loops
+# Needs Xvfb, xauth, xdotool and xwd (./test.sh installs them). Waits are loops
 # with generous limits, so a busy machine only makes the test slower.
 set -u
 . "$(dirname "$0")/../../scripts/xvfb_session.sh"
@@ -18,7 +18,7 @@ probe=$3
 screen_w=1024
 screen_h=768
 
-require_tools Xvfb xdotool xwd
+require_tools Xvfb xauth xdotool xwd
 
 tmp=$(mktemp -d)
 viewer_pid=""

@@ -7,7 +7,7 @@
 # hides it again; P holds a turning figure still; F12 just before Escape
 # still writes its picture and prints the path before the viewer ends.
 #   usage: viewer_view_e2e.sh VEXLOR VEXLOR_IMAGE_PROBE
-# Needs Xvfb, xdotool and xwd (./test.sh installs them).
+# Needs Xvfb, xauth, xdotool and xwd (./test.sh installs them).
 set -u
 . "$(dirname "$0")/../../scripts/xvfb_session.sh"
 . "$(dirname "$0")/e2e_lib.sh"
@@ -16,7 +16,7 @@ probe=$2
 screen_w=800
 screen_h=600
 
-require_tools Xvfb xdotool xwd
+require_tools Xvfb xauth xdotool xwd
 
 tmp=$(mktemp -d)
 viewer_pid=""

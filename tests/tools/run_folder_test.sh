@@ -17,12 +17,13 @@ mkdir -p "$project/scripts" "$project/build-release" "$tmp/bin" "$tmp/called fro
 cp "$run_sh" "$project/run.sh"
 printf '#!/bin/sh\nexit 0\n' >"$project/scripts/ensure_packages.sh"
 printf '#!/bin/sh\nexit 0\n' >"$tmp/bin/cmake"
-printf '#!/bin/sh\nshift\nexec "$@"\n' >"$tmp/bin/xvfb-run"
+# The Xvfb script's stand-in runs what follows "--" on no screen at all.
+printf '#!/bin/sh\nwhile [ "$1" != "--" ]; do shift; done\nshift\nexec "$@"\n' >"$project/scripts/xvfb_session.sh"
 printf '#!/bin/sh\npwd >"%s/ran-in"\necho "$@" >"%s/args"\n' "$tmp" "$tmp" >"$project/build-release/vexlor"
-chmod +x "$project/run.sh" "$project/scripts/ensure_packages.sh" "$tmp/bin/cmake" "$tmp/bin/xvfb-run" \
+chmod +x "$project/run.sh" "$project/scripts/ensure_packages.sh" "$tmp/bin/cmake" "$project/scripts/xvfb_session.sh" \
   "$project/build-release/vexlor"
 
-# With a display and without one (the viewer then runs under xvfb-run).
+# With a display and without one (the viewer then runs on a virtual screen).
 for display in ":0" ""; do
   rm -f "$tmp/ran-in" "$tmp/args"
   (cd "$tmp/called from" && PATH="$tmp/bin:$PATH" DISPLAY="$display" WAYLAND_DISPLAY= ../project/run.sh --window) \
