@@ -94,6 +94,98 @@
       byHand();
   });
 
+  // A saved picture carries the view it shows as the PNG text chunk
+  // "Vexlor view", as the desktop's and vexlor-snap's pictures do, so that
+  // any of the three opens it again.
+  var kViewKeyword = 'Vexlor view';
+  var crcTable = null;
+  function crc32(bytes) {
+    if (!crcTable) {
+      crcTable = new Uint32Array(256);
+      for (var n = 0; n < 256; n++) {
+        var c = n;
+        for (var k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c >>> 0;
+      }
+    }
+    var crc = 0xffffffff;
+    for (var i = 0; i < bytes.length; i++) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+  }
+  function ascii(text) {
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+    return bytes;
+  }
+  // The PNG in png (a Uint8Array) with the view's chunk after its header.
+  function withView(png, view) {
+    var data = ascii(kViewKeyword + '\0' + view);
+    var chunk = new Uint8Array(12 + data.length);
+    var dv = new DataView(chunk.buffer);
+    dv.setUint32(0, data.length);
+    chunk.set(ascii('tEXt'), 4);
+    chunk.set(data, 8);
+    dv.setUint32(8 + data.length, crc32(chunk.subarray(4, 8 + data.length)));
+    var kHeaderEnd = 8 + 12 + 13; // signature, then IHDR's 13 bytes in their chunk
+    var out = new Uint8Array(png.length + chunk.length);
+    out.set(png.subarray(0, kHeaderEnd), 0);
+    out.set(chunk, kHeaderEnd);
+    out.set(png.subarray(kHeaderEnd), kHeaderEnd + chunk.length);
+    return out;
+  }
+  // The view a PNG carries; null with none (or for what is no PNG).
+  function viewOf(png) {
+    var dv = new DataView(png.buffer, png.byteOffset, png.byteLength);
+    var signature = [137, 80, 78, 71, 13, 10, 26, 10];
+    for (var i = 0; i < 8; i++) if (png[i] !== signature[i]) return null;
+    for (var at = 8; at + 12 <= png.length;) {
+      var length = dv.getUint32(at);
+      if (at + 12 + length > png.length) return null;
+      var type = String.fromCharCode.apply(null, png.subarray(at + 4, at + 8));
+      if (type === 'tEXt') {
+        var text = String.fromCharCode.apply(null, png.subarray(at + 8, at + 8 + length));
+        if (text.indexOf(kViewKeyword + '\0') === 0) return text.slice(kViewKeyword.length + 1);
+      }
+      if (type === 'IEND') return null;
+      at += 12 + length;
+    }
+    return null;
+  }
+  // What the page's save (F12, "save") writes: the canvas's PNG with the
+  // view it showed, which the save takes when it takes the picture.
+  window.vexlorCurrentView = currentView;
+  window.vexlorPictureWithView = function (blob, view, done) {
+    if (!view) { done(blob); return; }
+    blob.arrayBuffer().then(function (buffer) {
+      done(new Blob([withView(new Uint8Array(buffer), view)], { type: 'image/png' }));
+    }, function () { done(blob); });
+  };
+
+  // "open": a picture saved by Vexlor (here, on the desktop or by
+  // vexlor-snap) shows its view.
+  var chooser = document.createElement('input');
+  chooser.type = 'file';
+  chooser.accept = 'image/png';
+  chooser.hidden = true;
+  chooser.id = 'open-picture';
+  document.body.appendChild(chooser);
+  chooser.addEventListener('change', function () {
+    var file = chooser.files && chooser.files[0];
+    chooser.value = '';
+    if (!file) return;
+    file.arrayBuffer().then(function (buffer) {
+      var view = viewOf(new Uint8Array(buffer));
+      if (view === null) {
+        tell(file.name + ' carries no Vexlor view: open a picture saved by Vexlor.');
+        return;
+      }
+      location.hash = '#view=' + view; // the address's handler opens it
+    }, function () { tell(file.name + ' cannot be read.'); });
+  });
+  addButton('open', 'open', 'open a picture saved by Vexlor at the view it shows', function () {
+    chooser.click();
+  });
+
   // Recording needs MediaRecorder and a canvas stream; browsers without
   // them get no button.
   if (typeof MediaRecorder !== 'function' || typeof canvas.captureStream !== 'function') return;

@@ -623,6 +623,31 @@ async function checkViewLinks(browser, url, checks, args, work) {
     const back = differ(nativeFile, await linkChecks.canvasPicture('view-back'));
     checks.check(back === 0, `a view put into the address is shown, as the native picture: ${back} pixels differ`);
 
+    // "open" shows the view a picture carries: the native tool's picture
+    // (paused), opened while the page has turned on from it.
+    await page.keyboard.press('p');
+    await linkChecks.waitFrames(12);
+    await page.waitForTimeout(600);
+    await page.setInputFiles('#open-picture', nativeFile);
+    await page.waitForFunction((v) => location.hash === `#view=${v}`, view, { timeout: 5000 });
+    await linkChecks.waitFrames(3);
+    const openedPicture = differ(nativeFile, await linkChecks.canvasPicture('view-opened'));
+    checks.check(openedPicture === 0,
+      `"open" shows the view a native picture carries: ${openedPicture} pixels differ from it`);
+
+    // The page's own picture carries its view, which the native tool draws
+    // again at the same pixels.
+    const [savedDownload] = await Promise.all([page.waitForEvent('download', { timeout: 5000 }),
+      page.keyboard.press('F12')]);
+    const saved = path.join(work, 'page-saved-view.png');
+    await savedDownload.saveAs(saved);
+    const savedView = execFileSync(args.probe, ['view', saved]).toString().trim();
+    const redrawn = path.join(work, 'native-from-page-view.png');
+    execFileSync(args.snap, ['--size', `${W}x${H}`, `view:${savedView}`, `snap:${redrawn}`]);
+    const savedDiffer = differ(redrawn, saved);
+    checks.check(savedView.startsWith('v1.') && savedDiffer === 0,
+      `F12 on the page saves a picture carrying its view, which vexlor-snap draws again: ${savedDiffer} pixels differ`);
+
     // "link" copies the address.
     await page.click('#copy-link');
     await page.waitForSelector('#share-note:not([hidden])', { timeout: 5000 });
