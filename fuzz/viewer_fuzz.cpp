@@ -287,7 +287,8 @@ private:
         // One text per view: what was read is written back the same.
         if (FormatViewString(view) != strText)
             Broken("a view read from '%s' is written back as '%s'", strText.c_str(), FormatViewString(view).c_str());
-        if (view.m_nFigure < 0 || view.m_nFigure >= CFigureList::kSlots)
+        // A view names a slot of the catalogue, or (-1) a figure of the family.
+        if (view.m_nFigure < -1 || view.m_nFigure >= CFigureList::kSlots)
             Broken("a view read names slot %d", view.m_nFigure);
         if (m_bGone)
             return;

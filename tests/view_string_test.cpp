@@ -200,6 +200,10 @@ TEST(ViewString, RefusesMalformedTextWithAReason)
         {"v1.600-cell", "no data"},
         {"v1.tesseract-ish." + strGood.substr(nData), "no figure"},
         {"v1.." + strGood.substr(nData), "no figure"},
+        // A figure's name in another case or form names it, but a view
+        // writes it one way only.
+        {"v1.600-Cell." + strGood.substr(nData), "writes its figure '600-cell'"},
+        {"v1.5." + strGood.substr(nData), "writes its figure '600-cell'"},
         {"v1.600-cell.", "0 characters long"},
         {strGood.substr(0, strGood.size() - 1), "cut short"},
         {strGood + "A", "cut short"},

@@ -167,22 +167,10 @@ bool SameBits(const T& a, const T& b)
 
 } // namespace
 
-std::string FormatViewString(const CViewState& view)
+// How a view writes its figure: one text for each figure, so that a view
+// has one text.
+static std::string FigureText(const CViewState& view)
 {
-    CRecordWriter record;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            record.Float(view.m_mOrientation.m_fCell[r][c]);
-    record.Double(view.m_dRateX);
-    record.Double(view.m_dRateY);
-    record.Double(view.m_dRateZW);
-    record.Float(view.m_fEyeW);
-    record.Float(view.m_fEyeDist);
-    record.Float(view.m_fRange);
-    record.Float(view.m_fAperture);
-    record.Byte(static_cast<unsigned>(view.m_nStepPlane));
-    record.Byte(static_cast<unsigned>(view.m_nPlane));
-    record.Byte(view.m_bPaused ? VS_PAUSED : 0);
     // The catalogue's current slot is always one of its slots; the bound
     // keeps a wrong one from reading outside the table.
     const bool bFamily = view.m_nFigure == -1 && !view.m_uniform.m_strFileName.empty();
@@ -200,7 +188,26 @@ std::string FormatViewString(const CViewState& view)
             std::replace(strFigure.begin(), strFigure.end(), ' ', '-');
         }
     }
-    return std::string(kPrefix) + strFigure + "." + Base64Url(record.Data());
+    return strFigure;
+}
+
+std::string FormatViewString(const CViewState& view)
+{
+    CRecordWriter record;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            record.Float(view.m_mOrientation.m_fCell[r][c]);
+    record.Double(view.m_dRateX);
+    record.Double(view.m_dRateY);
+    record.Double(view.m_dRateZW);
+    record.Float(view.m_fEyeW);
+    record.Float(view.m_fEyeDist);
+    record.Float(view.m_fRange);
+    record.Float(view.m_fAperture);
+    record.Byte(static_cast<unsigned>(view.m_nStepPlane));
+    record.Byte(static_cast<unsigned>(view.m_nPlane));
+    record.Byte(view.m_bPaused ? VS_PAUSED : 0);
+    return std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data());
 }
 
 bool ParseViewString(const std::string& strText, CViewState* pView, std::string* pError)
@@ -265,6 +272,11 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
         return Fail(pError, "its flags hold bits this Vexlor does not know");
     if (!AllFinite(view))
         return Fail(pError, "it holds a value that is not a finite number");
+    // Names are read in any case and in other forms, but a view writes its
+    // figure one way only.
+    const std::string strCanonical = FigureText(view);
+    if (strFigure != strCanonical)
+        return Fail(pError, "the view writes its figure '" + strCanonical + "' where it has another text");
     *pView = view;
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "app/rotation_step.h"
 #include "app/viewer_wnd.h"
+#include "figures/figure_table.h"
 #include "render/figure_list.h"
 #include "render/camera.h"
 
@@ -23,8 +24,12 @@ CViewState CViewerWnd::ShownView() const
     if (m_uniform.m_pFigure != nullptr) {
         view.m_nFigure = -1;
         view.m_uniform = m_uniform.m_choice;
-    } else {
+    } else if (inputs.m_nFigure >= 0 && inputs.m_nFigure < kFigureSlots) {
         view.m_nFigure = inputs.m_nFigure;
+    } else {
+        // The picture shown was of the family, and a key has chosen one of
+        // the twelve since: the next picture is of that one.
+        view.m_nFigure = m_pFigures->m_nCurrent;
     }
     view.m_mOrientation = inputs.m_mOrientation;
     view.m_fEyeW = inputs.m_fEyeW;
