@@ -4,7 +4,9 @@
 // with the page's own words where a key does something else there. The
 // page hands the viewer a view from its address (--view=VIEW as the
 // program's argument) and asks it for the current view to keep the address
-// up to date.
+// up to date. Its chooser lists every figure as --list-figures does, shows
+// any figure a name or diagram names (the command line's one resolver),
+// and names the figure shown with its diagram and counts.
 
 #include <cstdio>
 #include <cstring>
@@ -12,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/controls_help.h"
 #include "app/view_string.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
 #include "figures/figure_table.h"
+#include "figures/mesh.h"
+#include "render/figure_list.h"
 #include "platform/web_backend.h"
 
 CViewerApp theApp;
@@ -112,6 +117,78 @@ CViewerWnd* LiveWindow()
 
 std::string theViewText; // what the page's last call is given
 
+std::string theStartFigure;      // the figure of the link the page was opened with ("--figure=NAME")
+std::string theStartFigureError; // why it was not shown, for the page
+
+void TakeStartFigure(int argc, char** argv)
+{
+    const char kOption[] = "--figure=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kOption, sizeof kOption - 1) == 0)
+            theStartFigure = argv[i] + sizeof kOption - 1;
+}
+
+// Shows the figure a choice names, as the figure keys and PageDown show
+// theirs; "" when it is shown, else why not.
+std::string ShowChoice(CViewerWnd* pWnd, const CFigureChoice& choice)
+{
+    if (choice.m_nSlot >= 0) {
+        pWnd->ShowCatalogueFigure(choice.m_nSlot);
+        return std::string();
+    }
+    std::string strError;
+    if (!pWnd->ShowUniformFigure(choice.m_uniform, &strError))
+        return strError;
+    return std::string();
+}
+
+// Shows the figure pszText names by key, name or diagram, as --figure reads
+// it; "" when it is shown, else the one line that says why not, worded as
+// vexlor-snap's figure: step words it. The figure shown stays on a refusal.
+std::string ShowNamedFigure(const char* pszText)
+{
+    CViewerWnd* pWnd = LiveWindow();
+    if (pWnd == nullptr)
+        return "the viewer has ended";
+    CFigureChoice choice;
+    std::string strWhy;
+    if (!ResolveFigureName(pszText, &choice, &strWhy))
+        return "bad figure '" + std::string(pszText) + "': " + strWhy;
+    return ShowChoice(pWnd, choice);
+}
+
+// The figure shown, for the page's chooser, as one line of fields parted
+// by tabs: its place in the listing (the lines of vexlor_figure_listing
+// counted from 0; -1 for a figure the list does not hold), the text the
+// address names it by, its name, its diagram ("-" for one of the twelve
+// and for the grand antiprism), and its vertices and edges before the
+// edges are cut into arcs.
+std::string ShownFigureFields(const CViewerWnd& wnd)
+{
+    CViewState figure;
+    int nPlace = 0;
+    std::string strDiagram = "-";
+    int nVertices = 0;
+    int nEdges = 0;
+    if (wnd.m_uniform.m_pFigure != nullptr) {
+        figure.m_nFigure = -1;
+        figure.m_uniform = wnd.m_uniform.m_choice;
+        const int nListIndex = wnd.m_uniform.m_choice.m_nListIndex;
+        nPlace = nListIndex >= 0 ? CFigureList::kSlots + nListIndex : -1;
+        strDiagram = wnd.m_uniform.m_choice.m_strDiagram;
+        nVertices = wnd.m_uniform.m_nBaseVertices;
+        nEdges = wnd.m_uniform.m_nBaseEdges;
+    } else {
+        figure.m_nFigure = wnd.m_pFigures->m_nCurrent;
+        nPlace = figure.m_nFigure;
+        const CFigure* pFigure = wnd.m_pFigures->m_apFigures[figure.m_nFigure];
+        nVertices = pFigure->m_nBaseVertices;
+        nEdges = pFigure->m_nBaseEdges;
+    }
+    return std::to_string(nPlace) + "\t" + FigureText(figure) + "\t" + wnd.ShownFigureName() + "\t" + strDiagram +
+           "\t" + std::to_string(nVertices) + "\t" + std::to_string(nEdges);
+}
+
 } // namespace
 
 // What the page's script calls (see share.js). Marked used so that the
@@ -158,6 +235,83 @@ __attribute__((used)) const char* vexlor_open_view(const char* pszView)
     return theViewText.c_str();
 }
 
+// Every figure, a line each, as --list-figures lists them: the twelve
+// (KEY, FILE-NAME, NAME), then the uniform family by group (-, FILE-NAME,
+// NAME, DIAGRAM, GROUP), parted by tabs.
+__attribute__((used)) const char* vexlor_figure_listing()
+{
+    try {
+        theViewText = FigureListing();
+    } catch (const std::bad_alloc&) {
+        theViewText.clear();
+    }
+    return theViewText.c_str();
+}
+
+// Shows the figure a name or diagram names; "" when it is shown, else why not.
+__attribute__((used)) const char* vexlor_show_figure(const char* pszText)
+{
+    try {
+        theViewText = ShowNamedFigure(pszText);
+    } catch (const std::bad_alloc&) {
+        theViewText = "out of memory";
+    }
+    return theViewText.c_str();
+}
+
+// Shows the figure on line nPlace of the listing (counted from 0); "" when
+// it is shown, else why not.
+__attribute__((used)) const char* vexlor_show_listed_figure(int nPlace)
+{
+    try {
+        CViewerWnd* pWnd = LiveWindow();
+        const int nTotal = CFigureList::kSlots + UniformFamilyCount();
+        if (pWnd == nullptr) {
+            theViewText = "the viewer has ended";
+        } else if (nPlace < 0 || nPlace >= nTotal) {
+            theViewText = "no figure at place " + std::to_string(nPlace) + " of the list (0 to " +
+                          std::to_string(nTotal - 1) + ")";
+        } else {
+            CFigureChoice choice;
+            if (nPlace < CFigureList::kSlots)
+                choice.m_nSlot = nPlace;
+            else
+                choice.m_uniform = UniformFamilyMember(nPlace - CFigureList::kSlots);
+            theViewText = ShowChoice(pWnd, choice);
+        }
+    } catch (const std::bad_alloc&) {
+        theViewText = "out of memory";
+    }
+    return theViewText.c_str();
+}
+
+// A number that changes whenever another figure is shown (-1 once the
+// viewer has ended): the page reads the figure's fields only then.
+__attribute__((used)) int vexlor_shown_figure_number()
+{
+    CViewerWnd* pWnd = LiveWindow();
+    return pWnd != nullptr ? pWnd->ShownFigureNumber() : -1;
+}
+
+// The figure shown (see ShownFigureFields); "" once the viewer has ended.
+__attribute__((used)) const char* vexlor_shown_figure()
+{
+    CViewerWnd* pWnd = LiveWindow();
+    try {
+        theViewText = pWnd != nullptr ? ShownFigureFields(*pWnd) : std::string();
+    } catch (const std::bad_alloc&) {
+        theViewText.clear();
+    }
+    return theViewText.c_str();
+}
+
+// Why the figure of the link the page was opened with was not shown; ""
+// when it was, or when there was none.
+__attribute__((used)) const char* vexlor_start_figure_error()
+{
+    return theStartFigureError.c_str();
+}
+
 } // extern "C"
 
 int main(int argc, char** argv)
@@ -166,11 +320,18 @@ int main(int argc, char** argv)
     // once and the page's event loop runs the viewer from then on.
     try {
         TakeStartView(argc, argv);
+        TakeStartFigure(argc, argv);
         CWebPage* pPage = new CWebPage;
         pPage->ShowControls(PageControls());
         pPage->ShowKeyButtons(FigureButtons(), true);
         pPage->ShowKeyButtons(ViewButtons(), false);
         pPage->StartWinApp(TakeUnshownTick);
+        // A link's figure is shown once the viewer runs, as the chooser
+        // shows one: with a view as well, the figure takes the view's
+        // place and the rest of the view stands; a figure that cannot be
+        // shown leaves the start as it is, and the page tells why.
+        if (!theStartFigure.empty())
+            theStartFigureError = ShowNamedFigure(theStartFigure.c_str());
     } catch (const std::bad_alloc&) {
         std::fputs("vexlor: out of memory\n", stderr);
         CWebPage::TellEnded(1);

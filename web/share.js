@@ -1,6 +1,12 @@
-// Sharing what the page shows. The address holds the current view as
-// #view=VIEW, brought up to date a few times a second (not every frame);
-// opening such a link, or changing the address to one, shows that view.
+// Sharing what the page shows. The address holds the figure shown and the
+// current view as #figure=FIGURE&view=VIEW, brought up to date a few times
+// a second (not every frame), and at once when another figure is shown;
+// opening such a link, or changing the address to one, shows them. The
+// view names its figure too; where the two differ (an address changed by
+// hand), the figure shows in the view's place and the rest of the view
+// stands. Either part alone works: #figure=x3o3o5o shows that figure as it
+// starts, and #view=VIEW, as links made before the figure was in the
+// address, that view.
 // A "link" button copies the link; a "rec" button records the canvas as
 // a WebM video until it is pressed again, then offers the file.
 (function () {
@@ -27,15 +33,18 @@
     noteTimer = setTimeout(function () { note.hidden = true; }, 5000);
   }
 
-  // As it stands: a view needs no escaping in an address.
-  function viewInAddress() {
-    var m = /^#view=(.*)$/.exec(location.hash);
-    return m ? m[1] : null;
+  // The address's figure and view; null for a part it does not hold. A
+  // view needs no escaping in an address; a figure's name or diagram may
+  // (x5o%20x8o).
+  function address() {
+    var parts = new URLSearchParams(location.hash.slice(1));
+    return { figure: parts.get('figure'), view: parts.get('view') };
   }
 
-  // The view of the link the page was opened with is the viewer's start
-  // (index.html hands it to the viewer before it runs).
-  var shown = viewInAddress();
+  // The link the page was opened with is the viewer's start (index.html
+  // hands its view and figure to the viewer before it runs).
+  var shown = address().view;
+  var shownFigure = address().figure;
   function running() {
     return document.body.dataset.vexlor === 'running' && typeof Module.ccall === 'function';
   }
@@ -54,19 +63,33 @@
   function updateAddress() {
     tellStart();
     var view = currentView();
-    if (!view || view === shown) return;
+    var figure = window.vexlorShownFigure ? window.vexlorShownFigure() : null;
+    var figureText = figure ? figure.address : null;
+    if (!view || (view === shown && figureText === shownFigure)) return;
     shown = view;
-    history.replaceState(history.state, '', location.pathname + location.search + '#view=' + view);
+    shownFigure = figureText;
+    var hash = '#' + (figureText ? 'figure=' + encodeURIComponent(figureText) + '&' : '') + 'view=' + view;
+    history.replaceState(history.state, '', location.pathname + location.search + hash);
   }
   setInterval(updateAddress, kUpdateMs);
+  // Another figure shown (chooser.js tells): the address names it at once.
+  window.vexlorFigureShown = updateAddress;
 
   // An address changed by hand, or a link followed within the page.
   window.addEventListener('hashchange', function () {
-    var view = viewInAddress();
-    if (view === null || view === shown || !running()) return;
-    var why = Module.ccall('vexlor_open_view', 'string', ['string'], [view]);
-    if (why) tell('This link\'s view cannot be opened: ' + why + '.');
-    else shown = view;
+    if (!running()) return;
+    var wanted = address();
+    if (wanted.view !== null && wanted.view !== shown) {
+      var why = Module.ccall('vexlor_open_view', 'string', ['string'], [wanted.view]);
+      if (why) tell('This link\'s view cannot be opened: ' + why + '.');
+      else shown = wanted.view;
+    }
+    var figure = window.vexlorShownFigure ? window.vexlorShownFigure() : null;
+    if (wanted.figure !== null && window.vexlorChooseFigure && (!figure || wanted.figure !== figure.address))
+      window.vexlorChooseFigure(wanted.figure); // a refusal is shown by the chooser
+    // The address is written again from what is shown, whatever it held.
+    shownFigure = undefined;
+    updateAddress();
   });
 
   function addButton(id, label, tip, onClick) {
@@ -179,7 +202,7 @@
         tell(file.name + ' carries no Vexlor view: open a picture saved by Vexlor.');
         return;
       }
-      location.hash = '#view=' + view; // the address's handler opens it
+      location.hash = '#view=' + view; // the address's handler opens it, figure and all
     }, function () { tell(file.name + ' cannot be read.'); });
   });
   addButton('open', 'open', 'open a picture saved by Vexlor at the view it shows', function () {

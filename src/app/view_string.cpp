@@ -169,7 +169,7 @@ bool SameBits(const T& a, const T& b)
 
 // How a view writes its figure: one text for each figure, so that a view
 // has one text.
-static std::string FigureText(const CViewState& view)
+std::string FigureText(const CViewState& view)
 {
     // The catalogue's current slot is always one of its slots; the bound
     // keeps a wrong one from reading outside the table.

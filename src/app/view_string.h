@@ -47,6 +47,11 @@ constexpr size_t kMaxViewStringLength = 1024;
 
 std::string FormatViewString(const CViewState& view);
 
+// The <figure> part of the view's string: the one text for its figure, in
+// letters, digits and '-', which --figure takes back (the page's address
+// names the figure shown with it too).
+std::string FigureText(const CViewState& view);
+
 // Reads a view string; false with *pError saying in one line what is wrong
 // with it (never thrown, never a crash, whatever the text).
 bool ParseViewString(const std::string& strText, CViewState* pView, std::string* pError);

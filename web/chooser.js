@@ -1,0 +1,207 @@
+// The figure chooser: every figure the viewer can show, besides the twelve
+// buttons. A list holds them all as --list-figures lists them (the twelve,
+// then the uniform family by group); a text field takes any name or
+// diagram vexlor --figure takes ("5,8-duoprism", "x5o x8o"); and a diagram
+// of four nodes in a row, in one of the groups A4, B4, F4 and H4, shows its
+// figure as its nodes are ringed and unringed. The viewer's one resolver
+// reads them all, and its refusal is shown as the command line words it;
+// the figure shown then stays. Whichever way a figure comes (a button, a
+// key, PageDown, the chooser, a link), the chooser names it with its
+// diagram and counts, and share.js puts it into the address.
+(function () {
+  'use strict';
+  var Module = window.Module;
+  if (!Module) return; // the page could not start the viewer
+  var chooser = document.getElementById('chooser');
+  var list = document.getElementById('figure-list');
+  var form = document.getElementById('figure-form');
+  var text = document.getElementById('figure-text');
+  var groupChoice = document.getElementById('diagram-group');
+  var diagramRow = document.getElementById('diagram');
+  var errorLine = document.getElementById('figure-error');
+
+  // The groups of a diagram of four nodes in a row: its branches, left to
+  // right.
+  var kGroups = [
+    { name: 'A4', branches: [3, 3, 3] },
+    { name: 'B4', branches: [4, 3, 3] },
+    { name: 'F4', branches: [3, 4, 3] },
+    { name: 'H4', branches: [5, 3, 3] },
+  ];
+  var group = 0;
+  var ringed = [false, false, false, false];
+  var nodes = [];
+
+  function running() {
+    return document.body.dataset.vexlor === 'running' && typeof Module.ccall === 'function';
+  }
+  function callText(name, types, args) {
+    return Module.ccall(name, 'string', types || [], args || []);
+  }
+
+  function tellError(line) {
+    errorLine.textContent = line;
+    errorLine.hidden = !line;
+  }
+
+  // Keys typed into the chooser are the chooser's: the viewer would take
+  // the digits for figures and Space for its start.
+  chooser.addEventListener('keydown', function (e) { e.stopPropagation(); });
+
+  // The diagram: a group, and four nodes joined by the group's branches.
+  kGroups.forEach(function (g, i) {
+    groupChoice.add(new Option(g.name + ' [' + g.branches.join(',') + ']', String(i)));
+  });
+  for (var i = 0; i < 4; i++) {
+    if (i > 0) {
+      var branch = document.createElement('span');
+      branch.className = 'branch';
+      diagramRow.appendChild(branch);
+    }
+    var node = document.createElement('button');
+    node.type = 'button';
+    node.className = 'node';
+    node.dataset.node = String(i);
+    node.addEventListener('click', toggleNode.bind(null, i));
+    diagramRow.appendChild(node);
+    nodes.push(node);
+  }
+  function drawDiagram() {
+    groupChoice.value = String(group);
+    var branches = diagramRow.querySelectorAll('.branch');
+    for (var b = 0; b < 3; b++) branches[b].textContent = String(kGroups[group].branches[b]);
+    nodes.forEach(function (node, n) {
+      node.setAttribute('aria-pressed', ringed[n] ? 'true' : 'false');
+      node.title = 'node ' + (n + 1) + (ringed[n] ? ', ringed: press to unring it' : ', plain: press to ring it');
+    });
+  }
+  // "x4o3o3x" for the group and nodes given.
+  function diagramText(g, rings) {
+    var out = '';
+    for (var n = 0; n < 4; n++) out += (n > 0 ? kGroups[g].branches[n - 1] : '') + (rings[n] ? 'x' : 'o');
+    return out;
+  }
+  // The diagram of the figure shown, when it is four nodes x or o in a row
+  // of one of the groups, read in either direction; else the nodes unringed.
+  function followDiagram(diagram) {
+    var m = /^([xo])(\d)([xo])(\d)([xo])(\d)([xo])$/.exec(diagram);
+    ringed = [false, false, false, false];
+    if (m) {
+      var rings = [m[1], m[3], m[5], m[7]].map(function (c) { return c === 'x'; });
+      var branches = [Number(m[2]), Number(m[4]), Number(m[6])];
+      var reversed = branches.slice().reverse();
+      kGroups.forEach(function (g, gi) {
+        if (String(g.branches) === String(branches)) {
+          group = gi;
+          ringed = rings;
+        } else if (String(g.branches) === String(reversed)) {
+          group = gi;
+          ringed = rings.slice().reverse();
+        }
+      });
+    }
+    drawDiagram();
+  }
+
+  // Shows the figure a name or diagram names; false, with the refusal
+  // shown, when the viewer refuses it.
+  function showNamed(name) {
+    var why = callText('vexlor_show_figure', ['string'], [name]);
+    tellError(why);
+    followShown();
+    return !why;
+  }
+  window.vexlorChooseFigure = showNamed;
+
+  function toggleNode(n) {
+    var rings = ringed.slice();
+    rings[n] = !rings[n];
+    nodes[n].blur();
+    if (running()) showNamed(diagramText(group, rings));
+  }
+  groupChoice.addEventListener('change', function () {
+    var chosen = Number(groupChoice.value);
+    groupChoice.blur();
+    // With no node ringed there is no figure to show yet.
+    if (!running() || ringed.indexOf(true) < 0) {
+      group = chosen;
+      drawDiagram();
+    } else if (!showNamed(diagramText(chosen, ringed))) {
+      drawDiagram(); // refused: the group of the figure shown stays
+    }
+  });
+
+  form.addEventListener('submit', function (e) {
+    e.preventDefault();
+    var name = text.value.trim();
+    if (!name || !running()) return;
+    if (showNamed(name)) text.blur();
+  });
+
+  list.addEventListener('change', function () {
+    var why = callText('vexlor_show_listed_figure', ['number'], [Number(list.value)]);
+    tellError(why);
+    list.blur();
+    followShown();
+  });
+
+  // The list: the twelve (KEY, FILE-NAME, NAME), then the family (-,
+  // FILE-NAME, NAME, DIAGRAM, GROUP), each group its own part.
+  function fillList() {
+    var parts = {};
+    callText('vexlor_figure_listing').split('\n').forEach(function (line, place) {
+      var f = line.split('\t');
+      if (f.length < 3) return;
+      var twelve = f[0] !== '-';
+      var label = twelve ? f[0] + '  ' + f[2] : f[2] + '  (' + f[3] + ')';
+      var partName = twelve ? 'the twelve' : f[4];
+      if (!parts[partName]) {
+        parts[partName] = document.createElement('optgroup');
+        parts[partName].label = partName;
+        list.appendChild(parts[partName]);
+      }
+      parts[partName].appendChild(new Option(label, String(place)));
+    });
+  }
+
+  // The figure shown, as the viewer gives it (see vexlor_shown_figure),
+  // read again whenever another figure is shown.
+  var shownNumber = null;
+  var shown = null;
+  function followShown() {
+    if (!running()) return shown;
+    var number = Module.ccall('vexlor_shown_figure_number', 'number', [], []);
+    if (number === shownNumber) return shown;
+    var f = callText('vexlor_shown_figure').split('\t');
+    if (f.length < 6) return shown;
+    shownNumber = number;
+    shown = { place: Number(f[0]), address: f[1], name: f[2], diagram: f[3],
+              vertices: Number(f[4]), edges: Number(f[5]) };
+    document.getElementById('figure-name').textContent = shown.name;
+    document.getElementById('figure-facts').textContent = (shown.diagram !== '-' ? shown.diagram + ' \u00b7 ' : '') +
+      shown.vertices + ' vertices, ' + shown.edges + ' edges';
+    list.value = String(shown.place); // a figure the list does not hold selects none
+    followDiagram(shown.diagram);
+    if (window.vexlorFigureShown) window.vexlorFigureShown();
+    return shown;
+  }
+  // The figure shown now, for the address (share.js).
+  window.vexlorShownFigure = followShown;
+
+  var started = false;
+  function frame() {
+    if (running()) {
+      if (!started) {
+        started = true;
+        fillList();
+        followShown();
+        // A link's figure that could not be shown: the viewer starts as usual.
+        tellError(callText('vexlor_start_figure_error'));
+      }
+      followShown();
+    }
+    if (document.body.dataset.vexlor !== 'ended') requestAnimationFrame(frame);
+  }
+  drawDiagram();
+  requestAnimationFrame(frame);
+})();
