@@ -534,6 +534,10 @@ async function checkPhone(browser, url, checks) {
     const views = await page.locator('#view button[data-key]').count();
     checks.check(/600-cell/.test(label) && touchLegend && views >= 5,
       `on a phone the "5" button says "${label}", the legend is for fingers (${touchLegend}), ${views} view buttons`);
+    const chooserClosed = await page.evaluate(() => !document.getElementById('chooser').open);
+    const named = await page.textContent('#figure-name');
+    checks.check(chooserClosed && named === '16-cell',
+      `on a phone the chooser starts closed (${chooserClosed}) and names the figure: "${named}"`);
   } finally {
     await context.close();
   }
@@ -600,8 +604,9 @@ async function checkViewLinks(browser, url, checks, args, work) {
     const opened = differ(nativeFile, await linkChecks.canvasPicture('view'));
     checks.check(opened === 0, `a #view= link opens its view, as the native picture: ${opened} pixels differ`);
     await page.waitForTimeout(600);
-    checks.check((await page.evaluate(() => location.hash)) === `#view=${view}`,
-      'the address keeps the view while it stands still');
+    const kept = await page.evaluate(() => location.hash);
+    checks.check(kept === `#figure=24-cell&view=${view}`,
+      `the address keeps the view while it stands still, and names its figure: ${kept.slice(0, 40)}...`);
 
     // Resumed, turned on, paused again: the address holds the new view.
     await page.keyboard.press('p');
@@ -610,7 +615,7 @@ async function checkViewLinks(browser, url, checks, args, work) {
     await linkChecks.waitFrames(2);
     await page.waitForTimeout(600);
     const hash = await page.evaluate(() => location.hash);
-    const later = hash.replace(/^#view=/, '');
+    const later = new URLSearchParams(hash.slice(1)).get('view');
     const laterFile = path.join(work, 'native-view-later.png');
     execFileSync(args.snap, ['--size', `${W}x${H}`, `view:${later}`, `snap:${laterFile}`]);
     const laterDiffer = differ(laterFile, await linkChecks.canvasPicture('view-later'));
@@ -629,7 +634,7 @@ async function checkViewLinks(browser, url, checks, args, work) {
     await linkChecks.waitFrames(12);
     await page.waitForTimeout(600);
     await page.setInputFiles('#open-picture', nativeFile);
-    await page.waitForFunction((v) => location.hash === `#view=${v}`, view, { timeout: 5000 });
+    await page.waitForFunction((v) => location.hash === `#figure=24-cell&view=${v}`, view, { timeout: 5000 });
     await linkChecks.waitFrames(3);
     const openedPicture = differ(nativeFile, await linkChecks.canvasPicture('view-opened'));
     checks.check(openedPicture === 0,
@@ -652,7 +657,7 @@ async function checkViewLinks(browser, url, checks, args, work) {
     await page.click('#copy-link');
     await page.waitForSelector('#share-note:not([hidden])', { timeout: 5000 });
     const copied = await page.evaluate(() => navigator.clipboard.readText());
-    checks.check(copied === (await page.evaluate(() => location.href)) && copied.includes(`#view=${view}`),
+    checks.check(copied === (await page.evaluate(() => location.href)) && copied.includes(`&view=${view}`),
       `"link" copies the link to the view: ${copied.slice(0, 60)}...`);
 
     // "rec" records the canvas until pressed again, then offers the file.
@@ -679,6 +684,195 @@ async function checkViewLinks(browser, url, checks, args, work) {
     const startDiffer = differ(badChecks.nativePicture('bad-link', []), await badChecks.canvasPicture('bad-link'));
     checks.check(/cannot be opened: its data is/.test(told) && startDiffer === 0,
       `a link without a readable view is told ("${told}") and the viewer starts as usual: ${startDiffer} pixels differ`);
+  } finally {
+    await context.close();
+  }
+}
+
+// The line vexlor-snap refuses a figure: step with: "bad figure 'TEXT': WHY".
+function nativeRefusal(snap, text) {
+  try {
+    execFileSync(snap, ['--size', '8x8', `figure:${text}`, 'snap:/dev/null'], { stdio: 'pipe' });
+  } catch (e) {
+    const m = /^vexlor-snap: '[^']*': (bad figure .*) \(try 'vexlor-snap --help'\)$/m.exec(e.stderr.toString());
+    if (m) return m[1];
+  }
+  throw new Error(`vexlor-snap did not refuse the figure '${text}'`);
+}
+
+// What vexlor-snap --describe says of a figure: its name, diagram and counts.
+function nativeDescription(snap, text) {
+  const out = execFileSync(snap, [`--describe=${text}`]).toString();
+  const field = (name) => new RegExp(`^${name}: (.*)$`, 'm').exec(out)[1];
+  return { name: field('name'), diagram: field('diagram'), vertices: field('vertices'), edges: field('edges') };
+}
+
+// The chooser, on a page of its own opened with a figure's link.
+async function checkChooser(browser, url, checks, args, work) {
+  const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1 });
+  const errors = [];
+  try {
+    const page = await context.newPage();
+    page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
+    page.on('pageerror', (err) => errors.push(String(err)));
+    const c = Object.create(checks);
+    c.page = page;
+    const started = () => page.waitForFunction(
+      () => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3, null, { timeout: 20000 });
+    const named = (name) => page.waitForFunction((n) => document.getElementById('figure-name').textContent === n,
+      name, { timeout: 20000 });
+    const chooserState = () => page.evaluate(() => ({
+      name: document.getElementById('figure-name').textContent,
+      facts: document.getElementById('figure-facts').textContent,
+      error: document.getElementById('figure-error').hidden ? '' : document.getElementById('figure-error').textContent,
+      place: document.getElementById('figure-list').value,
+      nodes: [...document.querySelectorAll('#diagram .node')].map((n) => n.getAttribute('aria-pressed') === 'true'),
+      hash: location.hash,
+    }));
+    // The address's figure once it has caught up: as the view names it.
+    const addressNames = async (figureText) => {
+      await page.waitForFunction((f) => location.hash.startsWith(`#figure=${f}&view=v1.${f}.`), figureText,
+        { timeout: 5000 }).catch(() => {});
+      return (await page.evaluate(() => location.hash)).startsWith(`#figure=${figureText}&view=v1.${figureText}.`);
+    };
+    const listing = execFileSync(args.snap, ['--list-figures']).toString().split('\n').filter(Boolean)
+      .map((line) => line.split('\t'));
+
+    // A link names a figure by a diagram, URL-encoded.
+    await page.goto(`${url}#figure=x5o%20x8o`);
+    await started();
+    const duo = nativeDescription(args.snap, 'x5o x8o');
+    let st = await chooserState();
+    let differ = await c.differFromNative('chooser-link', ['figure:x5o x8o']);
+    checks.check(differ === 0 && st.name === duo.name && st.facts === `${duo.diagram} \u00b7 ${duo.vertices} vertices, ` +
+      `${duo.edges} edges`, `a #figure=x5o%20x8o link shows the ${st.name} (${st.facts}), as the native picture: ` +
+      `${differ} pixels differ`);
+    checks.check(await addressNames('5-8-duoprism'), 'the address names the figure as the view does: #figure=5-8-duoprism&view=...');
+
+    // The list: every line of --list-figures, the twelve first, then the
+    // family in its groups.
+    const list = await page.evaluate(() => {
+      const l = document.getElementById('figure-list');
+      return { options: l.options.length, groups: [...l.querySelectorAll('optgroup')].map((g) => g.label) };
+    });
+    const groups = ['the twelve', ...new Set(listing.filter((f) => f[0] === '-').map((f) => f[4]))];
+    checks.check(list.options === listing.length && String(list.groups) === String(groups),
+      `the list holds the ${list.options} figures of --list-figures in the groups ${list.groups.join(', ')}`);
+    const snubPlace = listing.findIndex((f) => f[2] === 'snub 24-cell');
+    await page.selectOption('#figure-list', String(snubPlace));
+    await named('snub 24-cell');
+    await c.waitFrames(3);
+    differ = await c.differFromNative('chooser-list', ['figure:snub 24-cell']);
+    checks.check(differ === 0 && await addressNames('snub-24-cell'),
+      `the snub 24-cell picked from the list shows, as the native picture (${differ} pixels differ), and goes into the address`);
+
+    // The diagram: B4, its first and last nodes ringed.
+    await page.selectOption('#diagram-group', { label: 'B4 [4,3,3]' });
+    await page.click('#diagram .node >> nth=0');
+    await named('tesseract');
+    await page.click('#diagram .node >> nth=3');
+    await named('runcinated tesseract');
+    await c.waitFrames(3);
+    st = await chooserState();
+    differ = await c.differFromNative('chooser-diagram', ['figure:x4o3o3x']);
+    const runcinated = listing.findIndex((f) => f[3] === 'x4o3o3x');
+    checks.check(differ === 0 && String(st.nodes) === 'true,false,false,true' && st.place === String(runcinated),
+      `ringing the ends of B4's diagram shows the runcinated tesseract (x4o3o3x), as the native picture: ` +
+      `${differ} pixels differ; the list follows`);
+    // Every node unringed: refused in vexlor-snap's words, nothing changes.
+    await page.click('#diagram .node >> nth=0');
+    await named('16-cell');
+    await c.waitFrames(3);
+    const before = await c.canvasHash();
+    const beforeState = await chooserState();
+    await page.click('#diagram .node >> nth=3');
+    await c.waitFrames(3);
+    st = await chooserState();
+    const unringed = nativeRefusal(args.snap, 'o4o3o3o');
+    checks.check(st.error === unringed && (await c.canvasHash()) === before && st.name === '16-cell' &&
+      st.hash === beforeState.hash && String(st.nodes) === 'false,false,false,true',
+      `a diagram with no node ringed is refused as vexlor-snap refuses it ("${st.error}"), and nothing changes`);
+
+    // A name typed, and a diagram the resolver refuses.
+    await page.fill('#figure-text', '7-gonal antiprismatic prism');
+    await page.press('#figure-text', 'Enter');
+    await named('7-gonal antiprismatic prism');
+    await c.waitFrames(3);
+    st = await chooserState();
+    differ = await c.differFromNative('chooser-typed', ['figure:7-gonal antiprismatic prism']);
+    checks.check(differ === 0 && st.error === '' && await addressNames('7-gonal-antiprismatic-prism'),
+      `"7-gonal antiprismatic prism" typed shows that figure, as the native picture: ${differ} pixels differ`);
+    const typedHash = await c.canvasHash();
+    await page.fill('#figure-text', 'x3o3o3o3o');
+    await page.press('#figure-text', 'Enter');
+    await c.waitFrames(3);
+    st = await chooserState();
+    const fiveNodes = nativeRefusal(args.snap, 'x3o3o3o3o');
+    checks.check(st.error === fiveNodes && (await c.canvasHash()) === typedHash && st.name === '7-gonal antiprismatic prism',
+      `a bad diagram typed shows vexlor-snap's words ("${st.error}") and the figure stays`);
+    // Keys typed into the field were the field's: no figure key took them.
+    await page.fill('#figure-text', '');
+    await page.locator('#figure-text').pressSequentially('5 ');
+    await c.waitFrames(3);
+    checks.check((await c.canvasHash()) === typedHash, 'keys typed into the chooser choose no figure and turn nothing');
+    await page.locator('#figure-text').blur();
+
+    // PageDown from the last of the twelve: the first of the family, named
+    // by the chooser, the list and the address as the native view names it.
+    await page.keyboard.press('r');
+    await page.keyboard.press('PageDown');
+    const first = listing.find((f) => f[0] === '-');
+    await named(first[2]);
+    await c.waitFrames(3);
+    const nativeFirst = c.nativePicture('chooser-pagedown', ['key:R', 'key:PageDown']);
+    const firstText = execFileSync(args.probe, ['view', nativeFirst]).toString().trim().split('.')[1];
+    differ = c.differ(nativeFirst, await c.canvasPicture('chooser-pagedown'));
+    st = await chooserState();
+    checks.check(differ === 0 && st.place === '12' && st.facts.startsWith(first[3]) && await addressNames(firstText),
+      `PageDown from R shows the ${first[2]} (${st.facts}), as the native picture (${differ} pixels differ); ` +
+      `the list and the address (#figure=${firstText}) follow`);
+    await page.click('#bar button[data-key="53"]');
+    await named('600-cell');
+    st = await chooserState();
+    checks.check(st.facts === '120 vertices, 720 edges' && st.place === '4' && await addressNames('600-cell'),
+      `the "5" button: the chooser names the 600-cell (${st.facts}) and the address too`);
+
+    // The address changed by hand names another figure.
+    await page.evaluate(() => { location.hash = '#figure=Grand%20Antiprism'; });
+    await named('grand antiprism');
+    await c.waitFrames(3);
+    differ = await c.differFromNative('chooser-address', ['figure:grand antiprism']);
+    checks.check(differ === 0 && await addressNames('grand-antiprism'),
+      `#figure=Grand%20Antiprism put into the address shows it, as the native picture (${differ} pixels differ), ` +
+      'and the address is written again as the view names it');
+    checks.check(errors.length === 0, `no console errors on the chooser's page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+
+    // A link's figure takes the place of its view's; the rest of the view stands.
+    const scene = ['key:5', `move:${W / 2 + 90},${H / 2 - 60}`, 'frames:13', 'key:P', 'frames:2'];
+    const viewFile = c.nativePicture('chooser-view-scene', scene);
+    const view = execFileSync(args.probe, ['view', viewFile]).toString().trim();
+    const both = await context.newPage();
+    const bc = Object.create(checks);
+    bc.page = both;
+    await both.goto(`${url}#figure=snub-24-cell&view=${view}`);
+    await both.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
+      null, { timeout: 20000 });
+    differ = await bc.differFromNative('chooser-figure-view', [`view:${view}`, 'figure:snub-24-cell']);
+    checks.check(differ === 0, `a link with a figure and a view of another shows the figure at the view, ` +
+      `as the native picture: ${differ} pixels differ`);
+
+    // A link whose figure the resolver refuses: told, and the start as usual.
+    const bad = await context.newPage();
+    const badChecks = Object.create(checks);
+    badChecks.page = bad;
+    await bad.goto(`${url}#figure=x3o3o3o3o`);
+    await bad.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
+      null, { timeout: 20000 });
+    await bad.waitForSelector('#figure-error:not([hidden])', { timeout: 5000 });
+    const told = await bad.textContent('#figure-error');
+    differ = await badChecks.differFromNative('chooser-bad-link', []);
+    checks.check(told === fiveNodes && differ === 0 && (await bad.textContent('#figure-name')) === '16-cell',
+      `a #figure= link the resolver refuses is told ("${told}") and the 16-cell shows: ${differ} pixels differ`);
   } finally {
     await context.close();
   }
@@ -740,6 +934,11 @@ async function main() {
         await checkViewLinks(browser, server.url, checks, args, work);
       } catch (e) {
         checks.check(false, `the page's view links went through every step: ${e.message.split('\n')[0]}`);
+      }
+      try {
+        await checkChooser(browser, server.url, checks, args, work);
+      } catch (e) {
+        checks.check(false, `the chooser went through every step: ${e.message.split('\n')[0]}`);
       }
     }
     checks.check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
