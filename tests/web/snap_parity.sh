@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # The picture tool compiled to WebAssembly, run by node, must draw what the
-# native tool draws: one script visits all twelve figures, every branch of
+# native tool draws: one script visits all twelve figures, a few of the
+# uniform family (by name and by diagram: the snub 24-cell, the grand
+# antiprism, the omnitruncated tesseract, a duoprism, an antiprismatic
+# prism; the omnitruncated 120-cell, the largest, in a run of its own at a
+# small size), every branch of
 # the mouse (no button, left, right, Shift, a button with Shift), Insert, Up,
 # Down and Space, and every picture of the two runs must hold the same
 # pixels and the same view; a view from either side drawn by the other
@@ -26,6 +30,11 @@ for key in "${keys[@]}"; do
   steps+=("key:$key" frames:7)
   snap "figure-$key"
 done
+family=("snub 24-cell" "grand antiprism" "omnitruncated tesseract" "x5o x8o" "7-gonal antiprismatic prism")
+for figure in "${family[@]}"; do
+  steps+=("figure:$figure" frames:7)
+  snap "family-${figure// /-}"
+done
 steps+=(key:5)
 steps+=(move:$((w / 3)),$((h * 3 / 4)):left frames:3);        snap left
 steps+=(move:0,0:left frames:2);                              snap left-corner
@@ -46,7 +55,14 @@ steps+=(move:$((w / 2)),$((h / 2)) key:Space key:R);          snap still
 (cd "$work/native" && "$native_snap" --size ${w}x$h --frames 2 "${steps[@]}")
 (cd "$work/wasm" && "$node" --no-experimental-fetch "$wasm_snap" --size ${w}x$h --frames 2 "${steps[@]}")
 
-failed=0 compared=0 lit_figures=0
+# The largest of the family, 14,400 vertices and 28,800 edges before they
+# are cut into arcs, turning, at a small size.
+largest=(--size 161x121 --frames 2 move:97,43 frames:3 "figure:x3x3x5x" frames:5 "snap:$(printf '%02d' $n)-family-x3x3x5x.png")
+n=$((n + 1))
+(cd "$work/native" && "$native_snap" "${largest[@]}")
+(cd "$work/wasm" && "$node" --no-experimental-fetch "$wasm_snap" "${largest[@]}")
+
+failed=0 compared=0 lit_figures=0 lit_family=0
 for native in "$work"/native/*.png; do
   name=$(basename "$native")
   wasm="$work/wasm/$name"
@@ -66,6 +82,9 @@ for native in "$work"/native/*.png; do
       eval "$("$probe" stats "$native")"
       # shellcheck disable=SC2154 # lit comes from the probe
       [ "$lit" -gt 1000 ] && lit_figures=$((lit_figures + 1)) ;;
+    *family-*)
+      eval "$("$probe" stats "$native")"
+      [ "$lit" -gt 1000 ] && lit_family=$((lit_family + 1)) ;;
   esac
 done
 
@@ -84,7 +103,7 @@ for native in "$work"/native/*.png; do
   fi
 done
 failed=$((failed + views_differ))
-for pattern in figure-5 insert-twice up; do
+for pattern in figure-5 family-grand-antiprism insert-twice up; do
   name=$(basename "$(ls "$work"/native/*-$pattern.png)")
   view=$("$probe" view "$work/native/$name")
   (cd "$work/wasm" && "$node" --no-experimental-fetch "$wasm_snap" --size ${w}x$h "view:$view" "snap:view-$name")
@@ -106,6 +125,10 @@ fi
 # nothing: every figure must show.
 if [ "$lit_figures" -ne 12 ]; then
   echo "FAIL: only $lit_figures of the 12 figure pictures show a figure" >&2
+  failed=$((failed + 1))
+fi
+if [ "$lit_family" -ne $((${#family[@]} + 1)) ]; then
+  echo "FAIL: only $lit_family of the $((${#family[@]} + 1)) pictures of the uniform family show a figure" >&2
   failed=$((failed + 1))
 fi
 echo "snap parity: $compared pictures compared, $failed failures"
