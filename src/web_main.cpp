@@ -2,11 +2,12 @@
 // once per frame of the browser from the page's own event loop, at the
 // desktop's speed. The page's legend is the viewer's table of controls,
 // with the page's own words where a key does something else there. The
-// page hands the viewer a view from its address (--view=VIEW as the
-// program's argument) and asks it for the current view to keep the address
-// up to date. Its chooser lists every figure as --list-figures does, shows
-// any figure a name or diagram names (the command line's one resolver),
-// and names the figure shown with its diagram and counts.
+// page hands the viewer a view and a figure from its address (--view=VIEW
+// and --figure=FIGURE as the program's arguments) and asks it for the
+// current view and figure to keep the address up to date. Its chooser
+// lists every figure as --list-figures does, shows any figure a name or
+// diagram names (the command line's one resolver), and names the figure
+// shown with its diagram and counts.
 
 #include <cstdio>
 #include <cstring>
@@ -21,8 +22,8 @@
 #include "app/viewer_wnd.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
-#include "render/figure_list.h"
 #include "platform/web_backend.h"
+#include "render/figure_list.h"
 
 CViewerApp theApp;
 

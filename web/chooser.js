@@ -73,6 +73,7 @@
     nodes.forEach(function (node, n) {
       node.setAttribute('aria-pressed', ringed[n] ? 'true' : 'false');
       node.title = 'node ' + (n + 1) + (ringed[n] ? ', ringed: press to unring it' : ', plain: press to ring it');
+      node.setAttribute('aria-label', node.title);
     });
   }
   // "x4o3o3x" for the group and nodes given.

@@ -85,7 +85,7 @@
       else shown = wanted.view;
     }
     var figure = window.vexlorShownFigure ? window.vexlorShownFigure() : null;
-    if (wanted.figure !== null && window.vexlorChooseFigure && (!figure || wanted.figure !== figure.address))
+    if (wanted.figure && window.vexlorChooseFigure && (!figure || wanted.figure !== figure.address))
       window.vexlorChooseFigure(wanted.figure); // a refusal is shown by the chooser
     // The address is written again from what is shown, whatever it held.
     shownFigure = undefined;
