@@ -44,9 +44,14 @@
     errorLine.hidden = !line;
   }
 
-  // Keys typed into the chooser are the chooser's: the viewer would take
-  // the digits for figures and Space for its start.
-  chooser.addEventListener('keydown', function (e) { e.stopPropagation(); });
+  // Keys typed into the chooser's field and lists are theirs: the viewer
+  // would take the digits for figures, Space for its start and the arrows
+  // for turning. Its name, once clicked, lets the keys go on to the viewer.
+  chooser.addEventListener('keydown', function (e) {
+    if (e.target.tagName === 'INPUT' || e.target.tagName === 'SELECT') e.stopPropagation();
+  });
+  var summary = chooser.querySelector('summary');
+  summary.addEventListener('click', function () { setTimeout(function () { summary.blur(); }, 0); });
 
   // The diagram: a group, and four nodes joined by the group's branches.
   kGroups.forEach(function (g, i) {

@@ -819,6 +819,10 @@ async function checkChooser(browser, url, checks, args, work) {
 
     // PageDown from the last of the twelve: the first of the family, named
     // by the chooser, the list and the address as the native view names it.
+    // The chooser's name clicked first closes it, and lets the keys go on
+    // to the viewer.
+    await page.click('#chooser summary');
+    const closed = await page.evaluate(() => !document.getElementById('chooser').open);
     await page.keyboard.press('r');
     await page.keyboard.press('PageDown');
     const first = listing.find((f) => f[0] === '-');
@@ -828,9 +832,10 @@ async function checkChooser(browser, url, checks, args, work) {
     const firstText = execFileSync(args.probe, ['view', nativeFirst]).toString().trim().split('.')[1];
     differ = c.differ(nativeFirst, await c.canvasPicture('chooser-pagedown'));
     st = await chooserState();
-    checks.check(differ === 0 && st.place === '12' && st.facts.startsWith(first[3]) && await addressNames(firstText),
-      `PageDown from R shows the ${first[2]} (${st.facts}), as the native picture (${differ} pixels differ); ` +
-      `the list and the address (#figure=${firstText}) follow`);
+    checks.check(closed && differ === 0 && st.place === '12' && st.facts.startsWith(first[3]) &&
+      await addressNames(firstText),
+      `with the chooser closed by its name, R and PageDown show the ${first[2]} (${st.facts}), as the native ` +
+      `picture (${differ} pixels differ); the list and the address (#figure=${firstText}) follow`);
     await page.click('#bar button[data-key="53"]');
     await named('600-cell');
     st = await chooserState();
