@@ -6,6 +6,7 @@
 #include "figures/mesh.h"
 #include "platform/gdi.h"
 #include "render/band_pool.h"
+#include "render/edge_bins.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ struct CBandJob
     CBitmap* m_pBitmap;
     CBitmap* m_pWindowPixels; // null: nothing to copy to
     CRect m_rcClear;
-    const CFigure* m_pFigure;
+    // The figure's segments by band; null for a frame with nothing drawn.
+    const CEdgeBins* m_pBins;
     int m_nHeight;
-    int m_nLastPenKey; // band 0's, which every band ends with alike
     // The bounds of what each thread's copies changed in the window.
     CRect m_arcCopied[CBandPool::kMaxThreads];
 };
@@ -47,6 +48,32 @@ CRect CopyBounds(const CBitmap& bitmap, const CBitmap& window, int nTop, int nBo
     return rc;
 }
 
+// The segments of the draw list that reach the band's rows, in draw order,
+// each with the pen the whole list would have selected by then: the band's
+// pixels get the writes of the whole list, less those clipped away.
+void DrawBandSegments(CDC& dc, const CEdgeBins& bins, int nBand)
+{
+    const CPen* pSelected = nullptr; // the context's own pen
+    for (const uint32_t* pn = bins.BandBegin(nBand); pn != bins.BandEnd(nBand); ++pn) {
+        const CBinnedSegment& segment = bins.Segment(*pn);
+        if (segment.m_pPen != pSelected) {
+            // A segment with no table pen comes before any with one.
+            dc.SelectObject(segment.m_pPen);
+            pSelected = segment.m_pPen;
+        }
+        dc.MoveTo(segment.m_nX0, segment.m_nY0);
+        dc.LineTo(segment.m_nX1, segment.m_nY1);
+    }
+}
+
+// The frame's segments by band: one frame at a time, as the pool runs one
+// job at a time.
+CEdgeBins& theFrameBins()
+{
+    static CEdgeBins bins;
+    return bins;
+}
+
 void DrawBand(void* pContext, int nBand, int nBands, int nThread)
 {
     CBandJob& job = *static_cast<CBandJob*>(pContext);
@@ -60,12 +87,8 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
     dc.SelectObject(job.m_pBitmap);
     dc.SetBand(nTop, nBottom);
     dc.FillSolidRect(job.m_rcClear, RGB(0, 0, 0));
-    if (job.m_pFigure != nullptr) {
-        int nLastPenKey = -1;
-        job.m_pFigure->DrawList(dc, nLastPenKey);
-        if (nBand == 0)
-            job.m_nLastPenKey = nLastPenKey;
-    }
+    if (job.m_pBins != nullptr)
+        DrawBandSegments(dc, *job.m_pBins, nBand);
     if (job.m_pWindowPixels != nullptr) {
         // The band's rows go to the window while they are still in this
         // core's cache.
@@ -110,9 +133,15 @@ void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const C
 {
     if (bitmap.Width() == 0)
         return;
-    CBandJob job{&bitmap, pWindowPixels, rcClear, pFigure, bitmap.Height(), nLastPenKey, {}};
-    pool.Run(DrawBand, &job,
-             BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads(), pFigure != nullptr ? pFigure->m_nEdges : 0));
+    const int nBands = BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads());
+    const CEdgeBins* pBins = nullptr;
+    if (pFigure != nullptr) {
+        // On this thread, before the bands: the list is one sequence.
+        theFrameBins().Bin(*pFigure, bitmap.Width(), bitmap.Height(), nBands, nLastPenKey);
+        pBins = &theFrameBins();
+    }
+    CBandJob job{&bitmap, pWindowPixels, rcClear, pBins, bitmap.Height(), {}};
+    pool.Run(DrawBand, &job, nBands);
     // The bands leave the record of changed pixels to the caller: all of
     // the rectangle may have changed, and in the window what the copies
     // found differing.
@@ -123,5 +152,4 @@ void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const C
             rcCopied = Union(rcCopied, rc);
         pWindowPixels->AddChanged(rcCopied);
     }
-    nLastPenKey = job.m_nLastPenKey;
 }

@@ -1,0 +1,117 @@
+#include "render/edge_bins.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/verify.h"
+#include "figures/mesh.h"
+#include "platform/gdi.h"
+#include "render/pens.h"
+
+namespace {
+
+// Up to this many band entries are set aside before the first frame (the
+// most a figure's segments can ever need, unless that is more); a frame
+// that needs more than any before grows the room to what it needs.
+constexpr int64_t kEntriesSetAside = int64_t(1) << 22;
+
+} // namespace
+
+int CEdgeBins::BandOfRow(int64_t y, int nHeight, int nBands)
+{
+    // Band b starts at row floor(nHeight * b / nBands): row y lies in the
+    // last band that starts at or above it.
+    return static_cast<int>(((y + 1) * nBands - 1) / nHeight);
+}
+
+void CEdgeBins::Reserve(int nEdges, int nBands)
+{
+    if (nEdges > m_nSegmentRoom) {
+        m_pSegments.reset(new CBinnedSegment[static_cast<size_t>(nEdges)]);
+        m_nSegmentRoom = nEdges;
+    }
+    if (nBands + 1 > m_nBandRoom) {
+        m_pnBandStart.reset(new uint32_t[static_cast<size_t>(nBands) + 1]);
+        m_nBandRoom = nBands + 1;
+    }
+    const int64_t nEntries = std::min(int64_t(nEdges) * nBands, kEntriesSetAside);
+    if (nEntries > m_nEntryRoom) {
+        // Not zero-filled: the pages a frame never reaches are never
+        // touched.
+        m_pnEntries.reset(new uint32_t[static_cast<size_t>(nEntries)]);
+        m_nEntryRoom = nEntries;
+    }
+}
+
+void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, int& nLastPenKey)
+{
+    VEXLOR_VERIFY(nWidth >= 1 && nHeight >= 1 && nBands >= 1 && nBands <= nHeight,
+                  "a frame's bands must split a target of at least one pixel");
+    Reserve(figure.m_nEdges, nBands);
+    uint32_t* const pnCount = m_pnBandStart.get();
+    std::fill(pnCount, pnCount + nBands + 1, 0u);
+
+    // The pen each segment is drawn with: the last pen of the table that
+    // a device context took on the way through the list (a missing pen is
+    // not taken, and the context keeps the one it has), or its own.
+    nLastPenKey = -1;
+    CPen* pPen = nullptr;
+    int nPenReach = 0;
+    int nSegments = 0;
+    for (const CEdge* e = figure.m_pDrawList; e; e = e->m_pNext) {
+        const int nKey = PenKey(e->m_fDepth, e->m_nColor);
+        if (nKey != nLastPenKey) {
+            VEXLOR_VERIFY(nKey >= 0 && (nKey >> 8) < kPenSchemes && (nKey & 0xFF) < kPenSteps,
+                          "a pen key must name a pen of the table");
+            CPen* const pTablePen = thePenTable[nKey >> 8][nKey & 0xFF];
+            if (pTablePen != nullptr && pTablePen->IsCreated()) {
+                pPen = pTablePen;
+                // A wide pen reaches width / 2 rows and columns beyond the
+                // segment's ends; a one-pixel line stays between them.
+                nPenReach = pPen->Width() > 1 ? pPen->Width() / 2 : 0;
+            }
+            nLastPenKey = nKey;
+        }
+        const CScreenPos from = e->FromPoint();
+        const CScreenPos to = e->ToPoint();
+        const int64_t nTop = std::max<int64_t>(int64_t(std::min(from.y, to.y)) - nPenReach, 0);
+        const int64_t nBottom = std::min<int64_t>(int64_t(std::max(from.y, to.y)) + nPenReach, nHeight - 1);
+        const int64_t nLeft = std::max<int64_t>(int64_t(std::min(from.x, to.x)) - nPenReach, 0);
+        const int64_t nRight = std::min<int64_t>(int64_t(std::max(from.x, to.x)) + nPenReach, nWidth - 1);
+        if (nTop > nBottom || nLeft > nRight)
+            continue; // wholly off the target
+        VEXLOR_VERIFY(nSegments < m_nSegmentRoom, "a draw list holds each edge of its figure at most once");
+        CBinnedSegment& segment = m_pSegments[nSegments++];
+        segment.m_nX0 = from.x;
+        segment.m_nY0 = from.y;
+        segment.m_nX1 = to.x;
+        segment.m_nY1 = to.y;
+        segment.m_pPen = pPen;
+        segment.m_nFirstBand = BandOfRow(nTop, nHeight, nBands);
+        segment.m_nLastBand = BandOfRow(nBottom, nHeight, nBands);
+        for (int b = segment.m_nFirstBand; b <= segment.m_nLastBand; ++b)
+            ++pnCount[b];
+    }
+    m_nSegments = nSegments;
+
+    // Each band's count becomes the end of its entries; then, filling from
+    // the last segment back, each band's end moves down to its start and
+    // its segments stay in draw order.
+    uint64_t nTotal = 0;
+    for (int b = 0; b < nBands; ++b) {
+        nTotal += pnCount[b];
+        VEXLOR_VERIFY(nTotal <= UINT32_MAX, "a frame's band entries must be counted in 32 bits");
+        pnCount[b] = static_cast<uint32_t>(nTotal);
+    }
+    pnCount[nBands] = static_cast<uint32_t>(nTotal);
+    if (int64_t(nTotal) > m_nEntryRoom) {
+        m_pnEntries.reset(new uint32_t[static_cast<size_t>(nTotal)]);
+        m_nEntryRoom = static_cast<int64_t>(nTotal);
+    }
+    uint32_t* const pnEntries = m_pnEntries.get();
+    for (int n = nSegments - 1; n >= 0; --n) {
+        const CBinnedSegment& segment = m_pSegments[n];
+        for (int b = segment.m_nFirstBand; b <= segment.m_nLastBand; ++b)
+            pnEntries[--pnCount[b]] = static_cast<uint32_t>(n);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// A frame's draw list sorted by the bands of rows it touches, once per
+// frame, so that each band walks only the segments that can reach its rows
+// rather than the whole list. Each segment is taken down with what drawing
+// it needs (its two screen points and the pen the list has selected by
+// then), and every band gets the indices of its segments in draw order, one
+// array for all bands (offsets per band, then the indices): a band draws
+// its segments with exactly the writes, in exactly the order, the whole
+// list drawn in that band would give.
+//
+// The room grows only: it is sized for the largest figure and band count
+// drawn so far, so a frame of a figure already drawn at that size
+// allocates nothing.
+
+#include <cstdint>
+#include <memory>
+
+class CFigure;
+class CPen;
+
+// One segment of the draw list as a band draws it: MoveTo (x0, y0), LineTo
+// (x1, y1) with m_pPen, or with a device context's own pen while m_pPen is
+// null (no pen of the table selected yet). Its rows lie within the bands
+// m_nFirstBand to m_nLastBand.
+struct CBinnedSegment
+{
+    int m_nX0;
+    int m_nY0;
+    int m_nX1;
+    int m_nY1;
+    CPen* m_pPen;
+    int m_nFirstBand;
+    int m_nLastBand;
+};
+
+class CEdgeBins
+{
+public:
+    // Takes down figure's draw list as it stands for a target nWidth x
+    // nHeight drawn in nBands bands (band b holds the rows from
+    // nHeight * b / nBands up to nHeight * (b + 1) / nBands), leaving out
+    // the segments that can touch no pixel of it. nLastPenKey gets the key
+    // of the table pen the list ends with, as CFigure::DrawList leaves it
+    // (-1 for an empty list). nWidth, nHeight and nBands are at least 1.
+    void Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, int& nLastPenKey);
+
+    // The band of row y (0 <= y < nHeight) among nBands over nHeight rows.
+    static int BandOfRow(int64_t y, int nHeight, int nBands);
+
+    // The segments of band nBand, in draw order: indices into Segment.
+    const uint32_t* BandBegin(int nBand) const { return m_pnEntries.get() + m_pnBandStart[nBand]; }
+    const uint32_t* BandEnd(int nBand) const { return m_pnEntries.get() + m_pnBandStart[nBand + 1]; }
+    const CBinnedSegment& Segment(uint32_t n) const { return m_pSegments[n]; }
+    int Segments() const { return m_nSegments; }
+
+private:
+    // Makes room for nEdges segments in nBands bands, keeping what is there
+    // when it is large enough already.
+    void Reserve(int nEdges, int nBands);
+
+    std::unique_ptr<CBinnedSegment[]> m_pSegments;
+    // Per band its first entry, and the end of the last band's.
+    std::unique_ptr<uint32_t[]> m_pnBandStart;
+    // Every band's indices, one band after the other.
+    std::unique_ptr<uint32_t[]> m_pnEntries;
+    int64_t m_nSegmentRoom = 0;
+    int64_t m_nBandRoom = 0;
+    int64_t m_nEntryRoom = 0;
+    int m_nSegments = 0;
+};
