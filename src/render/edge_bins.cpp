@@ -1,11 +1,13 @@
 #include "render/edge_bins.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "base/verify.h"
 #include "figures/mesh.h"
 #include "platform/gdi.h"
+#include "render/camera.h"
 #include "render/pens.h"
 
 namespace {
@@ -24,8 +26,13 @@ int CEdgeBins::BandOfRow(int64_t y, int nHeight, int nBands)
     return static_cast<int>(((y + 1) * nBands - 1) / nHeight);
 }
 
-void CEdgeBins::Reserve(int nEdges, int nBands)
+void CEdgeBins::Reserve(int nEdges, int nHeight, int nBands)
 {
+    if (nHeight > m_nRowRoom) {
+        m_pnBandOfRow.reset(new uint32_t[static_cast<size_t>(nHeight)]);
+        m_nRowRoom = nHeight;
+        m_nTableHeight = 0;
+    }
     if (nEdges > m_nSegmentRoom) {
         m_pSegments.reset(new CBinnedSegment[static_cast<size_t>(nEdges)]);
         m_nSegmentRoom = nEdges;
@@ -43,53 +50,88 @@ void CEdgeBins::Reserve(int nEdges, int nBands)
     }
 }
 
+namespace {
+
+// a + b, saturated to an int, as a screen point adds the centre to an
+// offset.
+inline int SaturatedSum(int a, int b)
+{
+    const int64_t s = int64_t{a} + b;
+    return s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : static_cast<int>(s);
+}
+
+} // namespace
+
 void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, int& nLastPenKey)
 {
     VEXLOR_VERIFY(nWidth >= 1 && nHeight >= 1 && nBands >= 1 && nBands <= nHeight,
                   "a frame's bands must split a target of at least one pixel");
-    Reserve(figure.m_nEdges, nBands);
-    uint32_t* const pnCount = m_pnBandStart.get();
-    std::fill(pnCount, pnCount + nBands + 1, 0u);
+    Reserve(figure.m_nEdges, nHeight, nBands);
+    if (m_nTableHeight != nHeight || m_nTableBands != nBands) {
+        for (int y = 0; y < nHeight; ++y)
+            m_pnBandOfRow[y] = static_cast<uint32_t>(BandOfRow(y, nHeight, nBands));
+        m_nTableHeight = nHeight;
+        m_nTableBands = nBands;
+    }
 
-    // The pen each segment is drawn with: the last pen of the table that
-    // a device context took on the way through the list (a missing pen is
-    // not taken, and the context keeps the one it has), or its own.
+    // First the list's segments as they come, with the pen each is drawn
+    // with: the last pen of the table that a device context took on the
+    // way through the list (a missing pen is not taken, and the context
+    // keeps the one it has), or its own. The walk from edge to edge is a
+    // chain of loads; nothing in it waits on the vertices' loads, so those
+    // of many edges are under way at once.
     nLastPenKey = -1;
     CPen* pPen = nullptr;
-    int nPenReach = 0;
-    int nSegments = 0;
+    int nEdges = 0;
     for (const CEdge* e = figure.m_pDrawList; e; e = e->m_pNext) {
         const int nKey = PenKey(e->m_fDepth, e->m_nColor);
         if (nKey != nLastPenKey) {
             VEXLOR_VERIFY(nKey >= 0 && (nKey >> 8) < kPenSchemes && (nKey & 0xFF) < kPenSteps,
                           "a pen key must name a pen of the table");
             CPen* const pTablePen = thePenTable[nKey >> 8][nKey & 0xFF];
-            if (pTablePen != nullptr && pTablePen->IsCreated()) {
+            if (pTablePen != nullptr && pTablePen->IsCreated())
                 pPen = pTablePen;
-                // A wide pen reaches width / 2 rows and columns beyond the
-                // segment's ends; a one-pixel line stays between them.
-                nPenReach = pPen->Width() > 1 ? pPen->Width() / 2 : 0;
-            }
             nLastPenKey = nKey;
         }
-        const CScreenPos from = e->FromPoint();
-        const CScreenPos to = e->ToPoint();
-        const int64_t nTop = std::max<int64_t>(int64_t(std::min(from.y, to.y)) - nPenReach, 0);
-        const int64_t nBottom = std::min<int64_t>(int64_t(std::max(from.y, to.y)) + nPenReach, nHeight - 1);
-        const int64_t nLeft = std::max<int64_t>(int64_t(std::min(from.x, to.x)) - nPenReach, 0);
-        const int64_t nRight = std::min<int64_t>(int64_t(std::max(from.x, to.x)) + nPenReach, nWidth - 1);
+        VEXLOR_VERIFY(nEdges < m_nSegmentRoom, "a draw list holds each edge of its figure at most once");
+        CBinnedSegment& segment = m_pSegments[nEdges++];
+        segment.m_nX0 = e->m_pFrom->m_ptScreen.x;
+        segment.m_nY0 = e->m_pFrom->m_ptScreen.y;
+        segment.m_nX1 = e->m_pTo->m_ptScreen.x;
+        segment.m_nY1 = e->m_pTo->m_ptScreen.y;
+        segment.m_pPen = pPen;
+    }
+
+    // Then, in one sweep, the segments that can touch the target kept (in
+    // their order), each with its screen points and its bands, and each
+    // band's count.
+    uint32_t* const pnCount = m_pnBandStart.get();
+    std::fill(pnCount, pnCount + nBands + 1, 0u);
+    const int nCenterX = theCamera.m_ptCenter.x, nCenterY = theCamera.m_ptCenter.y;
+    int nSegments = 0;
+    for (int n = 0; n < nEdges; ++n) {
+        CBinnedSegment segment = m_pSegments[n];
+        segment.m_nX0 = SaturatedSum(segment.m_nX0, nCenterX);
+        segment.m_nY0 = SaturatedSum(segment.m_nY0, nCenterY);
+        segment.m_nX1 = SaturatedSum(segment.m_nX1, nCenterX);
+        segment.m_nY1 = SaturatedSum(segment.m_nY1, nCenterY);
+        // A wide pen reaches width / 2 rows and columns beyond the
+        // segment's ends; a one-pixel line stays between them.
+        const int nPenWidth = segment.m_pPen != nullptr ? segment.m_pPen->Width() : 1;
+        const int64_t nReach = nPenWidth > 1 ? nPenWidth / 2 : 0;
+        const int64_t nTop = std::max<int64_t>(int64_t(std::min(segment.m_nY0, segment.m_nY1)) - nReach, 0);
+        const int64_t nBottom =
+            std::min<int64_t>(int64_t(std::max(segment.m_nY0, segment.m_nY1)) + nReach, nHeight - 1);
+        const int64_t nLeft = std::max<int64_t>(int64_t(std::min(segment.m_nX0, segment.m_nX1)) - nReach, 0);
+        const int64_t nRight = std::min<int64_t>(int64_t(std::max(segment.m_nX0, segment.m_nX1)) + nReach, nWidth - 1);
         if (nTop > nBottom || nLeft > nRight)
             continue; // wholly off the target
-        VEXLOR_VERIFY(nSegments < m_nSegmentRoom, "a draw list holds each edge of its figure at most once");
-        CBinnedSegment& segment = m_pSegments[nSegments++];
-        segment.m_nX0 = from.x;
-        segment.m_nY0 = from.y;
-        segment.m_nX1 = to.x;
-        segment.m_nY1 = to.y;
-        segment.m_pPen = pPen;
-        segment.m_nFirstBand = BandOfRow(nTop, nHeight, nBands);
-        segment.m_nLastBand = BandOfRow(nBottom, nHeight, nBands);
-        for (int b = segment.m_nFirstBand; b <= segment.m_nLastBand; ++b)
+        const int nFirstBand = static_cast<int>(m_pnBandOfRow[nTop]);
+        const int nLastBand = static_cast<int>(m_pnBandOfRow[nBottom]);
+        segment.m_nFirstBand = nFirstBand;
+        segment.m_nLastBand = nLastBand;
+        m_pSegments[nSegments++] = segment;
+        for (int b = nFirstBand; b <= nLastBand; ++b)
             ++pnCount[b];
     }
     m_nSegments = nSegments;

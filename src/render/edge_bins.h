@@ -55,15 +55,20 @@ public:
     int Segments() const { return m_nSegments; }
 
 private:
-    // Makes room for nEdges segments in nBands bands, keeping what is there
-    // when it is large enough already.
-    void Reserve(int nEdges, int nBands);
+    // Makes room for nEdges segments in nBands bands over nHeight rows,
+    // keeping what is there when it is large enough already.
+    void Reserve(int nEdges, int nHeight, int nBands);
 
     std::unique_ptr<CBinnedSegment[]> m_pSegments;
     // Per band its first entry, and the end of the last band's.
     std::unique_ptr<uint32_t[]> m_pnBandStart;
     // Every band's indices, one band after the other.
     std::unique_ptr<uint32_t[]> m_pnEntries;
+    // The band of each row, for m_nTableHeight rows in m_nTableBands bands.
+    std::unique_ptr<uint32_t[]> m_pnBandOfRow;
+    int m_nTableHeight = 0;
+    int m_nTableBands = 0;
+    int64_t m_nRowRoom = 0;
     int64_t m_nSegmentRoom = 0;
     int64_t m_nBandRoom = 0;
     int64_t m_nEntryRoom = 0;
