@@ -15,7 +15,7 @@ namespace {
 // Up to this many band entries are set aside before the first frame (the
 // most a figure's segments can ever need, unless that is more); a frame
 // that needs more than any before grows the room to what it needs.
-constexpr int64_t kEntriesSetAside = int64_t(1) << 22;
+constexpr int64_t kEntriesSetAside = int64_t(1) << 21;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void CEdgeBins::Reserve(int nEdges, int nHeight, int nBands)
     if (nEntries > m_nEntryRoom) {
         // Not zero-filled: the pages a frame never reaches are never
         // touched.
-        m_pnEntries.reset(new uint32_t[static_cast<size_t>(nEntries)]);
+        m_pEntries.reset(new CBandSegment[static_cast<size_t>(nEntries)]);
         m_nEntryRoom = nEntries;
     }
 }
@@ -94,7 +94,7 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
             nLastPenKey = nKey;
         }
         VEXLOR_VERIFY(nEdges < m_nSegmentRoom, "a draw list holds each edge of its figure at most once");
-        CBinnedSegment& segment = m_pSegments[nEdges++];
+        CBandSegment& segment = m_pSegments[nEdges++].m_segment;
         segment.m_nX0 = e->m_pFrom->m_ptScreen.x;
         segment.m_nY0 = e->m_pFrom->m_ptScreen.y;
         segment.m_nX1 = e->m_pTo->m_ptScreen.x;
@@ -110,7 +110,7 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
     const int nCenterX = theCamera.m_ptCenter.x, nCenterY = theCamera.m_ptCenter.y;
     int nSegments = 0;
     for (int n = 0; n < nEdges; ++n) {
-        CBinnedSegment segment = m_pSegments[n];
+        CBandSegment segment = m_pSegments[n].m_segment;
         segment.m_nX0 = SaturatedSum(segment.m_nX0, nCenterX);
         segment.m_nY0 = SaturatedSum(segment.m_nY0, nCenterY);
         segment.m_nX1 = SaturatedSum(segment.m_nX1, nCenterX);
@@ -128,9 +128,7 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
             continue; // wholly off the target
         const int nFirstBand = static_cast<int>(m_pnBandOfRow[nTop]);
         const int nLastBand = static_cast<int>(m_pnBandOfRow[nBottom]);
-        segment.m_nFirstBand = nFirstBand;
-        segment.m_nLastBand = nLastBand;
-        m_pSegments[nSegments++] = segment;
+        m_pSegments[nSegments++] = CBinnedSegment{segment, nFirstBand, nLastBand};
         for (int b = nFirstBand; b <= nLastBand; ++b)
             ++pnCount[b];
     }
@@ -147,13 +145,13 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
     }
     pnCount[nBands] = static_cast<uint32_t>(nTotal);
     if (int64_t(nTotal) > m_nEntryRoom) {
-        m_pnEntries.reset(new uint32_t[static_cast<size_t>(nTotal)]);
+        m_pEntries.reset(new CBandSegment[static_cast<size_t>(nTotal)]);
         m_nEntryRoom = static_cast<int64_t>(nTotal);
     }
-    uint32_t* const pnEntries = m_pnEntries.get();
+    CBandSegment* const pEntries = m_pEntries.get();
     for (int n = nSegments - 1; n >= 0; --n) {
-        const CBinnedSegment& segment = m_pSegments[n];
-        for (int b = segment.m_nFirstBand; b <= segment.m_nLastBand; ++b)
-            pnEntries[--pnCount[b]] = static_cast<uint32_t>(n);
+        const CBinnedSegment& binned = m_pSegments[n];
+        for (int b = binned.m_nFirstBand; b <= binned.m_nLastBand; ++b)
+            pEntries[--pnCount[b]] = binned.m_segment;
     }
 }

@@ -54,8 +54,9 @@ CRect CopyBounds(const CBitmap& bitmap, const CBitmap& window, int nTop, int nBo
 void DrawBandSegments(CDC& dc, const CEdgeBins& bins, int nBand)
 {
     const CPen* pSelected = nullptr; // the context's own pen
-    for (const uint32_t* pn = bins.BandBegin(nBand); pn != bins.BandEnd(nBand); ++pn) {
-        const CBinnedSegment& segment = bins.Segment(*pn);
+    const CBandSegment* const pEnd = bins.BandEnd(nBand);
+    for (const CBandSegment* pSegment = bins.BandBegin(nBand); pSegment != pEnd; ++pSegment) {
+        const CBandSegment& segment = *pSegment;
         if (segment.m_pPen != pSelected) {
             // A segment with no table pen comes before any with one.
             dc.SelectObject(segment.m_pPen);
