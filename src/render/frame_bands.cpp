@@ -107,23 +107,18 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
 
 } // namespace
 
-int BandsFor(int nWidth, int nHeight, int nThreads, int nEdges)
+int BandsFor(int nWidth, int nHeight, int nThreads)
 {
     // The lines of a frame land all over its rows in the order of their
     // depth: a band small enough to stay in a core's cache while its lines
-    // are drawn turns most of their stores into cache hits, at the cost of
-    // one walk of the draw list per band.
+    // are drawn turns most of their stores into cache hits. Each band draws
+    // only the segments binned to it, so the count does not depend on the
+    // figure. (Bands of half and a quarter of a megabyte measured no faster
+    // for the twelve nor for the uniform family's largest.)
     constexpr long long kBandBytes = 1 << 20;
     const long long nRowBytes = static_cast<long long>(nWidth) * 4;
     const long long nRows = std::max(1LL, kBandBytes / std::max(1LL, nRowBytes));
     long long nBands = (nHeight + nRows - 1) / nRows;
-    // Every band walks the whole list: for the uniform family's largest
-    // figures (28,800 edges) the walks, not the stores, are the frame's
-    // cost. The budget leaves every figure of the twelve (at most 2400
-    // edges, 54 bands) as many bands as the rows give it.
-    constexpr long long kEdgeWalks = 1 << 17;
-    if (nEdges > 0)
-        nBands = std::min(nBands, kEdgeWalks / nEdges);
     nBands = std::max<long long>(nThreads, nBands);
     // No band without a row.
     return static_cast<int>(std::max(1LL, std::min<long long>(nBands, nHeight)));
