@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 
 #include "base/verify.h"
@@ -83,8 +84,18 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
     nLastPenKey = -1;
     CPen* pPen = nullptr;
     int nEdges = 0;
+    // The key follows from the depth and the colour alone, and the edges a
+    // vertex queued share its depth: it is worked out only when either
+    // differs from the edge before's.
+    uint32_t nLastDepthBits = 0;
+    int nLastColor = -1;
     for (const CEdge* e = figure.m_pDrawList; e; e = e->m_pNext) {
-        const int nKey = PenKey(e->m_fDepth, e->m_nColor);
+        uint32_t nDepthBits;
+        std::memcpy(&nDepthBits, &e->m_fDepth, sizeof nDepthBits);
+        const int nKey = nDepthBits == nLastDepthBits && e->m_nColor == nLastColor ? nLastPenKey
+                                                                                     : PenKey(e->m_fDepth, e->m_nColor);
+        nLastDepthBits = nDepthBits;
+        nLastColor = e->m_nColor;
         if (nKey != nLastPenKey) {
             VEXLOR_VERIFY(nKey >= 0 && (nKey >> 8) < kPenSchemes && (nKey & 0xFF) < kPenSteps,
                           "a pen key must name a pen of the table");
