@@ -50,7 +50,7 @@ TEST(EdgeBins, EveryRowLiesInTheBandOfItsRows)
 class EdgeBinsOfAList : public ::testing::Test
 {
 protected:
-    struct CSegmentSpec
+    struct CPlacedSegment
     {
         int x0, y0, x1, y1;
         float fDepth;
@@ -72,20 +72,20 @@ protected:
 
     // Builds the list, farthest (first) to nearest as given, and bins it
     // for a 100 x 100 screen in four bands of 25 rows.
-    void Bin(const std::vector<CSegmentSpec>& specs)
+    void Bin(const std::vector<CPlacedSegment>& aPlaced)
     {
-        m_figure.m_nBaseVertices = static_cast<int>(2 * specs.size());
-        m_figure.m_nBaseEdges = static_cast<int>(specs.size());
+        m_figure.m_nBaseVertices = static_cast<int>(2 * aPlaced.size());
+        m_figure.m_nBaseEdges = static_cast<int>(aPlaced.size());
         m_figure.Allocate();
         CEdge** ppLink = &m_figure.m_pDrawList;
-        for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t i = 0; i < aPlaced.size(); ++i) {
             CVertex* pFrom = &m_figure.m_pVertices[2 * i];
             CVertex* pTo = &m_figure.m_pVertices[2 * i + 1];
-            pFrom->m_ptScreen = CScreenPos{specs[i].x0, specs[i].y0};
-            pTo->m_ptScreen = CScreenPos{specs[i].x1, specs[i].y1};
+            pFrom->m_ptScreen = CScreenPos{aPlaced[i].x0, aPlaced[i].y0};
+            pTo->m_ptScreen = CScreenPos{aPlaced[i].x1, aPlaced[i].y1};
             CEdge& e = m_figure.m_pEdges[i];
             e.Set(pFrom, pTo, 0);
-            e.m_fDepth = specs[i].fDepth;
+            e.m_fDepth = aPlaced[i].fDepth;
             *ppLink = &e;
             ppLink = &e.m_pNext;
         }
