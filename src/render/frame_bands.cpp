@@ -29,7 +29,9 @@ CRect CopyBounds(const CBitmap& bitmap, const CBitmap& window, int nTop, int nBo
 {
     const int nRight = std::min(bitmap.Width(), window.Width()) - 1;
     nBottom = std::min(nBottom, std::min(bitmap.Height(), window.Height()));
-    CRect rc;
+    // The bounds of the rows' spans, gathered as four numbers rather than a
+    // rectangle joined per row.
+    int nBoundsLeft = nRight + 1, nBoundsRight = -1, nBoundsTop = nBottom, nBoundsBottom = nTop;
     for (int y = nTop; y < nBottom; ++y) {
         int nLeft = 0, nRightDrawn = -1;
         int l = nRight + 1, r = -1;
@@ -42,10 +44,16 @@ CRect CopyBounds(const CBitmap& bitmap, const CBitmap& window, int nTop, int nBo
             r = std::max(r, nRightDrawn);
         }
         r = std::min(r, nRight);
-        if (l <= r)
-            rc = Union(rc, CRect(l, y, r + 1, y + 1));
+        if (l <= r) {
+            nBoundsLeft = std::min(nBoundsLeft, l);
+            nBoundsRight = std::max(nBoundsRight, r);
+            nBoundsTop = std::min(nBoundsTop, y);
+            nBoundsBottom = y + 1;
+        }
     }
-    return rc;
+    if (nBoundsLeft > nBoundsRight)
+        return CRect();
+    return CRect(nBoundsLeft, nBoundsTop, nBoundsRight + 1, nBoundsBottom);
 }
 
 // The segments of the draw list that reach the band's rows, in draw order,
