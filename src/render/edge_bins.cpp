@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 #include "base/verify.h"
 #include "figures/mesh.h"
@@ -92,8 +92,8 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
     for (const CEdge* e = figure.m_pDrawList; e; e = e->m_pNext) {
         uint32_t nDepthBits;
         std::memcpy(&nDepthBits, &e->m_fDepth, sizeof nDepthBits);
-        const int nKey = nDepthBits == nLastDepthBits && e->m_nColor == nLastColor ? nLastPenKey
-                                                                                     : PenKey(e->m_fDepth, e->m_nColor);
+        const int nKey =
+            nDepthBits == nLastDepthBits && e->m_nColor == nLastColor ? nLastPenKey : PenKey(e->m_fDepth, e->m_nColor);
         nLastDepthBits = nDepthBits;
         nLastColor = e->m_nColor;
         if (nKey != nLastPenKey) {
