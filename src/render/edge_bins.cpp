@@ -13,9 +13,10 @@
 
 namespace {
 
-// Up to this many band entries are set aside before the first frame (the
-// most a figure's segments can ever need, unless that is more); a frame
-// that needs more than any before grows the room to what it needs.
+// The band entries set aside when a figure is first drawn at a size: as
+// many as its segments can ever need (each edge in every band), up to this
+// many; only a frame that needs more than that grows the room to what it
+// needs.
 constexpr int64_t kEntriesSetAside = int64_t(1) << 21;
 
 } // namespace
