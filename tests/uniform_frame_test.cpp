@@ -1,7 +1,6 @@
-// A frame of a large figure of the uniform family: drawn in fewer bands
-// than the rows alone would give (each band walks the whole draw list),
-// with exactly the pixels of the plain frame on one thread, while the
-// twelve keep their bands.
+// A frame of a large figure of the uniform family: drawn in the bands the
+// screen's rows give, as the twelve are (each band draws only the edges
+// binned to it), with exactly the pixels of the plain frame on one thread.
 
 #include <gtest/gtest.h>
 
@@ -22,16 +21,15 @@
 
 namespace {
 
-TEST(UniformFrame, LargeFiguresGetFewerBandsAndTheTwelveKeepTheirs)
+TEST(UniformFrame, BandsFollowTheScreenAlone)
 {
     for (int nThreads = 1; nThreads <= 2; ++nThreads) {
-        // The twelve have at most 2400 edges.
-        EXPECT_EQ(BandsFor(1920, 1080, nThreads, 2400), BandsFor(1920, 1080, nThreads));
-        EXPECT_EQ(BandsFor(3840, 2160, nThreads, 2400), BandsFor(3840, 2160, nThreads));
+        // Bands of about a megabyte: 136 rows of 1920 pixels, 68 of 3840.
+        EXPECT_EQ(BandsFor(1920, 1080, nThreads), 8);
         EXPECT_EQ(BandsFor(3840, 2160, nThreads), 32);
-        // 2^17 walks of the list at most, never fewer bands than threads.
-        EXPECT_EQ(BandsFor(1920, 1080, nThreads, 28800), 4);
-        EXPECT_EQ(BandsFor(1920, 1080, nThreads, 1 << 20), nThreads);
+        // At least one per thread, none without a row.
+        EXPECT_EQ(BandsFor(64, 64, nThreads), nThreads);
+        EXPECT_EQ(BandsFor(640, 1, nThreads), 1);
     }
 }
 

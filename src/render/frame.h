@@ -13,8 +13,9 @@
 // between the two frames, and the window is told only the bounds of those
 // (the bitmaps keep each row's drawn span). The clear, the lines and the
 // copy are done band by band on the frame's threads (render/band_pool.h),
-// each band copied while its rows are still in the cache; the pixels are
-// those of the plain full frame on one thread.
+// each band drawing only the segments binned to it (render/edge_bins.h)
+// and copied while its rows are still in the cache; the pixels are those
+// of the plain full frame on one thread.
 
 class CBitmap;
 class CDC;

@@ -6,6 +6,7 @@
 #include "figures/mesh.h"
 #include "platform/gdi.h"
 #include "render/band_pool.h"
+#include "render/edge_bins.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ struct CBandJob
     CBitmap* m_pBitmap;
     CBitmap* m_pWindowPixels; // null: nothing to copy to
     CRect m_rcClear;
-    const CFigure* m_pFigure;
+    // The figure's segments by band; null for a frame with nothing drawn.
+    const CEdgeBins* m_pBins;
     int m_nHeight;
-    int m_nLastPenKey; // band 0's, which every band ends with alike
     // The bounds of what each thread's copies changed in the window.
     CRect m_arcCopied[CBandPool::kMaxThreads];
 };
@@ -28,7 +29,9 @@ CRect CopyBounds(const CBitmap& bitmap, const CBitmap& window, int nTop, int nBo
 {
     const int nRight = std::min(bitmap.Width(), window.Width()) - 1;
     nBottom = std::min(nBottom, std::min(bitmap.Height(), window.Height()));
-    CRect rc;
+    // The bounds of the rows' spans, gathered as four numbers rather than a
+    // rectangle joined per row.
+    int nBoundsLeft = nRight + 1, nBoundsRight = -1, nBoundsTop = nBottom, nBoundsBottom = nTop;
     for (int y = nTop; y < nBottom; ++y) {
         int nLeft = 0, nRightDrawn = -1;
         int l = nRight + 1, r = -1;
@@ -41,10 +44,43 @@ CRect CopyBounds(const CBitmap& bitmap, const CBitmap& window, int nTop, int nBo
             r = std::max(r, nRightDrawn);
         }
         r = std::min(r, nRight);
-        if (l <= r)
-            rc = Union(rc, CRect(l, y, r + 1, y + 1));
+        if (l <= r) {
+            nBoundsLeft = std::min(nBoundsLeft, l);
+            nBoundsRight = std::max(nBoundsRight, r);
+            nBoundsTop = std::min(nBoundsTop, y);
+            nBoundsBottom = y + 1;
+        }
     }
-    return rc;
+    if (nBoundsLeft > nBoundsRight)
+        return CRect();
+    return CRect(nBoundsLeft, nBoundsTop, nBoundsRight + 1, nBoundsBottom);
+}
+
+// The segments of the draw list that reach the band's rows, in draw order,
+// each with the pen the whole list would have selected by then: the band's
+// pixels get the writes of the whole list, less those clipped away.
+void DrawBandSegments(CDC& dc, const CEdgeBins& bins, int nBand)
+{
+    const CPen* pSelected = nullptr; // the context's own pen
+    const CBandSegment* const pEnd = bins.BandEnd(nBand);
+    for (const CBandSegment* pSegment = bins.BandBegin(nBand); pSegment != pEnd; ++pSegment) {
+        const CBandSegment& segment = *pSegment;
+        if (segment.m_pPen != pSelected) {
+            // A segment with no table pen comes before any with one.
+            dc.SelectObject(segment.m_pPen);
+            pSelected = segment.m_pPen;
+        }
+        dc.MoveTo(segment.m_nX0, segment.m_nY0);
+        dc.LineTo(segment.m_nX1, segment.m_nY1);
+    }
+}
+
+// The frame's segments by band: one frame at a time, as the pool runs one
+// job at a time.
+CEdgeBins& theFrameBins()
+{
+    static CEdgeBins bins;
+    return bins;
 }
 
 void DrawBand(void* pContext, int nBand, int nBands, int nThread)
@@ -60,12 +96,8 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
     dc.SelectObject(job.m_pBitmap);
     dc.SetBand(nTop, nBottom);
     dc.FillSolidRect(job.m_rcClear, RGB(0, 0, 0));
-    if (job.m_pFigure != nullptr) {
-        int nLastPenKey = -1;
-        job.m_pFigure->DrawList(dc, nLastPenKey);
-        if (nBand == 0)
-            job.m_nLastPenKey = nLastPenKey;
-    }
+    if (job.m_pBins != nullptr)
+        DrawBandSegments(dc, *job.m_pBins, nBand);
     if (job.m_pWindowPixels != nullptr) {
         // The band's rows go to the window while they are still in this
         // core's cache.
@@ -83,23 +115,18 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
 
 } // namespace
 
-int BandsFor(int nWidth, int nHeight, int nThreads, int nEdges)
+int BandsFor(int nWidth, int nHeight, int nThreads)
 {
     // The lines of a frame land all over its rows in the order of their
     // depth: a band small enough to stay in a core's cache while its lines
-    // are drawn turns most of their stores into cache hits, at the cost of
-    // one walk of the draw list per band.
+    // are drawn turns most of their stores into cache hits. Each band draws
+    // only the segments binned to it, so the count does not depend on the
+    // figure. (Bands of half and a quarter of a megabyte measured no faster
+    // for the twelve nor for the uniform family's largest.)
     constexpr long long kBandBytes = 1 << 20;
     const long long nRowBytes = static_cast<long long>(nWidth) * 4;
     const long long nRows = std::max(1LL, kBandBytes / std::max(1LL, nRowBytes));
     long long nBands = (nHeight + nRows - 1) / nRows;
-    // Every band walks the whole list: for the uniform family's largest
-    // figures (28,800 edges) the walks, not the stores, are the frame's
-    // cost. The budget leaves every figure of the twelve (at most 2400
-    // edges, 54 bands) as many bands as the rows give it.
-    constexpr long long kEdgeWalks = 1 << 17;
-    if (nEdges > 0)
-        nBands = std::min(nBands, kEdgeWalks / nEdges);
     nBands = std::max<long long>(nThreads, nBands);
     // No band without a row.
     return static_cast<int>(std::max(1LL, std::min<long long>(nBands, nHeight)));
@@ -110,9 +137,15 @@ void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const C
 {
     if (bitmap.Width() == 0)
         return;
-    CBandJob job{&bitmap, pWindowPixels, rcClear, pFigure, bitmap.Height(), nLastPenKey, {}};
-    pool.Run(DrawBand, &job,
-             BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads(), pFigure != nullptr ? pFigure->m_nEdges : 0));
+    const int nBands = BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads());
+    const CEdgeBins* pBins = nullptr;
+    if (pFigure != nullptr) {
+        // On this thread, before the bands: the list is one sequence.
+        theFrameBins().Bin(*pFigure, bitmap.Width(), bitmap.Height(), nBands, nLastPenKey);
+        pBins = &theFrameBins();
+    }
+    CBandJob job{&bitmap, pWindowPixels, rcClear, pBins, bitmap.Height(), {}};
+    pool.Run(DrawBand, &job, nBands);
     // The bands leave the record of changed pixels to the caller: all of
     // the rectangle may have changed, and in the window what the copies
     // found differing.
@@ -123,5 +156,4 @@ void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const C
             rcCopied = Union(rcCopied, rc);
         pWindowPixels->AddChanged(rcCopied);
     }
-    nLastPenKey = job.m_nLastPenKey;
 }
