@@ -28,8 +28,14 @@ int CEdgeBins::BandOfRow(int64_t y, int nHeight, int nBands)
     return static_cast<int>(((y + 1) * nBands - 1) / nHeight);
 }
 
+void CEdgeBins::SetAsideFor(int nEdges)
+{
+    m_nEdgesSetAside = std::max(m_nEdgesSetAside, nEdges);
+}
+
 void CEdgeBins::Reserve(int nEdges, int nHeight, int nBands)
 {
+    nEdges = std::max(nEdges, m_nEdgesSetAside);
     if (nHeight > m_nRowRoom) {
         m_pnBandOfRow.reset(new uint32_t[static_cast<size_t>(nHeight)]);
         m_nRowRoom = nHeight;

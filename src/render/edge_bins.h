@@ -43,6 +43,11 @@ public:
     // (-1 for an empty list). nWidth, nHeight and nBands are at least 1.
     void Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, int& nLastPenKey);
 
+    // Sets room aside for figures of up to nEdges edges, so that the first
+    // frame of each of them allocates nothing (the catalogue does this for
+    // its largest). Room already there is kept.
+    void SetAsideFor(int nEdges);
+
     // The band of row y (0 <= y < nHeight) among nBands over nHeight rows.
     static int BandOfRow(int64_t y, int nHeight, int nBands);
 
@@ -80,4 +85,6 @@ private:
     int64_t m_nBandRoom = 0;
     int64_t m_nEntryRoom = 0;
     int m_nSegments = 0;
+    // The fewest edges the room is made for (SetAsideFor).
+    int m_nEdgesSetAside = 0;
 };

@@ -1,8 +1,11 @@
 #include "render/figure_list.h"
 
+#include <algorithm>
+
 #include "base/verify.h"
 #include "figures/mesh.h"
 #include "platform/gdi.h"
+#include "render/frame_bands.h"
 #include "render/pens.h"
 
 namespace {
@@ -25,6 +28,11 @@ CFigureList::CFigureList() : m_apFigures{}, m_nCurrent(0)
         throw;
     }
     BuildPens(thePenWidth);
+    // Choosing another of the twelve must not make a frame allocate.
+    int nMostEdges = 0;
+    for (const CFigure* pFigure : m_apFigures)
+        nMostEdges = std::max(nMostEdges, pFigure->m_nEdges);
+    SetFrameRoomAside(nMostEdges);
     theLiveCatalogue = this;
 }
 

@@ -115,6 +115,11 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
 
 } // namespace
 
+void SetFrameRoomAside(int nEdges)
+{
+    theFrameBins().SetAsideFor(nEdges);
+}
+
 int BandsFor(int nWidth, int nHeight, int nThreads)
 {
     // The lines of a frame land all over its rows in the order of their

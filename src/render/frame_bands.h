@@ -19,6 +19,11 @@ struct CRect;
 // none without a row.
 int BandsFor(int nWidth, int nHeight, int nThreads);
 
+// Sets the frame's room aside for figures of up to nEdges edges: drawing
+// any of them then allocates nothing once a frame of the same size has
+// been drawn.
+void SetFrameRoomAside(int nEdges);
+
 // Blacks rcClear of bitmap and, when pFigure is not null, draws its draw
 // list as it stands; then, when pWindowPixels is not null, copies bitmap
 // to them from (0, 0), as one block transfer would. nLastPenKey gets the
