@@ -100,10 +100,11 @@ stop_viewer() {
 viewer_runs=0
 
 # measure SECONDS: after half a second of turning, the frames presented per
-# second over SECONDS and the CPU of vexlor and Xvfb; sets fps, viewer_cpu,
-# xvfb_cpu and cpu_ms.
+# second over SECONDS, the CPU of vexlor and Xvfb and the megabytes a frame
+# handed to the X server to copy; sets fps, viewer_cpu, xvfb_cpu, cpu_ms
+# and sent_mb.
 measure() {
-  local v0 x0 v1 x1 n0 t0 n1 t1
+  local v0 x0 v1 x1 n0 t0 n1 t1 p0 p1
   sleep 0.5 # let it settle into turning the figure
   v0=$(cpu_ticks "$viewer_pid"); x0=$(cpu_ticks "$XVFB_PID")
   line=$((line + 1)); snapshot "$line" || die "the present counter did not answer"
@@ -111,12 +112,13 @@ measure() {
   v1=$(cpu_ticks "$viewer_pid"); x1=$(cpu_ticks "$XVFB_PID")
   line=$((line + 1)); snapshot "$line" || die "the present counter did not answer"
   kill -0 "$viewer_pid" 2>/dev/null || die "vexlor ended during the measurement: $(cat "$tmp/viewer.err")"
-  read -r n0 t0 < <(sed -n "$((line - 1))p" "$counts")
-  read -r n1 t1 < <(sed -n "${line}p" "$counts")
-  read -r fps viewer_cpu xvfb_cpu cpu_ms < <(awk -v n=$((n1 - n0)) -v ns=$((t1 - t0)) \
-    -v v=$((v1 - v0)) -v x=$((x1 - x0)) -v hz="$hz" 'BEGIN {
+  read -r n0 t0 p0 < <(sed -n "$((line - 1))p" "$counts")
+  read -r n1 t1 p1 < <(sed -n "${line}p" "$counts")
+  read -r fps viewer_cpu xvfb_cpu cpu_ms sent_mb < <(awk -v n=$((n1 - n0)) -v ns=$((t1 - t0)) \
+    -v v=$((v1 - v0)) -v x=$((x1 - x0)) -v px=$((p1 - p0)) -v hz="$hz" 'BEGIN {
       s = ns / 1e9
-      printf "%.1f %.0f %.0f %.2f\n", n / s, 100 * v / hz / s, 100 * x / hz / s, (n ? 1000 * (v + x) / hz / n : 0) }')
+      printf "%.1f %.0f %.0f %.2f %.1f\n", n / s, 100 * v / hz / s, 100 * x / hz / s,
+        (n ? 1000 * (v + x) / hz / n : 0), (n ? 4 * px / n / 1e6 : 0) }')
 }
 # The figure the window's title names ("Vexlor — NAME").
 shown_figure() {
@@ -126,8 +128,8 @@ shown_figure() {
 }
 # add_row SIZE NAME: the last measurement as a row of the main table.
 add_row() {
-  echo "$1 $2: $fps frames/s, vexlor $viewer_cpu %, Xvfb $xvfb_cpu %, $cpu_ms ms CPU a frame (both)"
-  echo "| $1 | $2 | $fps | $viewer_cpu % | $xvfb_cpu % | $cpu_ms |" >>"$rows"
+  echo "$1 $2: $fps frames/s, vexlor $viewer_cpu %, Xvfb $xvfb_cpu %, $cpu_ms ms CPU a frame (both), $sent_mb MB a frame to X"
+  echo "| $1 | $2 | $fps | $viewer_cpu % | $xvfb_cpu % | $cpu_ms | $sent_mb |" >>"$rows"
   if awk -v f="$fps" 'BEGIN { exit !(f < 190) }'; then missed="$missed $1 $2 ($fps);"; fi
 }
 # add_family_row NAME: the last measurement as a row of the family's table.
@@ -228,12 +230,16 @@ half a second of turning. Frames are the calls of SDL's present
 (\`SDL_UpdateWindowSurface\` or \`SDL_UpdateWindowSurfaceRects\`), counted
 by an LD_PRELOAD shim (bench/present_counter.c) so that the program runs as
 it is; CPU is utime + stime from /proc/<pid>/stat over the same window, and
-the CPU per frame is the viewer's and the X server's together.
+the CPU per frame is the viewer's and the X server's together. The
+megabytes a frame are the area of the rectangles the viewer asks the X
+server to copy from its shared-memory image (4 bytes a pixel; the whole
+screen is 8.3 MB at 1920x1080, 33.2 MB at 3840x2160), added up by the same
+shim.
 Mesa's software OpenGL loaded in the viewer: ${soft_gl}.
 Load average before the run: ${load}.
 
-| screen | figure | frames/s (timer asks 200) | vexlor CPU, % of one core | Xvfb CPU, % of one core | CPU per frame, viewer + Xvfb, ms |
-|---|---|---:|---:|---:|---:|
+| screen | figure | frames/s (timer asks 200) | vexlor CPU, % of one core | Xvfb CPU, % of one core | CPU per frame, viewer + Xvfb, ms | MB a frame handed to X |
+|---|---|---:|---:|---:|---:|---:|
 $(cat "$rows")
 
 The viewer ${verdict}${family_md}
