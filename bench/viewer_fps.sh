@@ -41,7 +41,6 @@ cc -O2 -Wall -Wextra -shared -fPIC -o "$shim" bench/present_counter.c -ldl
 # list (the 47 polychora and the 17 polyhedral prisms), and the sample of
 # the duoprisms and antiprismatic prisms measured besides.
 stepped=$("$build/vexlor" --list-figures | awk -F'\t' '$1 == "-" && $5 == "duoprisms" { done = 1 } $1 == "-" && !done { n++ } END { print n + 0 }')
-[ "$stepped" -gt 0 ] || [ "$family" = 0 ] || die "vexlor --list-figures lists no polychora of the uniform family"
 family_sample=("3,3-duoprism" "4,8-duoprism" "8,8-duoprism" "3,32-duoprism" "16,16-duoprism" "32,32-duoprism"
   "3-gonal antiprismatic prism" "8-gonal antiprismatic prism" "16-gonal antiprismatic prism"
   "32-gonal antiprismatic prism")
@@ -55,6 +54,7 @@ cleanup() {
 }
 trap cleanup EXIT
 die() { echo "error: $*" >&2; exit 1; }
+[ "$stepped" -gt 0 ] || [ "$family" = 0 ] || die "vexlor --list-figures lists no polychora of the uniform family"
 
 # cpu_ticks PID: utime + stime in clock ticks (fields 14 and 15; the name in
 # field 2 is cut off first, as it may hold spaces).
