@@ -17,7 +17,11 @@ def medians(path):
     with open(path) as f:
         data = json.load(f)
     result = {}
-    for b in data["benchmarks"]:
+    # The runs come in the order they ran, at random when the repetitions
+    # were interleaved: put them back in the order the program registered
+    # the cases (the catalogue's slots for the twelve).
+    runs = sorted(data["benchmarks"], key=lambda b: b.get("family_index", 0))
+    for b in runs:
         if b.get("aggregate_name") != "median":
             continue
         scale = TO_US[b["time_unit"]]
