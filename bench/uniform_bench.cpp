@@ -140,9 +140,8 @@ void RegisterUniformBenchmarks()
                 ->Unit(benchmark::kMicrosecond);
             // Process CPU time: the helper threads' work counts too.
             for (int nThreads = 1; nThreads <= 2; ++nThreads)
-                benchmark::RegisterBenchmark(
-                    ("uniform-frame" + std::to_string(nThreads) + "t/" + strCase).c_str(), Frame, pszName, nSize,
-                    nThreads)
+                benchmark::RegisterBenchmark(("uniform-frame" + std::to_string(nThreads) + "t/" + strCase).c_str(),
+                                             Frame, pszName, nSize, nThreads)
                     ->Unit(benchmark::kMicrosecond)
                     ->MeasureProcessCPUTime();
         }
