@@ -1,10 +1,14 @@
 // The per-frame costs of every figure at every screen size: the pipeline
-// alone, the drawing alone, the whole frame, and the frame's fixed cost
-// (clear and copy) that no figure can go below.
+// alone, the drawing alone, the whole frame, and two floors no frame can go
+// below: the machine's (one memset and one memcpy of the whole screen) and
+// our own frame's with nothing drawn (its clear and copy of every pixel).
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench_benchmarks.h"
 #include "bench_scene.h"
@@ -84,12 +88,34 @@ void Floor(benchmark::State& state, int nSize)
     theFrameBands().SetThreads(CBandPool::DefaultThreads());
 }
 
+// The machine's floor for a frame: one memset of the whole screen's 32-bit
+// pixels and one memcpy of them into a second screen, on one thread, with
+// the C library's own wide stores. A frame that clears a screen and copies
+// it once cannot be cheaper on this memory.
+void RawFloor(benchmark::State& state, int nSize)
+{
+    const CScreenSize& size = kScreenSize[nSize];
+    const size_t nBytes = static_cast<size_t>(size.m_nWidth) * static_cast<size_t>(size.m_nHeight) * sizeof(uint32_t);
+    // Written once here, so that the pages exist before the first timing.
+    std::vector<uint32_t> anFrom(nBytes / sizeof(uint32_t), 1);
+    std::vector<uint32_t> anTo(nBytes / sizeof(uint32_t), 2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(anFrom.data());
+        std::memset(anFrom.data(), 0, nBytes);
+        benchmark::ClobberMemory();
+        std::memcpy(anTo.data(), anFrom.data(), nBytes);
+        benchmark::DoNotOptimize(anTo.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
 void RegisterFrameBenchmarks()
 {
     for (int nSize = 0; nSize < kScreenSizes; ++nSize) {
         const std::string sSize = kScreenSize[nSize].m_pszName;
+        benchmark::RegisterBenchmark(("rawfloor/" + sSize).c_str(), RawFloor, nSize)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("floor/" + sSize).c_str(), Floor, nSize)->Unit(benchmark::kMicrosecond);
         for (int nSlot = 0; nSlot < CFigureList::kSlots; ++nSlot) {
             const std::string sCase = sSize + "/" + kFigureTable[nSlot].m_pszFileName;

@@ -4,8 +4,13 @@
  * rectangles of it) on the screen, counts each call and hands it on to SDL's
  * own (found with dlsym(RTLD_NEXT)).
  *
+ * It also adds up the pixels of the rectangles handed to
+ * SDL_UpdateWindowSurfaceRects: what the desktop is asked to copy (a whole
+ * window's present, SDL_UpdateWindowSurface, adds nothing: its size is not
+ * at hand here, and the viewer only uses it where it has no rectangles).
+ *
  * The count goes to the file named by PRESENT_COUNTER_FILE, one line
- * "<presents> <monotonic ns>" appended each time: on SIGUSR1 (a snapshot, the
+ * "<presents> <monotonic ns> <pixels>" appended each time: on SIGUSR1 (a snapshot, the
  * program runs on), on SIGTERM (then the program ends as SIGTERM would have
  * ended it) and at a normal exit. Two snapshots bracket a measuring window.
  *
@@ -27,6 +32,13 @@ typedef int (*PresentFn)(void*);
 typedef int (*PresentRectsFn)(void*, const void*, int);
 
 static atomic_ulong g_nPresents;
+static atomic_ulong g_nPixels;
+
+/* SDL_Rect: x, y, w, h. */
+typedef struct
+{
+    int x, y, w, h;
+} CountedRect;
 static PresentFn g_pfnReal;
 static PresentRectsFn g_pfnRealRects;
 static const char* g_pszFile;
@@ -44,6 +56,12 @@ int SDL_UpdateWindowSurfaceRects(void* pWindow, const void* pRects, int nRects)
     if (g_pfnRealRects == NULL)
         g_pfnRealRects = (PresentRectsFn)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
     atomic_fetch_add_explicit(&g_nPresents, 1, memory_order_relaxed);
+    const CountedRect* pRect = (const CountedRect*)pRects;
+    unsigned long nPixels = 0;
+    for (int i = 0; pRect != NULL && i < nRects; ++i)
+        if (pRect[i].w > 0 && pRect[i].h > 0)
+            nPixels += (unsigned long)pRect[i].w * (unsigned long)pRect[i].h;
+    atomic_fetch_add_explicit(&g_nPixels, nPixels, memory_order_relaxed);
     return g_pfnRealRects != NULL ? g_pfnRealRects(pWindow, pRects, nRects) : -1;
 }
 
@@ -67,10 +85,12 @@ static void WriteCount(void)
         return;
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    char aLine[64];
+    char aLine[80];
     char* p = PutNumber(aLine, atomic_load(&g_nPresents));
     *p++ = ' ';
     p = PutNumber(p, (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec);
+    *p++ = ' ';
+    p = PutNumber(p, atomic_load(&g_nPixels));
     *p++ = '\n';
     int fd = open(g_pszFile, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0)

@@ -17,7 +17,11 @@ def medians(path):
     with open(path) as f:
         data = json.load(f)
     result = {}
-    for b in data["benchmarks"]:
+    # The runs come in the order they ran, at random when the repetitions
+    # were interleaved: put them back in the order the program registered
+    # the cases (the catalogue's slots for the twelve).
+    runs = sorted(data["benchmarks"], key=lambda b: b.get("family_index", 0))
+    for b in runs:
         if b.get("aggregate_name") != "median":
             continue
         scale = TO_US[b["time_unit"]]
@@ -27,15 +31,16 @@ def medians(path):
     return data["context"], result
 
 
-def figures(m):
-    """The figures' names in the order the benchmark program ran them, the
-    order of the catalogue's slots: the cases are named frame/SIZE/FIGURE
-    after the figure table."""
+def figures(m, prefix=""):
+    """The figures' names in the order the benchmark program registered
+    them: the twelve in the order of the catalogue's slots (cases named
+    frame1t/SIZE/FIGURE after the figure table), or with prefix "uniform-"
+    the family's five largest."""
     names = []
     for run in m:
         kind, _, rest = run.partition("/")
         _, _, fig = rest.partition("/")
-        if kind == "frame1t" and fig and fig not in names:
+        if kind == prefix + "frame1t" and fig and fig not in names:
             names.append(fig)
     return names
 
@@ -99,13 +104,26 @@ def main():
     w("  horizontal bands on 1 or 2 threads (1t, 2t), the copy of what differs")
     w("  into a second bitmap standing for the window. CPU is the whole")
     w("  process's, helper threads included.")
-    w("- **floor**: a whole-screen clear and copy with nothing drawn, on one")
-    w("  thread (both bitmaps count every pixel as drawn): what every frame")
-    w("  cost before the clear and the copy followed the figure.")
+    w("- **raw floor**: the machine's: one `memset` of the whole screen's 32-bit")
+    w("  pixels and one `memcpy` of them into a second screen, on one thread,")
+    w("  with the C library's own wide stores. No frame that clears a screen")
+    w("  and copies it once can go below it on this memory.")
+    w("- **our floor**: our own frame with nothing drawn, on one thread (both")
+    w("  bitmaps count every pixel as drawn, so its clear blacks every pixel")
+    w("  and its copy moves every one): what every frame cost before the clear")
+    w("  and the copy followed the figure.")
     w("")
     w("Times are microseconds, CPU and wall-clock medians of one run; on this")
     w("shared machine the wall-clock time includes waiting for a core. The")
-    w("ratio is the 2-thread frame's wall-clock median over the floor's.")
+    w("ratios are the 2-thread frame's wall-clock median over the raw floor's")
+    w("and over ours. The run interleaves the repetitions of every case at")
+    w("random (`--benchmark_enable_random_interleaving`), so the floors' and")
+    w("the frames' repetitions are spread over the same minutes of the")
+    w("machine's other work, and each median is taken over the whole run: a")
+    w("busy spell stretches a few repetitions of many cases, not every")
+    w("repetition of a few. The twelve come first in each table, then the")
+    w("uniform family's five largest (built, pens and all, as the viewer")
+    w("holds them).")
     w("")
     w("## Machine")
     w("")
@@ -126,59 +144,66 @@ def main():
         w(f"(`CFigureList` constructor and destructor): **{startup[1] / 1000:.2f} ms** CPU,")
         w(f"{startup[0] / 1000:.2f} ms wall.")
     w("")
-    ratios, big = [], []
+    ratios, big, family = [], [], []
     for size in SIZES:
+        raw = m.get(f"rawfloor/{size}")
         floor = m.get(f"floor/{size}")
-        if not floor:
+        if not (raw and floor):
             continue
         w(f"## {size}")
         w("")
-        w(f"Floor (whole-screen clear + copy): **{us(floor[1])} us** CPU, {us(floor[0])} us wall.")
+        w(f"Raw floor (`memset` + `memcpy` of the whole screen): **{us(raw[0])} us** wall, "
+          f"{us(raw[1])} us CPU.")
+        w(f"Our floor (our whole-screen clear + copy): {us(floor[0])} us wall, {us(floor[1])} us CPU "
+          f"({floor[0] / raw[0]:.2f}x the raw floor).")
         w("")
         w("| figure | pipeline us | draw us | frame 1t CPU | frame 1t wall | frame 2t CPU | frame 2t wall "
-          "| 2t wall / floor wall |")
-        w("|---|---:|---:|---:|---:|---:|---:|---:|")
-        for fig in figures(m):
-            p = m.get(f"pipeline/{size}/{fig}")
-            d = m.get(f"draw/{size}/{fig}")
-            f1 = m.get(f"frame1t/{size}/{fig}")
-            f2 = m.get(f"frame2t/{size}/{fig}")
-            if not (p and d and f1 and f2):
-                continue
-            ratio = f2[0] / floor[0]
-            w(f"| {fig} | {us(p[1])} | {us(d[1])} | {us(f1[1])} | {us(f1[0])} | {us(f2[1])} | {us(f2[0])} "
-              f"| {ratio:.2f} |")
-            if size == "1920x1080":
-                ratios.append((fig, ratio))
-            else:
-                big.append((fig, f2[0]))
+          "| 2t wall / raw floor | 2t wall / our floor |")
+        w("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+        for prefix in ("", "uniform-"):
+            for fig in figures(m, prefix):
+                p = m.get(f"{prefix}pipeline/{size}/{fig}")
+                d = m.get(f"{prefix}draw/{size}/{fig}")
+                f1 = m.get(f"{prefix}frame1t/{size}/{fig}")
+                f2 = m.get(f"{prefix}frame2t/{size}/{fig}")
+                if not (p and d and f1 and f2):
+                    continue
+                ratio = f2[0] / raw[0]
+                w(f"| {fig} | {us(p[1])} | {us(d[1])} | {us(f1[1])} | {us(f1[0])} | {us(f2[1])} | {us(f2[0])} "
+                  f"| {ratio:.2f} | {f2[0] / floor[0]:.2f} |")
+                if prefix:
+                    family.append((size, fig, p, f1, f2))
+                else:
+                    ratios.append((size, fig, ratio))
+                    if size == "3840x2160":
+                        big.append((fig, f2[0]))
         w("")
-    family = [run.partition("/")[2] for run in m if run.startswith("uniform-build/")]
-    if family:
-        w("## The uniform family's five largest figures")
+    built = [run.partition("/")[2] for run in m if run.startswith("uniform-build/")]
+    if built:
+        w("## Building the uniform family's five largest figures")
         w("")
         w("Building one as the viewer does when it is first shown (construction")
-        w("and mesh), then its pipeline and its 2-thread frame with the pens the")
-        w("viewer gives it (30 pixels per unit of edge chord, 2 to 20).")
+        w("and mesh); its pipeline and frames are in the tables above, drawn")
+        w("with the pens the viewer gives it (30 pixels per unit of edge chord,")
+        w("2 to 20).")
         w("")
-        w("| figure | build ms CPU | size | pipeline us CPU | frame 2t CPU | frame 2t wall |")
-        w("|---|---:|---|---:|---:|---:|")
-        for fig in family:
-            build = m.get(f"uniform-build/{fig}")
-            for size in SIZES:
-                p = m.get(f"uniform-pipeline/{size}/{fig}")
-                f2 = m.get(f"uniform-frame2t/{size}/{fig}")
-                if p and f2:
-                    w(f"| {fig} | {build[1] / 1000:.1f} | {size} | {us(p[1])} | {us(f2[1])} | {us(f2[0])} |")
+        w("| figure | build ms CPU | build ms wall |")
+        w("|---|---:|---:|")
+        for fig in built:
+            build = m[f"uniform-build/{fig}"]
+            w(f"| {fig} | {build[1] / 1000:.1f} | {build[0] / 1000:.1f} |")
         w("")
     w("## Targets")
     w("")
-    if ratios:
-        worst = max(ratios, key=lambda t: t[1])
-        missed = [t for t in ratios if t[1] > 2.0]
-        w(f"- Every figure's frame at 1920x1080 within 2x the floor (2 threads, wall): "
+    for size in SIZES:
+        at_size = [(fig, r) for s, fig, r in ratios if s == size]
+        if not at_size:
+            continue
+        worst = max(at_size, key=lambda t: t[1])
+        missed = [t for t in at_size if t[1] > 2.0]
+        w(f"- Every figure of the twelve within 2x the raw floor at {size} (2 threads, wall): "
           + ("met" if not missed else
-             f"**missed** by {len(missed)} of {len(ratios)} figures: "
+             f"**missed** by {len(missed)} of {len(at_size)} figures: "
              + ", ".join(f"{n} {r:.2f}x" for n, r in sorted(missed, key=lambda t: -t[1])))
           + f" (worst {worst[0]} at {worst[1]:.2f}x)")
     if big:
@@ -193,6 +218,12 @@ def main():
     if p120:
         w(f"- The 120-cell's pipeline within 100 us: {us(p120[1])} us CPU, "
           f"{us(p120[0])} us wall at 1920x1080: " + ("met" if p120[1] <= 100 else "**missed**"))
+    for size, fig, p, f1, f2 in family:
+        if size != "1920x1080":
+            continue
+        w(f"- {fig} at 1920x1080 inside the 5 ms tick: pipeline {us(p[1])} us CPU, "
+          f"frame {us(f1[1])} us CPU on one thread, {us(f2[0])} us wall on two: "
+          + ("met" if f2[0] < 5000 else "**missed**"))
     if startup:
         w(f"- Catalogue and pens in under 5 ms: {startup[1] / 1000:.2f} ms: "
           + ("met" if startup[1] <= 5000 else "**missed**"))

@@ -16,8 +16,11 @@ cmake --build "$build" -j2 --target vexlor_bench
 repetitions=${REPETITIONS:-5}
 out="$build/benchmarks.json"
 load=$(cut -d' ' -f1-3 /proc/loadavg)
+# The repetitions of every case are interleaved at random, so that the
+# floors and the frames share the machine's busy and quiet spells.
 "$build"/bench/vexlor_bench \
   --benchmark_repetitions="$repetitions" \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_min_time="${MIN_TIME:-0.2}" \
   --benchmark_out="$out" --benchmark_out_format=json "$@"

@@ -1,5 +1,6 @@
 // The uniform family's largest figures: building one (the construction and
-// the mesh, as the viewer does when one is first shown), and its frame.
+// the mesh, as the viewer does when one is first shown), its pipeline, its
+// drawing and its frame, as the twelve's are timed.
 
 #include <benchmark/benchmark.h>
 
@@ -42,13 +43,38 @@ void Build(benchmark::State& state, const char* pszName)
     }
 }
 
+// A figure of the family held as the viewer holds it, with the pens the
+// viewer makes for it (as wide as its edges allow); the twelve's pens are
+// put back when it goes.
+class CHeldFigure
+{
+public:
+    explicit CHeldFigure(const char* pszName)
+    {
+        SharedCatalogue(); // the twelve's pens, to be replaced
+        std::string strError;
+        m_holder.Hold(Choice(pszName), &strError);
+        DestroyPens();
+        BuildPens(m_holder.PenWidth());
+    }
+    ~CHeldFigure()
+    {
+        DestroyPens();
+        BuildPens(thePenWidth);
+    }
+    CHeldFigure(const CHeldFigure&) = delete;
+    CHeldFigure& operator=(const CHeldFigure&) = delete;
+
+    CFigure& Figure() { return *m_holder.m_pFigure; }
+
+private:
+    CUniformHolder m_holder;
+};
+
 void Pipeline(benchmark::State& state, const char* pszName, int nSize)
 {
-    SharedCatalogue(); // the pens
-    CUniformShape shape;
-    std::string strError;
-    BuildUniformShape(Choice(pszName), &shape, &strError);
-    CUniformFigure figure(shape);
+    CHeldFigure held(pszName);
+    CFigure& figure = held.Figure();
     const CScreenSize& size = kScreenSize[nSize];
     StartTurning(size.m_nWidth, size.m_nHeight);
     for (auto _ : state) {
@@ -58,17 +84,35 @@ void Pipeline(benchmark::State& state, const char* pszName, int nSize)
     }
 }
 
-// With the pens the viewer makes for the figure, as wide as its edges
-// allow; the twelve's are put back afterwards.
+// The pen selections and the lines of each turning frame's list, into the
+// off-screen bitmap; the list is built outside the timed part.
+void Draw(benchmark::State& state, const char* pszName, int nSize)
+{
+    CHeldFigure held(pszName);
+    CFigure& figure = held.Figure();
+    const CScreenSize& size = kScreenSize[nSize];
+    StartTurning(size.m_nWidth, size.m_nHeight);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, size.m_nWidth, size.m_nHeight);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    for (auto _ : state) {
+        state.PauseTiming();
+        figure.BuildDrawList();
+        state.ResumeTiming();
+        figure.DrawList(dc);
+        benchmark::ClobberMemory();
+    }
+    dc.DeleteDC();
+}
+
+// What the viewer's timer does for one frame of the figure, with the
+// frame's bands on nThreads threads.
 void Frame(benchmark::State& state, const char* pszName, int nSize, int nThreads)
 {
-    SharedCatalogue();
-    CUniformHolder holder;
-    std::string strError;
-    holder.Hold(Choice(pszName), &strError);
-    CFigure& figure = *holder.m_pFigure;
-    DestroyPens();
-    BuildPens(holder.PenWidth());
+    CHeldFigure held(pszName);
+    CFigure& figure = held.Figure();
     const CScreenSize& size = kScreenSize[nSize];
     theFrameBands().SetThreads(nThreads);
     StartTurning(size.m_nWidth, size.m_nHeight);
@@ -78,8 +122,6 @@ void Frame(benchmark::State& state, const char* pszName, int nSize, int nThreads
         benchmark::ClobberMemory();
     }
     theFrameBands().SetThreads(CBandPool::DefaultThreads());
-    DestroyPens();
-    BuildPens(thePenWidth);
 }
 
 } // namespace
@@ -94,9 +136,14 @@ void RegisterUniformBenchmarks()
             const std::string strCase = std::string(kScreenSize[nSize].m_pszName) + "/" + strFile;
             benchmark::RegisterBenchmark(("uniform-pipeline/" + strCase).c_str(), Pipeline, pszName, nSize)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("uniform-frame2t/" + strCase).c_str(), Frame, pszName, nSize, 2)
-                ->Unit(benchmark::kMicrosecond)
-                ->MeasureProcessCPUTime();
+            benchmark::RegisterBenchmark(("uniform-draw/" + strCase).c_str(), Draw, pszName, nSize)
+                ->Unit(benchmark::kMicrosecond);
+            // Process CPU time: the helper threads' work counts too.
+            for (int nThreads = 1; nThreads <= 2; ++nThreads)
+                benchmark::RegisterBenchmark(("uniform-frame" + std::to_string(nThreads) + "t/" + strCase).c_str(),
+                                             Frame, pszName, nSize, nThreads)
+                    ->Unit(benchmark::kMicrosecond)
+                    ->MeasureProcessCPUTime();
         }
     }
 }

@@ -313,10 +313,13 @@ public:
     EPointerNews m_ePointer = EPointerNews::Quiet; // moved or resized under the pointer
 
 private:
-    // Rows of the surface whose changed parts go to the desktop as one
-    // rectangle: few enough rectangles for the server, close enough to the
-    // figure's outline.
+    // Rows of the surface whose changed parts go to the desktop together:
+    // one rectangle for each run of adjacent tiles copied in any of them.
+    // Few enough rectangles for the server, close enough to the figure's
+    // lines: a line crossing the window touches one or two tiles of a strip.
     static constexpr int kStripRows = 32;
+    // Runs of set bits in a word of 64 tiles.
+    static constexpr int kMaxRunsPerStrip = 32;
 
     // Copies rc of the window's pixels into the surface, converting them to
     // its format. False when SDL cannot.
@@ -334,7 +337,7 @@ private:
         // The surface now holds the window's pixels: non-black only in their
         // drawn tiles, wherever rc did not reach as much as inside it.
         m_aRects.clear();
-        m_aRects.reserve(static_cast<size_t>(pSurface->h / kStripRows + 2));
+        m_aRects.reserve(static_cast<size_t>(pSurface->h / kStripRows + 2) * kMaxRunsPerStrip);
         m_anShownTiles.assign(static_cast<size_t>(pSurface->h), 0);
         m_nShownShift = screen.TileShift();
         const int nRows = std::min(pSurface->h, screen.Height());
@@ -346,8 +349,13 @@ private:
     // Copies, in each row of rc, only the tiles drawn in the window's
     // pixels or shown non-black on the surface: elsewhere both are black.
     // The surface held the window's pixels after the last present and only
-    // rc changed since. Gathers the rectangles to hand the desktop, one per
-    // strip of rows, in m_aRects. A plain copy: it cannot fail.
+    // rc changed since. Gathers the rectangles to hand the desktop in
+    // m_aRects: in each strip of rows, one for each run of the tiles copied
+    // in any row of it, from the strip's first row with a copy to its last.
+    // Tiles between the runs may be copied too (one copy over a row's
+    // mostly drawn stretch costs less than one per run), but there both
+    // sides are black: the desktop is not told of them. A plain copy: it
+    // cannot fail.
     void CopyDrawnTiles(SDL_Surface* pSurface, const CRect& rc)
     {
         const CBitmap& screen = m_screen;
@@ -355,7 +363,8 @@ private:
         const int64_t xFirst = rc.left, xLast = rc.right - 1;
         const uint64_t nInRect = TileRun(xFirst >> nShift, xLast >> nShift);
         m_aRects.clear();
-        CRect rcStrip;
+        uint64_t nStripTiles = 0;
+        int yStripTop = 0, yStripBottom = 0;
         for (int y = rc.top; y < rc.bottom; ++y) {
             uint64_t& nShown = m_anShownTiles[static_cast<size_t>(y)];
             const uint64_t nDrawn = screen.DrawnTiles(y);
@@ -367,13 +376,30 @@ private:
                                                             static_cast<size_t>(y) * pSurface->pitch);
                 ForEachRun(nToCopy, nShift, xFirst, xLast, [&](int64_t l, int64_t r) {
                     std::memcpy(pTo + l, pFrom + l, static_cast<size_t>(r - l + 1) * sizeof *pTo);
-                    rcStrip = Union(rcStrip, CRect(int(l), y, int(r + 1), y + 1));
                 });
+                if (nStripTiles == 0)
+                    yStripTop = y;
+                yStripBottom = y + 1;
+                nStripTiles |= nToCopy;
             }
-            if (((y + 1) % kStripRows == 0 || y + 1 == rc.bottom) && rcStrip.Width() > 0) {
-                // Within the room CopyRect kept: no allocation per frame.
-                m_aRects.push_back(SDL_Rect{rcStrip.left, rcStrip.top, rcStrip.Width(), rcStrip.Height()});
-                rcStrip = CRect();
+            if (((y + 1) % kStripRows == 0 || y + 1 == rc.bottom) && nStripTiles != 0) {
+                // A strip copied in most of its stretch goes as one
+                // rectangle over the stretch, as the copy above does with a
+                // row: a few black pixels more for the server to copy, far
+                // fewer requests.
+                const int nLow = LowestTile(nStripTiles), nHigh = HighestTile(nStripTiles);
+                if (2 * __builtin_popcountll(nStripTiles) >= nHigh - nLow + 1)
+                    nStripTiles = TileRun(nLow, nHigh);
+                while (nStripTiles != 0) {
+                    // The lowest run of adjacent tiles (as in ForEachRun).
+                    const uint64_t nRun = nStripTiles & ~(nStripTiles + (nStripTiles & (~nStripTiles + 1)));
+                    nStripTiles ^= nRun;
+                    int64_t l, r;
+                    SpanOfTiles(nRun, nShift, xLast, l, r);
+                    l = std::max(l, xFirst);
+                    // Within the room CopyRect kept: no allocation per frame.
+                    m_aRects.push_back(SDL_Rect{int(l), yStripTop, int(r - l + 1), yStripBottom - yStripTop});
+                }
             }
         }
     }
