@@ -735,7 +735,7 @@ TEST(GdiWideLine, RandomLinesThroughBandsMatchTheirDefinition)
     const int W = 72, H = 56;
     std::uniform_int_distribution<int> x(-120, W + 120), y(-200, H + 200), width(0, 90), rowEdge(-10, H + 10);
     int nVisible = 0;
-    for (int n = 0; n < 1500; ++n) {
+    for (int n = 0; n < 5000; ++n) {
         const CSegment s = {x(random), y(random), x(random), y(random)};
         const int w = n % 3 == 0 ? width(random) % 12 : width(random);
         const int a = rowEdge(random), b = rowEdge(random);
@@ -743,7 +743,7 @@ TEST(GdiWideLine, RandomLinesThroughBandsMatchTheirDefinition)
         const int nBottom = n % 5 == 0 ? INT32_MAX : std::max(a, b);
         nVisible += ExpectBandMatchesReference(s, w, W, H, nTop, nBottom) > 0;
     }
-    EXPECT_GT(nVisible, 400);
+    EXPECT_GT(nVisible, 1400);
 }
 
 TEST(GdiWideLine, RandomFarLinesThroughBandsMatchTheirDefinition)
