@@ -210,12 +210,13 @@ inline void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int
     FillPixels(pRow + xFirst, static_cast<size_t>(xLast - xFirst + 1), nPixel);
 }
 
-// The capsule's rows rowFirst..rowLast (inside the target), each as one
-// exact span. u = x - ax and v = y - ay; the capsule is the union of the
-// disc at A, the disc at B and the band of points that project onto the
-// segment (0 <= u*dx + v*dy <= L) and lie within w/2 of its line
-// (|u*dy - v*dx| <= C with C = floor(sqrt(w*w*L/4))). Being convex, each row
-// of it is one interval, the hull of the pieces' intervals.
+// A wide line from A = (ax, ay) to B = A + (dx, dy), w wide. With
+// u = x - ax and v = y - ay it is the union of the disc at A, the disc at B
+// and the band of points that project onto the segment
+// (0 <= u*dx + v*dy <= L) and lie within w/2 of its line (|u*dy - v*dx| <= C
+// with C = floor(sqrt(w*w*L/4))). Being convex, each row of it is one
+// interval, the hull of the pieces' intervals; the routines below fill its
+// rows rowFirst..rowLast (inside the target), each as one exact span.
 template <typename T>
 struct CCapsule
 {
@@ -312,8 +313,8 @@ void FillCapsuleEndRows(const CRasterTarget& target, const CCapsule<T>& capsule,
 // sides only: the bounds along the line hold wherever those across do, and
 // their ceil and floor cannot tighten the span.
 template <typename T>
-void FillCapsuleMiddleRows(const CRasterTarget& target, const CCapsule<T>& capsule, int64_t rowFirst,
-                           int64_t rowLast, uint32_t nPixel)
+void FillCapsuleMiddleRows(const CRasterTarget& target, const CCapsule<T>& capsule, int64_t rowFirst, int64_t rowLast,
+                           uint32_t nPixel)
 {
     const int64_t dy = capsule.m_dy;
     const T g = Abs(T(dy));
@@ -497,8 +498,7 @@ void RasterWideLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
         FillCapsuleRows(target, CCapsule<int64_t>{x0, y0, dx, dy, w, static_cast<int64_t>(C)}, rowFirst, rowLast,
                         nPixel);
     else
-        FillCapsuleRows(target, CCapsule<Int128>{x0, y0, dx, dy, w, static_cast<Int128>(C)}, rowFirst, rowLast,
-                        nPixel);
+        FillCapsuleRows(target, CCapsule<Int128>{x0, y0, dx, dy, w, static_cast<Int128>(C)}, rowFirst, rowLast, nPixel);
 }
 
 void RasterFillRect(const CRasterTarget& target, int left, int top, int right, int bottom, uint32_t nPixel)
