@@ -694,3 +694,79 @@ TEST(GdiDc, DrawingAllocatesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A wide line drawn straight into a block through a band of its rows, with
+// the drawn tiles kept: every pixel of the band against the exact
+// definition, nothing outside the band, and each row's tiles exactly those
+// of its lit pixels. Returns how many pixels the definition lights.
+int ExpectBandMatchesReference(const CSegment& s, int w, int W, int H, int nTop, int nBottom)
+{
+    std::vector<uint32_t> pixels(size_t(W) * H, 0);
+    std::vector<uint64_t> tiles(H, 0);
+    CRasterTarget target = {pixels.data(), W, H, nTop, nBottom, tiles.data(), TileShiftFor(W)};
+    RasterWideLine(target, int(s.x0), int(s.y0), int(s.x1), int(s.y1), w, kInk);
+    int nLit = 0;
+    for (int y = 0; y < H; ++y) {
+        const bool bInBand = y >= nTop && y < nBottom;
+        uint64_t nExpectedTiles = 0;
+        for (int x = 0; x < W; ++x) {
+            const bool bExpected = bInBand && ReferenceWideLit(s, w, x, y);
+            nLit += bExpected;
+            if (bExpected)
+                nExpectedTiles |= uint64_t(1) << (x >> target.m_nTileShift);
+            EXPECT_EQ(pixels[size_t(y) * W + x] != 0, bExpected)
+                << "pixel " << x << "," << y << " of " << s.x0 << "," << s.y0 << " -> " << s.x1 << "," << s.y1
+                << " width " << w << " band " << nTop << ".." << nBottom;
+        }
+        EXPECT_EQ(tiles[y], nExpectedTiles) << "row " << y << " of " << s.x0 << "," << s.y0 << " -> " << s.x1 << ","
+                                            << s.y1 << " width " << w << " band " << nTop << ".." << nBottom;
+    }
+    return nLit;
+}
+
+TEST(GdiWideLine, RandomLinesThroughBandsMatchTheirDefinition)
+{
+    // Long steep lines (rows that only the band between the ends reaches),
+    // short ones (rows the end discs share), lines running off the block's
+    // sides and through the band's edges; widths up to past the block.
+    std::mt19937 random(20261217);
+    const int W = 72, H = 56;
+    std::uniform_int_distribution<int> x(-120, W + 120), y(-200, H + 200), width(0, 90), rowEdge(-10, H + 10);
+    int nVisible = 0;
+    for (int n = 0; n < 5000; ++n) {
+        const CSegment s = {x(random), y(random), x(random), y(random)};
+        const int w = n % 3 == 0 ? width(random) % 12 : width(random);
+        const int a = rowEdge(random), b = rowEdge(random);
+        const int nTop = n % 5 == 0 ? 0 : std::min(a, b);
+        const int nBottom = n % 5 == 0 ? INT32_MAX : std::max(a, b);
+        nVisible += ExpectBandMatchesReference(s, w, W, H, nTop, nBottom) > 0;
+    }
+    EXPECT_GT(nVisible, 1400);
+}
+
+TEST(GdiWideLine, RandomFarLinesThroughBandsMatchTheirDefinition)
+{
+    // Ends far enough off the block that the exact test needs 128 bits, or
+    // just on either side of where it starts to; each line passes near the
+    // block through a point between its ends.
+    std::mt19937 random(1712);
+    const int W = 64, H = 48;
+    const int64_t aReach[] = {int64_t(1) << 20, (int64_t(1) << 29) - 40, (int64_t(1) << 29) + 40, 1000000000};
+    std::uniform_int_distribution<int> nearX(-20, W + 20), nearY(-20, H + 20), width(0, 60), rowEdge(-5, H + 5);
+    int nVisible = 0;
+    for (int n = 0; n < 400; ++n) {
+        const int64_t nReach = aReach[n % 4];
+        std::uniform_int_distribution<int64_t> far(-nReach, nReach);
+        const int64_t px = nearX(random), py = nearY(random), ax = far(random), ay = far(random);
+        // Mirrored about (px, py), or cut short so that one end lies near.
+        const bool bMirror = n % 2 == 0;
+        const CSegment s = {ax, ay, bMirror ? 2 * px - ax : px, bMirror ? 2 * py - ay : py};
+        const int a = rowEdge(random), b = rowEdge(random);
+        nVisible += ExpectBandMatchesReference(s, width(random), W, H, std::min(a, b), std::max(a, b)) > 0;
+    }
+    EXPECT_GT(nVisible, 150);
+}
+
+} // namespace

@@ -210,18 +210,28 @@ inline void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int
     FillPixels(pRow + xFirst, static_cast<size_t>(xLast - xFirst + 1), nPixel);
 }
 
-// The capsule's rows rowFirst..rowLast (inside the target), each as one
-// exact span. u = x - ax and v = y - ay; the capsule is the union of the
-// disc at A, the disc at B and the band of points that project onto the
-// segment (0 <= u*dx + v*dy <= L) and lie within w/2 of its line
-// (|u*dy - v*dx| <= C with C = floor(sqrt(w*w*L/4))). Being convex, each row
-// of it is one interval, the hull of the pieces' intervals.
+// A wide line from A = (ax, ay) to B = A + (dx, dy), w wide. With
+// u = x - ax and v = y - ay it is the union of the disc at A, the disc at B
+// and the band of points that project onto the segment
+// (0 <= u*dx + v*dy <= L) and lie within w/2 of its line (|u*dy - v*dx| <= C
+// with C = floor(sqrt(w*w*L/4))). Being convex, each row of it is one
+// interval, the hull of the pieces' intervals; the routines below fill its
+// rows rowFirst..rowLast (inside the target), each as one exact span.
 template <typename T>
-void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_t dx, int64_t dy, int64_t nWidth, T C,
-                     int64_t rowFirst, int64_t rowLast, uint32_t nPixel)
+struct CCapsule
 {
-    const CDiscRows disc(nWidth);
-    const int64_t R = nWidth / 2; // |v| <= R exactly when 4v^2 <= w^2
+    int64_t m_ax, m_ay, m_dx, m_dy, m_nWidth;
+    T m_C;
+};
+
+// Rows where an end disc may reach: every piece is tried.
+template <typename T>
+void FillCapsuleEndRows(const CRasterTarget& target, const CCapsule<T>& capsule, const CDiscRows& disc,
+                        int64_t rowFirst, int64_t rowLast, uint32_t nPixel)
+{
+    const int64_t ax = capsule.m_ax, ay = capsule.m_ay, dx = capsule.m_dx, dy = capsule.m_dy;
+    const T C = capsule.m_C;
+    const int64_t R = capsule.m_nWidth / 2; // |v| <= R exactly when 4v^2 <= w^2
     const T L = T(dx) * dx + T(dy) * dy;
     const bool bBand = L != 0;
 
@@ -291,6 +301,59 @@ void FillCapsuleRows(const CRasterTarget& target, int64_t ax, int64_t ay, int64_
         if (xFirst <= xLast)
             FillSpan(target, y, static_cast<int64_t>(xFirst), static_cast<int64_t>(xLast), nPixel);
     }
+}
+
+// Rows strictly between the ends that neither disc reaches: |v| > R and
+// |v - dy| > R, with v between 0 and dy. There the row's span is the band's
+// alone and only its bounds across the line count. The band is the
+// rectangle of points within C / sqrt(L) (at most w/2) of the line that
+// project onto the segment; its two short sides lie within w/2 of A and of
+// B, so within the rows |v| <= R and |v - dy| <= R. A row past those meets
+// the rectangle (the segment crosses it) and leaves it through the long
+// sides only: the bounds along the line hold wherever those across do, and
+// their ceil and floor cannot tighten the span.
+template <typename T>
+void FillCapsuleMiddleRows(const CRasterTarget& target, const CCapsule<T>& capsule, int64_t rowFirst, int64_t rowLast,
+                           uint32_t nPixel)
+{
+    const int64_t dy = capsule.m_dy;
+    const T g = Abs(T(dy));
+    const T e = dy < 0 ? -T(capsule.m_dx) : T(capsule.m_dx);
+    CBoundPair<T> across;
+    across.Start(T(rowFirst - capsule.m_ay) * e, e, capsule.m_C, capsule.m_C, g);
+    const T ax = T(capsule.m_ax);
+    const T nRight = T(target.m_nWidth - 1);
+    for (int64_t y = rowFirst; y <= rowLast; ++y) {
+        const T xFirst = std::max(ax + across.Low(), T(0));
+        const T xLast = std::min(ax + across.High(), nRight);
+        across.Next();
+        if (xFirst <= xLast)
+            FillSpan(target, y, static_cast<int64_t>(xFirst), static_cast<int64_t>(xLast), nPixel);
+    }
+}
+
+// The rows split in three stretches: those the disc at the upper end may
+// reach, those only the band reaches, those the disc at the lower end may
+// reach. The middle one, the bulk of a long line, needs the fewest tests.
+template <typename T>
+void FillCapsuleRows(const CRasterTarget& target, const CCapsule<T>& capsule, int64_t rowFirst, int64_t rowLast,
+                     uint32_t nPixel)
+{
+    const CDiscRows disc(capsule.m_nWidth);
+    const int64_t R = capsule.m_nWidth / 2;
+    const int64_t ay = capsule.m_ay, dy = capsule.m_dy;
+    // Rows of the middle stretch, clipped to the rows asked for.
+    const int64_t midFirst = std::max(ay + std::min<int64_t>(0, dy) + R + 1, rowFirst);
+    const int64_t midLast = std::min(ay + std::max<int64_t>(0, dy) - R - 1, rowLast);
+    if (midFirst > midLast) {
+        FillCapsuleEndRows(target, capsule, disc, rowFirst, rowLast, nPixel);
+        return;
+    }
+    if (rowFirst < midFirst)
+        FillCapsuleEndRows(target, capsule, disc, rowFirst, midFirst - 1, nPixel);
+    FillCapsuleMiddleRows(target, capsule, midFirst, midLast, nPixel);
+    if (midLast < rowLast)
+        FillCapsuleEndRows(target, capsule, disc, midLast + 1, rowLast, nPixel);
 }
 
 } // namespace
@@ -432,9 +495,10 @@ void RasterWideLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
     const UInt128 Q = UInt128(w * w) * L / 4; // w*w*L < 2^127
     const uint64_t C = ISqrt128(Q);
     if (Abs(dx) <= kWideFastLimit && Abs(dy) <= kWideFastLimit && w <= kWideFastLimit)
-        FillCapsuleRows<int64_t>(target, x0, y0, dx, dy, w, static_cast<int64_t>(C), rowFirst, rowLast, nPixel);
+        FillCapsuleRows(target, CCapsule<int64_t>{x0, y0, dx, dy, w, static_cast<int64_t>(C)}, rowFirst, rowLast,
+                        nPixel);
     else
-        FillCapsuleRows<Int128>(target, x0, y0, dx, dy, w, static_cast<Int128>(C), rowFirst, rowLast, nPixel);
+        FillCapsuleRows(target, CCapsule<Int128>{x0, y0, dx, dy, w, static_cast<Int128>(C)}, rowFirst, rowLast, nPixel);
 }
 
 void RasterFillRect(const CRasterTarget& target, int left, int top, int right, int bottom, uint32_t nPixel)
