@@ -419,6 +419,22 @@ TEST(GdiWideLine, FillsExactlyThePixelsWithinHalfTheWidth)
     }
 }
 
+// The half-spans a wide line reads, from the table for common pens and
+// worked out for wider ones, against their definition: the largest s with
+// 4 * (s*s + v*v) <= w*w.
+TEST(GdiWideLine, DiscHalfSpansMatchTheirDefinition)
+{
+    for (int64_t w = 0; w <= kDiscWidestCached + 70; ++w) {
+        for (int64_t v = 0; v <= w / 2; ++v) {
+            const int64_t s = DiscHalfSpan(w, v);
+            ASSERT_EQ(s, DiscHalfSpanComputed(w, v)) << "w " << w << " v " << v;
+            ASSERT_GE(s, 0) << "w " << w << " v " << v;
+            ASSERT_LE(4 * (s * s + v * v), w * w) << "w " << w << " v " << v;
+            ASSERT_GT(4 * ((s + 1) * (s + 1) + v * v), w * w) << "w " << w << " v " << v;
+        }
+    }
+}
+
 TEST(GdiWideLine, ZeroLengthDrawsADisc)
 {
     // Lattice points with x*x + y*y <= w*w/4.

@@ -134,26 +134,71 @@ struct CBoundPair
     void Next() { m_n.Next(); }
 };
 
+// The half-spans of the pens up to kDiscWidestCached wide, every row of
+// each, worked out once for the whole process: a line then only points at
+// its pen's rows. Built on first use (the initialisation of a local static
+// is safe across threads).
+class CDiscTable
+{
+public:
+    CDiscTable()
+    {
+        int nAt = 0;
+        for (int w = 0; w <= kDiscWidestCached; ++w) {
+            m_aFirst[w] = nAt;
+            for (int v = 0; v <= w / 2; ++v)
+                m_aHalf[nAt++] = static_cast<int32_t>(DiscHalfSpanComputed(w, v));
+        }
+    }
+    // The half-spans of width w, indexed by the row from the centre.
+    const int32_t* RowsOf(int w) const { return m_aHalf + m_aFirst[w]; }
+
+private:
+    // Rows 0..w/2 for every width: sum of (w/2 + 1) over 0..kDiscWidestCached.
+    static constexpr int kEntries = (kDiscWidestCached / 2 + 1) * (kDiscWidestCached / 2 + 1) +
+                                    (kDiscWidestCached % 2 == 0 ? 0 : kDiscWidestCached / 2 + 1);
+    int m_aFirst[kDiscWidestCached + 1];
+    int32_t m_aHalf[kEntries];
+};
+
+const CDiscTable& TheDiscTable()
+{
+    static const CDiscTable theTable;
+    return theTable;
+}
+
 // Half the span of a disc of diameter w in the row |v| <= w/2 from its
-// centre: the largest s with 4 * (s*s + v*v) <= w*w. The rows of pens as
-// wide as the viewer's are worked out once per line rather than per row.
+// centre. Common pens read the process-wide table; wider ones, as wide as
+// the viewer's, have their rows worked out once per line rather than per row.
 class CDiscRows
 {
 public:
-    explicit CDiscRows(int64_t nWidth) : m_w2(nWidth * nWidth), m_nCached(std::min<int64_t>(nWidth / 2, kCached))
+    explicit CDiscRows(int64_t nWidth) : m_w2(nWidth * nWidth)
     {
+        if (nWidth <= kDiscWidestCached) {
+            m_pHalf = TheDiscTable().RowsOf(static_cast<int>(nWidth));
+            m_nCached = nWidth / 2;
+            return;
+        }
+        // Half-spans stay below nWidth / 2 < 2^30.
+        m_nCached = std::min<int64_t>(nWidth / 2, kCached);
         for (int64_t v = 0; v <= m_nCached; ++v)
-            m_aHalf[v] = Compute(v);
+            m_aHalf[v] = static_cast<int32_t>(Compute(v));
+        m_pHalf = m_aHalf;
     }
-    int64_t HalfAt(int64_t v) const { return v <= m_nCached ? m_aHalf[v] : Compute(v); }
+    // m_pHalf may point into the object itself.
+    CDiscRows(const CDiscRows&) = delete;
+    CDiscRows& operator=(const CDiscRows&) = delete;
+    int64_t HalfAt(int64_t v) const { return v <= m_nCached ? m_pHalf[v] : Compute(v); }
 
 private:
     static constexpr int64_t kCached = 64;
     int64_t Compute(int64_t v) const { return ISqrt64((m_w2 - 4 * v * v) / 4); }
 
     int64_t m_w2;
-    int64_t m_nCached;
-    int64_t m_aHalf[kCached + 1];
+    int64_t m_nCached = 0;
+    const int32_t* m_pHalf = nullptr;
+    int32_t m_aHalf[kCached + 1];
 };
 
 // Spans are the bulk of every wide line, mostly a few to a few dozen
@@ -358,6 +403,17 @@ void FillCapsuleRows(const CRasterTarget& target, const CCapsule<T>& capsule, in
 
 } // namespace
 
+int64_t DiscHalfSpanComputed(int64_t nWidth, int64_t v)
+{
+    return ISqrt64((nWidth * nWidth - 4 * v * v) / 4);
+}
+
+int64_t DiscHalfSpan(int64_t nWidth, int64_t v)
+{
+    const CDiscRows disc(nWidth);
+    return disc.HalfAt(v);
+}
+
 void RasterThinLine(const CRasterTarget& target, int x0, int y0, int x1, int y1, uint32_t nPixel)
 {
     if (target.IsEmpty())
@@ -491,14 +547,24 @@ void RasterWideLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
 
     const int64_t dx = int64_t(x1) - x0;
     const int64_t dy = int64_t(y1) - y0;
+    if (Abs(dx) <= kWideFastLimit && Abs(dy) <= kWideFastLimit && w <= kWideFastLimit) {
+        // L < 2^59 and w*w < 2^58. The usual line has w*w*L far below 2^62,
+        // and its C is found in 64 bits.
+        const uint64_t L = static_cast<uint64_t>(dx * dx + dy * dy);
+        const uint64_t w2 = static_cast<uint64_t>(w * w);
+        uint64_t P = 0;
+        int64_t C = 0;
+        if (!__builtin_mul_overflow(w2, L, &P) && P < (uint64_t(1) << 62))
+            C = ISqrt64(static_cast<int64_t>(P / 4));
+        else
+            C = static_cast<int64_t>(ISqrt128(UInt128(w2) * L / 4));
+        FillCapsuleRows(target, CCapsule<int64_t>{x0, y0, dx, dy, w, C}, rowFirst, rowLast, nPixel);
+        return;
+    }
     const UInt128 L = UInt128(Int128(dx) * dx + Int128(dy) * dy);
     const UInt128 Q = UInt128(w * w) * L / 4; // w*w*L < 2^127
     const uint64_t C = ISqrt128(Q);
-    if (Abs(dx) <= kWideFastLimit && Abs(dy) <= kWideFastLimit && w <= kWideFastLimit)
-        FillCapsuleRows(target, CCapsule<int64_t>{x0, y0, dx, dy, w, static_cast<int64_t>(C)}, rowFirst, rowLast,
-                        nPixel);
-    else
-        FillCapsuleRows(target, CCapsule<Int128>{x0, y0, dx, dy, w, static_cast<Int128>(C)}, rowFirst, rowLast, nPixel);
+    FillCapsuleRows(target, CCapsule<Int128>{x0, y0, dx, dy, w, static_cast<Int128>(C)}, rowFirst, rowLast, nPixel);
 }
 
 void RasterFillRect(const CRasterTarget& target, int left, int top, int right, int bottom, uint32_t nPixel)

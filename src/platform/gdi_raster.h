@@ -130,5 +130,13 @@ void RasterThinLine(const CRasterTarget& target, int x0, int y0, int x1, int y1,
 // a segment of length zero gives a disc. Meant for nWidth >= 2.
 void RasterWideLine(const CRasterTarget& target, int x0, int y0, int x1, int y1, int nWidth, uint32_t nPixel);
 
+// Half the span of a disc of diameter nWidth in the row v from its centre,
+// 0 <= v <= nWidth / 2: the largest s with 4 * (s*s + v*v) <= nWidth^2.
+// DiscHalfSpanComputed works it out; DiscHalfSpan is what the wide line
+// reads, from a table built once for pens up to kDiscWidestCached wide.
+constexpr int kDiscWidestCached = 64;
+int64_t DiscHalfSpanComputed(int64_t nWidth, int64_t v);
+int64_t DiscHalfSpan(int64_t nWidth, int64_t v);
+
 // The pixels with left <= x < right and top <= y < bottom.
 void RasterFillRect(const CRasterTarget& target, int left, int top, int right, int bottom, uint32_t nPixel);
