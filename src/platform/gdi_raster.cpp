@@ -298,6 +298,38 @@ void FillCapsuleEndRows(const CRasterTarget& target, const CCapsule<T>& capsule,
 
     const int64_t nRight = target.m_nWidth - 1;
     int64_t v = rowFirst - ay;
+    if (bBand && g != 0 && h != 0) {
+        // Lines along neither axis, nearly all of them: both bound pairs
+        // every row, and no tests of which pieces there are.
+        for (int64_t y = rowFirst; y <= rowLast; ++y, ++v) {
+            T lo = std::max(across.Low(), along.Low());
+            T hi = std::min(across.High(), along.High());
+            across.Next();
+            along.Next();
+            if (lo > hi) {
+                lo = LargestOf<T>();
+                hi = -LargestOf<T>();
+            }
+            if (Abs(v) <= R) {
+                const T s = disc.HalfAt(Abs(v));
+                lo = std::min(lo, -s);
+                hi = std::max(hi, s);
+            }
+            const int64_t vb = v - dy;
+            if (Abs(vb) <= R) {
+                const T s = disc.HalfAt(Abs(vb));
+                lo = std::min(lo, T(dx) - s);
+                hi = std::max(hi, T(dx) + s);
+            }
+            if (lo > hi)
+                continue;
+            const T xFirst = std::max(T(ax) + lo, T(0));
+            const T xLast = std::min(T(ax) + hi, T(nRight));
+            if (xFirst <= xLast)
+                FillSpan(target, y, static_cast<int64_t>(xFirst), static_cast<int64_t>(xLast), nPixel);
+        }
+        return;
+    }
     for (int64_t y = rowFirst; y <= rowLast; ++y, ++v) {
         // The hull of the pieces' intervals; it stays empty (lo > hi) while
         // no piece reaches this row. Every piece has l <= r.
