@@ -262,6 +262,17 @@ inline void FillSpan(const CRasterTarget& target, int64_t y, int64_t xFirst, int
 // with C = floor(sqrt(w*w*L/4))). Being convex, each row of it is one
 // interval, the hull of the pieces' intervals; the routines below fill its
 // rows rowFirst..rowLast (inside the target), each as one exact span.
+// Row y's pixels xFirst..xLast, clipped to the target's columns; nothing
+// when the clipped span is empty.
+template <typename T>
+inline void FillRowSpan(const CRasterTarget& target, int64_t y, T xFirst, T xLast, uint32_t nPixel)
+{
+    xFirst = std::max(xFirst, T(0));
+    xLast = std::min(xLast, T(target.m_nWidth - 1));
+    if (xFirst <= xLast)
+        FillSpan(target, y, static_cast<int64_t>(xFirst), static_cast<int64_t>(xLast), nPixel);
+}
+
 template <typename T>
 struct CCapsule
 {
@@ -296,7 +307,6 @@ void FillCapsuleEndRows(const CRasterTarget& target, const CCapsule<T>& capsule,
     if (bBand && h != 0)
         along.Start(lo0 - v0 * f, -f, T(0), hi0 - lo0, h);
 
-    const int64_t nRight = target.m_nWidth - 1;
     int64_t v = rowFirst - ay;
     if (bBand && g != 0 && h != 0) {
         // Lines along neither axis, nearly all of them: both bound pairs
@@ -321,12 +331,8 @@ void FillCapsuleEndRows(const CRasterTarget& target, const CCapsule<T>& capsule,
                 lo = std::min(lo, T(dx) - s);
                 hi = std::max(hi, T(dx) + s);
             }
-            if (lo > hi)
-                continue;
-            const T xFirst = std::max(T(ax) + lo, T(0));
-            const T xLast = std::min(T(ax) + hi, T(nRight));
-            if (xFirst <= xLast)
-                FillSpan(target, y, static_cast<int64_t>(xFirst), static_cast<int64_t>(xLast), nPixel);
+            if (lo <= hi)
+                FillRowSpan(target, y, T(ax) + lo, T(ax) + hi, nPixel);
         }
         return;
     }
@@ -371,12 +377,8 @@ void FillCapsuleEndRows(const CRasterTarget& target, const CCapsule<T>& capsule,
             if (bOpen && bl <= bh)
                 merge(bl, bh);
         }
-        if (lo > hi)
-            continue;
-        const T xFirst = std::max(T(ax) + lo, T(0));
-        const T xLast = std::min(T(ax) + hi, T(nRight));
-        if (xFirst <= xLast)
-            FillSpan(target, y, static_cast<int64_t>(xFirst), static_cast<int64_t>(xLast), nPixel);
+        if (lo <= hi)
+            FillRowSpan(target, y, T(ax) + lo, T(ax) + hi, nPixel);
     }
 }
 
@@ -399,13 +401,9 @@ void FillCapsuleMiddleRows(const CRasterTarget& target, const CCapsule<T>& capsu
     CBoundPair<T> across;
     across.Start(T(rowFirst - capsule.m_ay) * e, e, capsule.m_C, capsule.m_C, g);
     const T ax = T(capsule.m_ax);
-    const T nRight = T(target.m_nWidth - 1);
     for (int64_t y = rowFirst; y <= rowLast; ++y) {
-        const T xFirst = std::max(ax + across.Low(), T(0));
-        const T xLast = std::min(ax + across.High(), nRight);
+        FillRowSpan(target, y, ax + across.Low(), ax + across.High(), nPixel);
         across.Next();
-        if (xFirst <= xLast)
-            FillSpan(target, y, static_cast<int64_t>(xFirst), static_cast<int64_t>(xLast), nPixel);
     }
 }
 
