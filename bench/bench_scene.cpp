@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/rotation_step.h"
+#include "figures/mesh.h"
 #include "geometry/matrix5.h"
 #include "render/camera.h"
 #include "render/frame.h"
@@ -65,4 +66,22 @@ CFrameTarget::~CFrameTarget()
 void CFrameTarget::Compose(CFigureList* pFigures)
 {
     DrawFrame(&m_windowDC, m_bitmap, m_rcClient, pFigures);
+}
+
+void TimeDrawList(benchmark::State& state, CFigure& figure, const CScreenSize& size)
+{
+    StartTurning(size.m_nWidth, size.m_nHeight);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, size.m_nWidth, size.m_nHeight);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    for (auto _ : state) {
+        state.PauseTiming();
+        figure.BuildDrawList();
+        state.ResumeTiming();
+        figure.DrawList(dc);
+        benchmark::ClobberMemory();
+    }
+    dc.DeleteDC();
 }

@@ -4,6 +4,8 @@
 // catalogue for the whole run, the camera turning as the viewer turns it,
 // and the off-screen and window bitmaps of a frame.
 
+#include <benchmark/benchmark.h>
+
 #include "platform/gdi.h"
 #include "render/figure_list.h"
 
@@ -28,6 +30,10 @@ void DropSharedCatalogue();
 // Down was pressed once: identity orientation, default eye, the screen
 // centre, and the step the window's frame builds from those rates.
 void StartTurning(int nWidth, int nHeight);
+
+// Times figure's pen selections and lines of each turning frame's list into
+// an off-screen bitmap of size; the list is built outside the timed part.
+void TimeDrawList(benchmark::State& state, CFigure& figure, const CScreenSize& size);
 
 // The viewer's off-screen bitmap and a second bitmap standing for the
 // window's pixels, with a device context on it.

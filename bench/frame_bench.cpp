@@ -35,22 +35,7 @@ void Pipeline(benchmark::State& state, int nSize, int nSlot)
 // off-screen bitmap; the list is built outside the timed part.
 void Draw(benchmark::State& state, int nSize, int nSlot)
 {
-    const CScreenSize& size = kScreenSize[nSize];
-    CFigure& figure = *SharedCatalogue().m_apFigures[nSlot];
-    StartTurning(size.m_nWidth, size.m_nHeight);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(nullptr, size.m_nWidth, size.m_nHeight);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    for (auto _ : state) {
-        state.PauseTiming();
-        figure.BuildDrawList();
-        state.ResumeTiming();
-        figure.DrawList(dc);
-        benchmark::ClobberMemory();
-    }
-    dc.DeleteDC();
+    TimeDrawList(state, *SharedCatalogue().m_apFigures[nSlot], kScreenSize[nSize]);
 }
 
 // What the viewer's timer does for one frame, with the frame's bands on

@@ -89,22 +89,7 @@ void Pipeline(benchmark::State& state, const char* pszName, int nSize)
 void Draw(benchmark::State& state, const char* pszName, int nSize)
 {
     CHeldFigure held(pszName);
-    CFigure& figure = held.Figure();
-    const CScreenSize& size = kScreenSize[nSize];
-    StartTurning(size.m_nWidth, size.m_nHeight);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(nullptr, size.m_nWidth, size.m_nHeight);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    for (auto _ : state) {
-        state.PauseTiming();
-        figure.BuildDrawList();
-        state.ResumeTiming();
-        figure.DrawList(dc);
-        benchmark::ClobberMemory();
-    }
-    dc.DeleteDC();
+    TimeDrawList(state, held.Figure(), kScreenSize[nSize]);
 }
 
 // What the viewer's timer does for one frame of the figure, with the
