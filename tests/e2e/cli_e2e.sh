@@ -21,16 +21,7 @@ screen_h=768
 
 require_tools Xvfb xauth xdotool xwd
 
-tmp=$(mktemp -d)
-viewer_pid=""
-bare_pid=""
-cleanup() {
-  stop_process "$viewer_pid"
-  stop_process "$bare_pid"
-  xvfb_stop
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+start_session
 
 
 # ---- Without any display: help, version and refusals need no window. ----

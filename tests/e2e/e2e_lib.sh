@@ -1,5 +1,4 @@
-# What the end-to-end scripts share, sourced after scripts/xvfb_session.sh;
-# each script keeps its own cleanup, since each has its own processes.
+# What the end-to-end scripts share, sourced after scripts/xvfb_session.sh.
 
 die() { echo "FAIL: $*"; exit 1; }
 
@@ -10,6 +9,23 @@ require_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null || die "$tool is missing; ./test.sh installs it"
   done
+}
+
+# start_session: a folder of the script's own in $tmp and, whenever the
+# script ends, its viewer ($viewer_pid) and other program ($bare_pid)
+# stopped, the virtual screen stopped and the folder removed. Scripts with
+# more to undo keep a cleanup of their own.
+viewer_pid=""
+bare_pid=""
+start_session() {
+  tmp=$(mktemp -d)
+  trap end_session EXIT
+}
+end_session() {
+  stop_process "$viewer_pid"
+  stop_process "$bare_pid"
+  xvfb_stop
+  rm -rf "$tmp"
 }
 
 shot_count=0

@@ -25,16 +25,7 @@ screen_h=768
 
 require_tools Xvfb xauth xdotool xwd
 
-tmp=$(mktemp -d)
-viewer_pid=""
-bare_pid=""
-cleanup() {
-  stop_process "$viewer_pid"
-  stop_process "$bare_pid"
-  xvfb_stop
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+start_session
 
 xvfb_start "$screen_w" "$screen_h" "$tmp" || die "no virtual X screen (see above)"
 echo "ok: Xvfb on $DISPLAY"

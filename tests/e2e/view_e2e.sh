@@ -17,14 +17,7 @@ screen_h=480
 
 require_tools Xvfb xdotool xwd
 
-tmp=$(mktemp -d)
-viewer_pid=""
-cleanup() {
-  stop_process "$viewer_pid"
-  xvfb_stop
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+start_session
 
 differ_from() { diff_facts=$("$probe" diff "$1" "$2") && eval "$diff_facts"; }
 same_as() { shoot && differ_from "$1" "$shot" && [ "$differ" -eq 0 ]; }

@@ -20,14 +20,7 @@ screen_h=768
 
 require_tools Xvfb xauth xdotool xwd
 
-tmp=$(mktemp -d)
-viewer_pid=""
-cleanup() {
-  stop_process "$viewer_pid"
-  xvfb_stop
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+start_session
 
 
 

@@ -18,14 +18,7 @@ screen_h=600
 
 require_tools Xvfb xauth xdotool xwd
 
-tmp=$(mktemp -d)
-viewer_pid=""
-cleanup() {
-  stop_process "$viewer_pid"
-  xvfb_stop
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+start_session
 
 # same_as FILE: a new screenshot equals FILE.
 same_as() { shoot && diff_facts=$("$probe" diff "$1" "$shot") && eval "$diff_facts" && [ "$differ" -eq 0 ]; }

@@ -21,14 +21,7 @@ screen_h=768
 
 require_tools Xvfb xauth xdotool xwd xprop xwininfo openbox
 
-tmp=$(mktemp -d)
-viewer_pid=""
-cleanup() {
-  stop_process "$viewer_pid"
-  xvfb_stop
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+start_session
 
 xvfb_start "$screen_w" "$screen_h" "$tmp" || die "no virtual X screen (see above)"
 wm_start "$tmp" || die "no window manager (see above)"
