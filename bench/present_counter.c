@@ -1,13 +1,21 @@
 /* Counts the frames a program shows, without touching the program: loaded
- * with LD_PRELOAD, it stands in for SDL_UpdateWindowSurface and
- * SDL_UpdateWindowSurfaceRects, the calls that put a window's surface (or
- * rectangles of it) on the screen, counts each call and hands it on to SDL's
- * own (found with dlsym(RTLD_NEXT)).
+ * with LD_PRELOAD, it stands in for the calls that put a window's picture
+ * on the screen, counts each and hands it on to the library's own (found
+ * with dlsym(RTLD_NEXT)):
+ * - SDL_UpdateWindowSurface and SDL_UpdateWindowSurfaceRects, which put
+ *   SDL's surface of a window (or rectangles of it) on the screen;
+ * - XShmPutImage, with which the viewer puts rectangles of its own
+ *   shared-memory image on the screen, one call each, and then XFlush: a
+ *   run of puts up to the next XFlush is one frame. (SDL also calls
+ *   XFlush as it reads events; a flush with no puts before it counts
+ *   nothing. A frame in which nothing changed puts nothing and is not
+ *   counted: the measurements keep the figure turning.)
  *
  * It also adds up the pixels of the rectangles handed to
- * SDL_UpdateWindowSurfaceRects: what the desktop is asked to copy (a whole
- * window's present, SDL_UpdateWindowSurface, adds nothing: its size is not
- * at hand here, and the viewer only uses it where it has no rectangles).
+ * SDL_UpdateWindowSurfaceRects and XShmPutImage: what the desktop is asked
+ * to copy (a whole window's present, SDL_UpdateWindowSurface, adds nothing:
+ * its size is not at hand here, and the viewer only uses it where it has
+ * no rectangles).
  *
  * The count goes to the file named by PRESENT_COUNTER_FILE, one line
  * "<presents> <monotonic ns> <pixels>" appended each time: on SIGUSR1 (a snapshot, the
@@ -63,6 +71,36 @@ int SDL_UpdateWindowSurfaceRects(void* pWindow, const void* pRects, int nRects)
             nPixels += (unsigned long)pRect[i].w * (unsigned long)pRect[i].h;
     atomic_fetch_add_explicit(&g_nPixels, nPixels, memory_order_relaxed);
     return g_pfnRealRects != NULL ? g_pfnRealRects(pWindow, pRects, nRects) : -1;
+}
+
+typedef int (*FlushFn)(void*);
+typedef int (*ShmPutFn)(void*, unsigned long, void*, void*, int, int, int, int, unsigned, unsigned, int);
+static FlushFn g_pfnRealFlush;
+static ShmPutFn g_pfnRealShmPut;
+
+/* Whether a put came since the last flush. */
+static atomic_int g_bPutsUnflushed;
+
+int XFlush(void* pDisplay)
+{
+    if (g_pfnRealFlush == NULL)
+        g_pfnRealFlush = (FlushFn)dlsym(RTLD_NEXT, "XFlush");
+    if (atomic_exchange(&g_bPutsUnflushed, 0))
+        atomic_fetch_add_explicit(&g_nPresents, 1, memory_order_relaxed);
+    return g_pfnRealFlush != NULL ? g_pfnRealFlush(pDisplay) : 0;
+}
+
+/* Display*, Drawable, GC, XImage*, src x y, dest x y, width, height, send_event. */
+int XShmPutImage(void* pDisplay, unsigned long drawable, void* gc, void* pImage, int xSource, int ySource, int x,
+                 int y, unsigned nWidth, unsigned nHeight, int bSendEvent)
+{
+    if (g_pfnRealShmPut == NULL)
+        g_pfnRealShmPut = (ShmPutFn)dlsym(RTLD_NEXT, "XShmPutImage");
+    atomic_fetch_add_explicit(&g_nPixels, (unsigned long)nWidth * nHeight, memory_order_relaxed);
+    atomic_store(&g_bPutsUnflushed, 1);
+    return g_pfnRealShmPut != NULL
+               ? g_pfnRealShmPut(pDisplay, drawable, gc, pImage, xSource, ySource, x, y, nWidth, nHeight, bSendEvent)
+               : 0;
 }
 
 /* Digits by hand: only async-signal-safe calls are allowed in a handler. */

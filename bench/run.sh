@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure_packages.sh cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev \
+scripts/ensure_packages.sh cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libxext-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev \
   libbenchmark-dev python3 xvfb xdotool
 
 build=build-bench

@@ -29,7 +29,7 @@ keys=(1 2 3 4 5 6 7 8 9 0 e r)
 names=(16-cell tesseract compound 24-cell 600-cell 120-cell 5-cell linked-circles great-hexagons torus-grid
   icosa-meridians icosa-layers)
 
-scripts/ensure_packages.sh cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev xvfb xauth xdotool
+scripts/ensure_packages.sh cmake g++ make pkg-config libsdl2-dev libxext-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev xvfb xauth xdotool
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null

@@ -18,12 +18,19 @@ constexpr int kNoBandBottom = INT32_MAX;
 
 CRect Union(const CRect& a, const CRect& b)
 {
-    if (a.left >= a.right || a.top >= a.bottom)
+    if (a.IsEmpty())
         return b;
-    if (b.left >= b.right || b.top >= b.bottom)
+    if (b.IsEmpty())
         return a;
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
+}
+
+CRect Intersection(const CRect& a, const CRect& b)
+{
+    const CRect rc(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                   std::min(a.bottom, b.bottom));
+    return rc.IsEmpty() ? CRect() : rc;
 }
 
 // The device contexts' access to a bitmap's pixels and drawn tiles, which

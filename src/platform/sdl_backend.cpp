@@ -1,12 +1,14 @@
 // PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. Each
-//   window shows its pixels through SDL's window surface: the part that
-//   changed is copied into it and only that rectangle is put on the screen,
-//   once after every handler that drew (on X11 a shared-memory image that
-//   the server copies, so a frame costs one copy of what changed whether or
-//   not the machine has a GPU). Input and timer deadlines share the one SDL
-//   event wait. The help and the notes are drawn over the picture on the
-//   window's surface (sdl_overlay.cpp), never into the window's pixels;
-//   while they show, the whole picture is copied beneath them.
+//   window shows its pixels through a shared-memory image of the backend's
+//   own on X11 (sdl_xshm.h: put without waiting for the server, which
+//   copies it while the next frame is drawn), else through SDL's window
+//   surface: the part that changed is copied into it and only that is put
+//   on the screen, once after every handler that drew, so a frame costs
+//   one copy of what changed whether or not the machine has a GPU. Input
+//   and timer deadlines share the one SDL event wait. The help, the status
+//   and the notes are drawn over the picture on the image or the surface
+//   (sdl_overlay.cpp), never into the window's pixels; where they lay, the
+//   picture is put back before they are drawn anew.
 //   SIGTERM, SIGINT and SIGHUP close the first window, as Escape does; a
 //   window another client destroys is closed the same way; on X11 a lost
 //   connection to the server ends the program at once with a message and
@@ -35,6 +37,7 @@
 #include "platform/sdl_input.h"
 #include "platform/sdl_overlay.h"
 #include "platform/sdl_x11.h"
+#include "platform/sdl_xshm.h"
 #include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
@@ -121,6 +124,7 @@ public:
     {
         if (m_pWindow == nullptr)
             return;
+        FreeImage();
         PrepareGoneX11WindowEnd(m_pWindow);
         SDL_DestroyWindow(m_pWindow);
     }
@@ -143,57 +147,61 @@ public:
         const CBitmap& screen = m_screen;
         if (screen.Pixels() == nullptr || IsX11WindowGone(m_pWindow))
             return;
-        // Asked for anew each time: SDL drops the surface when the window's
-        // size changes and makes a new one on the next request.
-        SDL_Surface* pSurface = SDL_GetWindowSurface(m_pWindow);
-        if (pSurface == nullptr)
+        // The picture goes through the backend's own image where one can be
+        // made (put without waiting for the server), else through SDL's
+        // surface of the window.
+        CPresentTarget target;
+        if (!ImageTarget(target) && !SurfaceTarget(target))
             return;
         // Only what changed since the last present is copied and shown; a
-        // surface that is new (the first, or one made anew for a new size)
+        // target that is new (the first, or one made anew for a new size)
         // holds none of the picture yet and gets all of it.
         CRect rc = m_screen.TakeChanged();
-        // The help and the notes lie over the picture: while one shows, or
-        // when one has just gone, the whole picture is copied again beneath.
-        const uint64_t nNow = SDL_GetTicks64();
-        const bool bOverlay = m_overlay.Shows(nNow);
-        const bool bAll = bOverlay || m_bOverlayShown || pSurface != m_pShownSurface || pSurface->w != m_nShownWidth ||
-                          pSurface->h != m_nShownHeight;
+        const bool bAll =
+            target.pIdentity != m_pShownTarget || target.nWidth != m_nShownWidth || target.nHeight != m_nShownHeight;
         if (bAll) {
             rc = CRect(0, 0, screen.Width(), screen.Height());
-            m_pShownSurface = pSurface;
-            m_nShownWidth = pSurface->w;
-            m_nShownHeight = pSurface->h;
+            m_pShownTarget = target.pIdentity;
+            m_nShownWidth = target.nWidth;
+            m_nShownHeight = target.nHeight;
+            m_rcOverlay = CRect();
         }
-        rc.right = std::min(rc.right, pSurface->w);
-        rc.bottom = std::min(rc.bottom, pSurface->h);
-        if (rc.left >= rc.right || rc.top >= rc.bottom) {
-            // Nothing changed: the desktop is told of no rectangle.
-            SDL_UpdateWindowSurfaceRects(m_pWindow, nullptr, 0);
-            return;
-        }
-        if (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) != 0)
-            return;
-        // Within what changed, only the drawn tiles where the surface holds
-        // the last picture in the format of the window's pixels.
+        const CRect rcTarget(0, 0, std::min(target.nWidth, screen.Width()), std::min(target.nHeight, screen.Height()));
+        rc = Intersection(rc, rcTarget);
+        // The help, the status and the notes lie over the picture: where
+        // they were, the picture is put back, and they are drawn anew.
+        const CRect rcUnder = Intersection(m_rcOverlay, rcTarget);
+        m_rcOverlay = CRect();
+        m_aRects.clear();
         bool bCopied = true;
-        if (!bAll && pSurface->format->format == SDL_PIXELFORMAT_RGB888 &&
-            m_anShownTiles.size() == size_t(pSurface->h) && m_nShownShift == screen.TileShift())
-            CopyDrawnTiles(pSurface, rc);
-        else
-            bCopied = CopyRect(pSurface, rc);
-        if (SDL_MUSTLOCK(pSurface))
-            SDL_UnlockSurface(pSurface);
+        if (!rc.IsEmpty()) {
+            // Within what changed, only the drawn tiles where the target
+            // holds the last picture in the format of the window's pixels.
+            if (!bAll && target.nFormat == SDL_PIXELFORMAT_RGB888 &&
+                m_anShownTiles.size() == size_t(target.nHeight) && m_nShownShift == screen.TileShift()) {
+                CopyDrawnTiles(target, rc);
+            } else {
+                bCopied = CopyRect(target, rc);
+                m_aRects.push_back(SdlRect(rc));
+            }
+        }
+        if (bCopied && !rcUnder.IsEmpty()) {
+            bCopied = RestoreRect(target, rcUnder);
+            m_aRects.push_back(SdlRect(rcUnder));
+        }
+        EndTarget(target);
         if (!bCopied)
             return;
-        if (bOverlay)
-            DrawSdlOverlay(pSurface, m_overlay, nNow);
-        m_bOverlayShown = bOverlay;
-        if (m_aRects.empty()) {
-            const SDL_Rect rect = {rc.left, rc.top, rc.Width(), rc.Height()};
-            SDL_UpdateWindowSurfaceRects(m_pWindow, &rect, 1);
-        } else {
-            SDL_UpdateWindowSurfaceRects(m_pWindow, m_aRects.data(), static_cast<int>(m_aRects.size()));
+        const uint64_t nNow = SDL_GetTicks64();
+        if (m_overlay.Shows(nNow)) {
+            const SDL_Rect rcDrawn = DrawSdlOverlay(target.pSurface, m_overlay, nNow);
+            m_rcOverlay = Intersection(CRect(rcDrawn.x, rcDrawn.y, rcDrawn.x + rcDrawn.w, rcDrawn.y + rcDrawn.h),
+                                       CRect(0, 0, target.nWidth, target.nHeight));
+            if (!m_rcOverlay.IsEmpty())
+                m_aRects.push_back(SdlRect(m_rcOverlay));
         }
+        // None: nothing changed, and the desktop is told of no rectangle.
+        PutRects(target, m_aRects.data(), static_cast<int>(m_aRects.size()));
     }
 
     void TextChanged() override
@@ -258,10 +266,11 @@ public:
         return true;
     }
 
-    // Shows the whole picture again, as when the desktop lost it.
+    // Shows the whole picture again, as when the desktop lost it: black
+    // parts too, which a present of what changed leaves to the desktop.
     void PresentAll()
     {
-        m_screen.AddChanged(CRect(0, 0, m_screen.Width(), m_screen.Height()));
+        m_pShownTarget = nullptr;
         Present();
     }
 
@@ -321,34 +330,154 @@ private:
     // Runs of set bits in a word of 64 tiles.
     static constexpr int kMaxRunsPerStrip = 32;
 
-    // Copies rc of the window's pixels into the surface, converting them to
+    // Where a present copies the window's pixels: the backend's own image,
+    // or SDL's surface of the window (locked while it is written).
+    struct CPresentTarget
+    {
+        const void* pIdentity = nullptr; // the surface, or the image's pixels
+        Uint8* pPixels = nullptr;
+        int nPitch = 0;
+        int nWidth = 0;
+        int nHeight = 0;
+        Uint32 nFormat = SDL_PIXELFORMAT_UNKNOWN;
+        int nBytesPerPixel = 0;
+        SDL_Surface* pSurface = nullptr; // SDL's, or one over the image's pixels
+        bool bImage = false;
+    };
+
+    static SDL_Rect SdlRect(const CRect& rc) { return SDL_Rect{rc.left, rc.top, rc.Width(), rc.Height()}; }
+
+    // The backend's own image, the size of the window's pixels, made anew
+    // when their size changes; false where it cannot be made, which stays
+    // so for the window's life (the display and the window's pixel format
+    // do not change).
+    bool ImageTarget(CPresentTarget& target)
+    {
+        if (m_bImageRefused)
+            return false;
+        if (m_image.Width() != m_screen.Width() || m_image.Height() != m_screen.Height()) {
+            FreeImage();
+            // The help and the notes are drawn on it through a surface of
+            // SDL's over its pixels.
+            if (!m_image.Create(m_pWindow, m_screen.Width(), m_screen.Height()) ||
+                (m_pImageSurface =
+                     SDL_CreateRGBSurfaceWithFormatFrom(m_image.PixelsToWrite(), m_image.Width(), m_image.Height(), 32,
+                                                        m_image.Pitch(), SDL_PIXELFORMAT_RGB888)) == nullptr) {
+                FreeImage();
+                m_bImageRefused = true;
+                return false;
+            }
+            // A new image holds nothing of the picture.
+            m_pShownTarget = nullptr;
+        }
+        uint32_t* pPixels = m_image.PixelsToWrite();
+        target.pSurface = m_pImageSurface;
+        target.bImage = true;
+        target.pIdentity = pPixels;
+        target.pPixels = reinterpret_cast<Uint8*>(pPixels);
+        target.nPitch = m_image.Pitch();
+        target.nWidth = m_image.Width();
+        target.nHeight = m_image.Height();
+        target.nFormat = SDL_PIXELFORMAT_RGB888;
+        target.nBytesPerPixel = 4;
+        return true;
+    }
+
+    // SDL's surface of the window, locked where it must be; false where
+    // SDL has none or cannot lock it.
+    bool SurfaceTarget(CPresentTarget& target)
+    {
+        // Asked for anew each time: SDL drops the surface when the window's
+        // size changes and makes a new one on the next request.
+        SDL_Surface* pSurface = SDL_GetWindowSurface(m_pWindow);
+        if (pSurface == nullptr || (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) != 0))
+            return false;
+        target.pIdentity = pSurface;
+        target.pPixels = static_cast<Uint8*>(pSurface->pixels);
+        target.nPitch = pSurface->pitch;
+        target.nWidth = pSurface->w;
+        target.nHeight = pSurface->h;
+        target.nFormat = pSurface->format->format;
+        target.nBytesPerPixel = pSurface->format->BytesPerPixel;
+        target.pSurface = pSurface;
+        return true;
+    }
+
+    void FreeImage()
+    {
+        SDL_FreeSurface(m_pImageSurface);
+        m_pImageSurface = nullptr;
+        m_image.Destroy();
+    }
+
+    // The target's pixels are written.
+    static void EndTarget(const CPresentTarget& target)
+    {
+        if (!target.bImage && SDL_MUSTLOCK(target.pSurface))
+            SDL_UnlockSurface(target.pSurface);
+    }
+
+    // Puts the rectangles of the target on the screen.
+    void PutRects(const CPresentTarget& target, const SDL_Rect* pRects, int nRects)
+    {
+        if (target.bImage)
+            m_image.Put(pRects, nRects);
+        else
+            SDL_UpdateWindowSurfaceRects(m_pWindow, pRects, nRects);
+    }
+
+    // Copies rc of the window's pixels into the target, converting them to
     // its format. False when SDL cannot.
-    bool CopyRect(SDL_Surface* pSurface, const CRect& rc)
+    bool CopyPixels(const CPresentTarget& target, const CRect& rc) const
     {
         const CBitmap& screen = m_screen;
-        // 0x00RRGGBB is SDL's RGB888; for that surface format this is a copy
-        // row by row at the surface's pitch, for any other a conversion.
+        // 0x00RRGGBB is SDL's RGB888; for that format this is a copy row by
+        // row at the target's pitch, for any other a conversion.
         const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(rc.top) * screen.Width() + rc.left;
-        Uint8* pTo = static_cast<Uint8*>(pSurface->pixels) + static_cast<size_t>(rc.top) * pSurface->pitch +
-                     static_cast<size_t>(rc.left) * pSurface->format->BytesPerPixel;
-        if (SDL_ConvertPixels(rc.Width(), rc.Height(), SDL_PIXELFORMAT_RGB888, pFrom, screen.Width() * 4,
-                              pSurface->format->format, pTo, pSurface->pitch) != 0)
+        Uint8* pTo = target.pPixels + static_cast<size_t>(rc.top) * target.nPitch +
+                     static_cast<size_t>(rc.left) * target.nBytesPerPixel;
+        return SDL_ConvertPixels(rc.Width(), rc.Height(), SDL_PIXELFORMAT_RGB888, pFrom, screen.Width() * 4,
+                                 target.nFormat, pTo, target.nPitch) == 0;
+    }
+
+    // Puts the picture back in rc of the target, where the help, the status
+    // or a note lay over it. False when SDL cannot.
+    bool RestoreRect(const CPresentTarget& target, const CRect& rc)
+    {
+        if (!CopyPixels(target, rc))
             return false;
-        // The surface now holds the window's pixels: non-black only in their
+        // Its rows may now show the picture's drawn tiles there.
+        if (m_anShownTiles.size() == size_t(target.nHeight)) {
+            for (int y = rc.top; y < rc.bottom; ++y)
+                m_anShownTiles[static_cast<size_t>(y)] |= m_screen.DrawnTiles(y);
+        }
+        return true;
+    }
+
+    // Copies rc of the window's pixels into the target, which held none of
+    // them or the last picture with only rc changed since. False when SDL
+    // cannot.
+    bool CopyRect(const CPresentTarget& target, const CRect& rc)
+    {
+        const CBitmap& screen = m_screen;
+        if (!CopyPixels(target, rc))
+            return false;
+        // The target now holds the window's pixels: non-black only in their
         // drawn tiles, wherever rc did not reach as much as inside it.
-        m_aRects.clear();
-        m_aRects.reserve(static_cast<size_t>(pSurface->h / kStripRows + 2) * kMaxRunsPerStrip);
-        m_anShownTiles.assign(static_cast<size_t>(pSurface->h), 0);
+        // Room for the rectangles of a present: a strip's runs each, the
+        // picture put back under the overlay, and the overlay.
+        m_aRects.reserve(static_cast<size_t>(target.nHeight / kStripRows + 2) * kMaxRunsPerStrip + 2);
+        m_anShownTiles.assign(static_cast<size_t>(target.nHeight), 0);
         m_nShownShift = screen.TileShift();
-        const int nRows = std::min(pSurface->h, screen.Height());
+        const int nRows = std::min(target.nHeight, screen.Height());
         for (int y = 0; y < nRows; ++y)
             m_anShownTiles[static_cast<size_t>(y)] = screen.DrawnTiles(y);
         return true;
     }
 
     // Copies, in each row of rc, only the tiles drawn in the window's
-    // pixels or shown non-black on the surface: elsewhere both are black.
-    // The surface held the window's pixels after the last present and only
+    // pixels or shown non-black on the target: elsewhere both are black.
+    // The target held the window's pixels after the last present and only
     // rc changed since. Gathers the rectangles to hand the desktop in
     // m_aRects: in each strip of rows, one for each run of the tiles copied
     // in any row of it, from the strip's first row with a copy to its last.
@@ -356,13 +485,12 @@ private:
     // mostly drawn stretch costs less than one per run), but there both
     // sides are black: the desktop is not told of them. A plain copy: it
     // cannot fail.
-    void CopyDrawnTiles(SDL_Surface* pSurface, const CRect& rc)
+    void CopyDrawnTiles(const CPresentTarget& target, const CRect& rc)
     {
         const CBitmap& screen = m_screen;
         const int nShift = screen.TileShift();
         const int64_t xFirst = rc.left, xLast = rc.right - 1;
         const uint64_t nInRect = TileRun(xFirst >> nShift, xLast >> nShift);
-        m_aRects.clear();
         uint64_t nStripTiles = 0;
         int yStripTop = 0, yStripBottom = 0;
         for (int y = rc.top; y < rc.bottom; ++y) {
@@ -372,8 +500,7 @@ private:
             nShown = nDrawn;
             if (nToCopy != 0) {
                 const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(y) * screen.Width();
-                uint32_t* pTo = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(pSurface->pixels) +
-                                                            static_cast<size_t>(y) * pSurface->pitch);
+                uint32_t* pTo = reinterpret_cast<uint32_t*>(target.pPixels + static_cast<size_t>(y) * target.nPitch);
                 ForEachRun(nToCopy, nShift, xFirst, xLast, [&](int64_t l, int64_t r) {
                     std::memcpy(pTo + l, pFrom + l, static_cast<size_t>(r - l + 1) * sizeof *pTo);
                 });
@@ -404,17 +531,21 @@ private:
         }
     }
 
-    // The tiles of each row of the surface that may be other than black,
+    // The tiles of each row of the target that may be other than black,
     // in the window pixels' tiles of 2^m_nShownShift columns.
     std::vector<uint64_t> m_anShownTiles;
     int m_nShownShift = 0;
     // The rectangles of the last present, room kept for a strip each.
     std::vector<SDL_Rect> m_aRects;
-    // The surface the last present went to, and its size.
-    SDL_Surface* m_pShownSurface = nullptr;
+    CX11ShmImage m_image;
+    SDL_Surface* m_pImageSurface = nullptr; // over the image's pixels
+    bool m_bImageRefused = false;           // the window's pixels go through SDL's surface
+    // The target the last present went to, and its size; null when the
+    // next one shows the whole picture whatever changed.
+    const void* m_pShownTarget = nullptr;
     int m_nShownWidth = 0;
     int m_nShownHeight = 0;
-    bool m_bOverlayShown = false; // the last present drew the help or a note
+    CRect m_rcOverlay; // what the last present drew the help, the status or a note over
 };
 
 class CSdlBackend : public CWndBackend

@@ -76,8 +76,8 @@ void Blit(SDL_Surface* pText, SDL_Surface* pSurface, int x, int y)
 }
 
 // The help: two columns, the inputs and what they do, in a panel centred
-// on the window.
-void DrawHelp(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strHelp)
+// on the window. Returns the panel.
+SDL_Rect DrawHelp(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strHelp)
 {
     struct CRow
     {
@@ -108,7 +108,8 @@ void DrawHelp(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strHelp
     const int nHeight = static_cast<int>(rows.size()) * nLine + 2 * nGap;
     const int x = std::max(0, (pSurface->w - nWidth) / 2);
     const int y = std::max(0, (pSurface->h - nHeight) / 2);
-    FillPanel(pSurface, SDL_Rect{x, y, nWidth, nHeight});
+    const SDL_Rect rcPanel = {x, y, nWidth, nHeight};
+    FillPanel(pSurface, rcPanel);
     int nRowY = y + nGap;
     for (const CRow& row : rows) {
         if (row.pInput != nullptr) {
@@ -121,24 +122,28 @@ void DrawHelp(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strHelp
         }
         nRowY += nLine;
     }
+    return rcPanel;
 }
 
-// A note: one line in a panel at the bottom-left corner.
-void DrawNote(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strNote, bool bError)
+// A note: one line in a panel at the bottom-left corner. Returns the
+// panel, empty when there is none.
+SDL_Rect DrawNote(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strNote, bool bError)
 {
     SDL_Surface* pText = RenderLine(pFont, strNote, bError ? kErrorText : kText);
     if (pText == nullptr)
-        return;
+        return SDL_Rect{};
     const int nPad = TTF_FontHeight(pFont) / 2;
     const SDL_Rect rc = {nPad, pSurface->h - pText->h - 3 * nPad, pText->w + 2 * nPad, pText->h + 2 * nPad};
     FillPanel(pSurface, rc);
     Blit(pText, pSurface, rc.x + nPad, rc.y + nPad);
     SDL_FreeSurface(pText);
+    return rc;
 }
 
 // The status: its lines in a panel along the top-left corner, where they
-// cover least of a figure centred on the window.
-void DrawStatus(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strStatus)
+// cover least of a figure centred on the window. Returns the panel, empty
+// when there is none.
+SDL_Rect DrawStatus(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strStatus)
 {
     std::vector<SDL_Surface*> lines;
     size_t nStart = 0;
@@ -151,7 +156,7 @@ void DrawStatus(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strSt
         nStart = nEnd + 1;
     }
     if (lines.empty())
-        return;
+        return SDL_Rect{};
     const int nPad = TTF_FontHeight(pFont) / 2;
     const int nLine = TTF_FontLineSkip(pFont);
     int nWidth = 0;
@@ -165,24 +170,39 @@ void DrawStatus(SDL_Surface* pSurface, TTF_Font* pFont, const std::string& strSt
         SDL_FreeSurface(pLine);
         y += nLine;
     }
+    return rc;
+}
+
+// The bounds of both rectangles; an empty one adds nothing.
+SDL_Rect Bounds(const SDL_Rect& a, const SDL_Rect& b)
+{
+    if (a.w <= 0 || a.h <= 0)
+        return b;
+    if (b.w <= 0 || b.h <= 0)
+        return a;
+    SDL_Rect rc;
+    SDL_UnionRect(&a, &b, &rc);
+    return rc;
 }
 
 } // namespace
 
-void DrawSdlOverlay(SDL_Surface* pSurface, const CWndOverlay& overlay, uint64_t nNowMs)
+SDL_Rect DrawSdlOverlay(SDL_Surface* pSurface, const CWndOverlay& overlay, uint64_t nNowMs)
 {
     const bool bNote = overlay.NoteShown(nNowMs);
     if (!overlay.Shows(nNowMs))
-        return;
+        return SDL_Rect{};
     TTF_Font* pFont = FontFor(pSurface->h);
     if (pFont == nullptr)
-        return;
+        return SDL_Rect{};
+    SDL_Rect rcDrawn = {};
     if (!overlay.strStatus.empty())
-        DrawStatus(pSurface, pFont, overlay.strStatus);
+        rcDrawn = Bounds(rcDrawn, DrawStatus(pSurface, pFont, overlay.strStatus));
     if (!overlay.strHelp.empty())
-        DrawHelp(pSurface, pFont, overlay.strHelp);
+        rcDrawn = Bounds(rcDrawn, DrawHelp(pSurface, pFont, overlay.strHelp));
     if (bNote)
-        DrawNote(pSurface, pFont, overlay.strNote, overlay.bNoteError);
+        rcDrawn = Bounds(rcDrawn, DrawNote(pSurface, pFont, overlay.strNote, overlay.bNoteError));
+    return rcDrawn;
 }
 
 void CloseSdlOverlay()

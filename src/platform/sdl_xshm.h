@@ -1,0 +1,54 @@
+#pragma once
+
+// A window's picture in an X shared-memory image of the backend's own, put
+// on the screen without waiting for the X server. SDL's own window surface
+// is such an image too, but SDL waits (XSync) after every put until the
+// server has copied it; here the wait comes only when the image is next
+// written, a frame later, so the server's copy runs while the next frame
+// is drawn. Only for X windows whose pixels are 32 bits of 0x00RRGGBB on a
+// server on this machine: elsewhere Create refuses and the caller shows
+// the picture through SDL's surface.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+class CX11ShmImage
+{
+public:
+    CX11ShmImage();
+    ~CX11ShmImage();
+    CX11ShmImage(const CX11ShmImage&) = delete;
+    CX11ShmImage& operator=(const CX11ShmImage&) = delete;
+
+    // An image of nWidth x nHeight, all black, for pWindow, in place of
+    // the one made before. False, with none made, where pWindow is no X
+    // window, the server cannot share memory with this program (a display
+    // on another machine, no such extension), or the window's pixels are
+    // not 32 bits of 0x00RRGGBB.
+    bool Create(SDL_Window* pWindow, int nWidth, int nHeight);
+    // Lets go of the image, once the server has copied out every put.
+    void Destroy();
+
+    bool IsMade() const { return m_pPixels != nullptr; }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    int Pitch() const { return m_nPitch; }
+    // The pixels, rows of Pitch() bytes, for writing: waits first until the
+    // server has copied out every rectangle put so far.
+    uint32_t* PixelsToWrite();
+
+    // Hands the server nRects rectangles of the image to copy to the same
+    // place in the window, and returns without waiting for it.
+    void Put(const SDL_Rect* pRects, int nRects);
+
+private:
+    struct CX11Parts; // Xlib's handles, kept out of the includers' way
+    std::unique_ptr<CX11Parts> m_pX11;
+    uint32_t* m_pPixels = nullptr;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nPitch = 0;
+    bool m_bPutPending = false; // a put the server may not have copied yet
+};
