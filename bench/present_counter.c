@@ -8,7 +8,8 @@
  *   shared-memory image on the screen, one call each, and then XFlush: a
  *   run of puts up to the next XFlush is one frame. (SDL also calls
  *   XFlush as it reads events; a flush with no puts before it counts
- *   nothing. A frame in which nothing changed puts nothing and is not
+ *   nothing, and SDL's own puts within SDL_UpdateWindowSurfaceRects are
+ *   that call's. A frame in which nothing changed puts nothing and is not
  *   counted: the measurements keep the figure turning.)
  *
  * It also adds up the pixels of the rectangles handed to
@@ -49,6 +50,10 @@ typedef struct
 } CountedRect;
 static PresentFn g_pfnReal;
 static PresentRectsFn g_pfnRealRects;
+/* Whether SDL is putting its surface on the screen now. */
+static atomic_int g_bInSdlPresent;
+/* Whether a put of the viewer's own image came since the last flush. */
+static atomic_int g_bPutsUnflushed;
 static const char* g_pszFile;
 
 int SDL_UpdateWindowSurface(void* pWindow)
@@ -70,16 +75,18 @@ int SDL_UpdateWindowSurfaceRects(void* pWindow, const void* pRects, int nRects)
         if (pRect[i].w > 0 && pRect[i].h > 0)
             nPixels += (unsigned long)pRect[i].w * (unsigned long)pRect[i].h;
     atomic_fetch_add_explicit(&g_nPixels, nPixels, memory_order_relaxed);
-    return g_pfnRealRects != NULL ? g_pfnRealRects(pWindow, pRects, nRects) : -1;
+    /* SDL's own puts of the surface, seen below where SDL reaches Xlib
+     * through the symbols here, are this present's: counted already. */
+    atomic_store(&g_bInSdlPresent, 1);
+    const int nResult = g_pfnRealRects != NULL ? g_pfnRealRects(pWindow, pRects, nRects) : -1;
+    atomic_store(&g_bInSdlPresent, 0);
+    return nResult;
 }
 
 typedef int (*FlushFn)(void*);
 typedef int (*ShmPutFn)(void*, unsigned long, void*, void*, int, int, int, int, unsigned, unsigned, int);
 static FlushFn g_pfnRealFlush;
 static ShmPutFn g_pfnRealShmPut;
-
-/* Whether a put came since the last flush. */
-static atomic_int g_bPutsUnflushed;
 
 int XFlush(void* pDisplay)
 {
@@ -96,8 +103,10 @@ int XShmPutImage(void* pDisplay, unsigned long drawable, void* gc, void* pImage,
 {
     if (g_pfnRealShmPut == NULL)
         g_pfnRealShmPut = (ShmPutFn)dlsym(RTLD_NEXT, "XShmPutImage");
-    atomic_fetch_add_explicit(&g_nPixels, (unsigned long)nWidth * nHeight, memory_order_relaxed);
-    atomic_store(&g_bPutsUnflushed, 1);
+    if (!atomic_load(&g_bInSdlPresent)) {
+        atomic_fetch_add_explicit(&g_nPixels, (unsigned long)nWidth * nHeight, memory_order_relaxed);
+        atomic_store(&g_bPutsUnflushed, 1);
+    }
     return g_pfnRealShmPut != NULL
                ? g_pfnRealShmPut(pDisplay, drawable, gc, pImage, xSource, ySource, x, y, nWidth, nHeight, bSendEvent)
                : 0;

@@ -3,9 +3,12 @@
 # of 1920x1080x24 and then of 3840x2160x24 shows each of the twelve figures
 # in turn and then the omnitruncated 120-cell, turning (the pointer a third
 # of the way from the centre to the bottom-right corner, one press of Down),
-# each measured over a window of SECONDS_TO_MEASURE (default 3) after half a
-# second of turning: the frames it presents per second and the CPU it and
-# Xvfb use (utime + stime from /proc/<pid>/stat at both ends of the window).
+# each measured over a window of SECONDS_TO_MEASURE (default 3) once the
+# notes over the picture have gone (the start's hint after 4 s, a new
+# figure's name after 2 s) and half a second of turning at the least: the
+# frames it presents per second and the CPU it and Xvfb use (utime + stime
+# from /proc/<pid>/stat at both ends of the window). What a note costs is
+# measured once, with the status line (I) shown over the 120-cell.
 # At 1920x1080 it then sweeps the uniform family (FAMILY=0 leaves it out):
 # the polychora and polyhedral prisms and a sample of the duoprisms and
 # antiprismatic prisms, FAMILY_SECONDS (default 1) each.
@@ -90,6 +93,13 @@ start_viewer() {
   until_true 60 window_shown || die "no Vexlor window appeared: $(cat "$tmp/viewer.err")"
   xdotool mousemove $((screen_w / 2 + screen_w / 6)) $((screen_h / 2 + screen_h / 6))
   xdotool key Down
+  notes_gone_at=$(awk -v t="$EPOCHREALTIME" 'BEGIN { printf "%.3f", t + 4.2 }')
+}
+# figure_key KEY: presses a key that changes the figure, whose name then
+# shows over the picture for 2 s.
+figure_key() {
+  xdotool key "$1"
+  notes_gone_at=$(awk -v t="$EPOCHREALTIME" -v g="$notes_gone_at" 'BEGIN { printf "%.3f", (t + 2.2 > g) ? t + 2.2 : g }')
 }
 stop_viewer() {
   # Whether Mesa's software 3-D (swrast/llvmpipe, the gallium driver) is
@@ -100,13 +110,13 @@ stop_viewer() {
 }
 viewer_runs=0
 
-# measure SECONDS: after half a second of turning, the frames presented per
-# second over SECONDS, the CPU of vexlor and Xvfb and the megabytes a frame
-# handed to the X server to copy; sets fps, viewer_cpu, xvfb_cpu, cpu_ms
-# and sent_mb.
+# measure SECONDS: once the notes have gone and after half a second of
+# turning at the least, the frames presented per second over SECONDS, the
+# CPU of vexlor and Xvfb and the megabytes a frame handed to the X server
+# to copy; sets fps, viewer_cpu, xvfb_cpu, cpu_ms and sent_mb.
 measure() {
   local v0 x0 v1 x1 n0 t0 n1 t1 p0 p1
-  sleep 0.5 # let it settle into turning the figure
+  sleep "$(awk -v t="$EPOCHREALTIME" -v g="$notes_gone_at" 'BEGIN { w = g - t; printf "%.3f", (w > 0.5) ? w : 0.5 }')"
   v0=$(cpu_ticks "$viewer_pid"); x0=$(cpu_ticks "$XVFB_PID")
   line=$((line + 1)); snapshot "$line" || die "the present counter did not answer"
   sleep "$1"
@@ -127,11 +137,12 @@ shown_figure() {
   title=$(xdotool getwindowname "$(xdotool search --onlyvisible --name '^Vexlor( |$)' | head -1)")
   echo "${title#Vexlor — }"
 }
-# add_row SIZE NAME: the last measurement as a row of the main table.
+# add_row SIZE NAME [status]: the last measurement as a row of the main
+# table; a figure with the status line shown is not a figure of the verdict.
 add_row() {
   echo "$1 $2: $fps frames/s, vexlor $viewer_cpu %, Xvfb $xvfb_cpu %, $cpu_ms ms CPU a frame (both), $sent_mb MB a frame to X"
   echo "| $1 | $2 | $fps | $viewer_cpu % | $xvfb_cpu % | $cpu_ms | $sent_mb |" >>"$rows"
-  if awk -v f="$fps" 'BEGIN { exit !(f < 190) }'; then missed="$missed $1 $2 ($fps);"; fi
+  if [ "${3:-}" != status ] && awk -v f="$fps" 'BEGIN { exit !(f < 190) }'; then missed="$missed $1 $2 ($fps);"; fi
 }
 # add_family_row NAME: the last measurement as a row of the family's table.
 add_family_row() {
@@ -149,10 +160,15 @@ for size in $sizes; do
   xvfb_start "$screen_w" "$screen_h" "$tmp/$size" || die "no virtual X screen (see above)"
   start_viewer
   for i in "${!keys[@]}"; do
-    xdotool key "${keys[$i]}"
+    figure_key "${keys[$i]}"
     measure "$seconds"
     add_row "$size" "${names[$i]}"
   done
+  # The status line over the picture (the 120-cell): drawn on every frame.
+  figure_key 6
+  xdotool key i
+  measure "$seconds"
+  add_row "$size" "120-cell, status shown (I)" status
   stop_viewer
   # The largest figure of the uniform family, as long as the twelve.
   start_viewer --figure="omnitruncated 120-cell"
@@ -165,7 +181,7 @@ for size in $sizes; do
     # list: from the last of the twelve, PageDown steps through them.
     start_viewer --figure=r
     for ((i = 0; i < stepped; i++)); do
-      xdotool key Next
+      figure_key Next
       measure "$family_seconds"
       add_family_row "$(shown_figure)"
     done

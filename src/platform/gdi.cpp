@@ -39,7 +39,7 @@ CRasterTarget CDC::RasterOf(CBitmap* pBitmap, int nTop, int nBottom)
 {
     CRasterTarget target;
     if (pBitmap != nullptr && pBitmap->Width() > 0) {
-        target.m_pPixels = pBitmap->m_pixels.data();
+        target.m_pPixels = pBitmap->m_pPixels;
         target.m_nWidth = pBitmap->Width();
         target.m_nHeight = pBitmap->Height();
         target.m_nTop = nTop;
@@ -90,9 +90,23 @@ bool CBitmap::CreateCompatibleBitmap(CDC* /*pDC*/, int nWidth, int nHeight)
     // A picture whose bytes this machine cannot hold is out of memory; counted
     // in 32 bits it would wrap to a small or empty block.
     const uint64_t nCount = CountPixels(nWidth, nHeight, sizeof(uint32_t));
-    if (nCount == 0 || nCount > m_pixels.max_size())
+    if (nCount == 0 || nCount > m_ownPixels.max_size())
         throw std::bad_alloc();
-    m_pixels.assign(static_cast<size_t>(nCount), 0);
+    m_ownPixels.assign(static_cast<size_t>(nCount), 0);
+    return Adopt(m_ownPixels.data(), nWidth, nHeight);
+}
+
+bool CBitmap::CreateOver(uint32_t* pRoom, int nWidth, int nHeight)
+{
+    if (m_nWidth > 0 || nWidth < 1 || nHeight < 1 || pRoom == nullptr)
+        return false;
+    std::fill(pRoom, pRoom + CountPixels(nWidth, nHeight), 0u);
+    return Adopt(pRoom, nWidth, nHeight);
+}
+
+bool CBitmap::Adopt(uint32_t* pBlackPixels, int nWidth, int nHeight)
+{
+    m_pPixels = pBlackPixels;
     // All black: no row has a drawn tile.
     m_anDrawnTiles.assign(static_cast<size_t>(nHeight), 0);
     m_nTileShift = TileShiftFor(nWidth);
@@ -106,7 +120,8 @@ bool CBitmap::DeleteObject()
 {
     if (m_nWidth == 0)
         return false;
-    std::vector<uint32_t>().swap(m_pixels);
+    m_pPixels = nullptr;
+    std::vector<uint32_t>().swap(m_ownPixels);
     std::vector<uint64_t>().swap(m_anDrawnTiles);
     m_nTileShift = 0;
     m_nWidth = 0;
@@ -118,7 +133,7 @@ bool CBitmap::DeleteObject()
 uint32_t* CBitmap::Pixels()
 {
     MarkAllDrawn();
-    return m_pixels.data();
+    return m_pPixels;
 }
 
 bool CBitmap::DrawnSpan(int y, int& nLeft, int& nRight) const

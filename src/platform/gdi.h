@@ -114,6 +114,10 @@ public:
     // running out of memory raises std::bad_alloc. A bitmap that is made
     // already stays as it is and gives false.
     bool CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    // The same over room kept elsewhere for nWidth x nHeight pixels, rows
+    // of nWidth one after another (such as memory the desktop reads the
+    // window from): it is made black, and must outlive the bitmap.
+    bool CreateOver(uint32_t* pRoom, int nWidth, int nHeight);
     bool DeleteObject();
 
     int Width() const { return m_nWidth; }
@@ -121,12 +125,12 @@ public:
     // Writable pixels. The bitmap cannot see what is written through them,
     // so from then on it counts every pixel as drawn and changed.
     uint32_t* Pixels();
-    const uint32_t* Pixels() const { return m_pixels.data(); }
+    const uint32_t* Pixels() const { return m_pPixels; }
     // The pixel at (x, y), which must lie inside the bitmap.
     uint32_t PixelAt(int x, int y) const
     {
         VEXLOR_VERIFY(x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight, "a pixel read must lie inside the bitmap");
-        return m_pixels[static_cast<size_t>(y) * m_nWidth + x];
+        return m_pPixels[static_cast<size_t>(y) * m_nWidth + x];
     }
 
     // The drawn span of row y: every pixel of the row outside the columns
@@ -158,9 +162,14 @@ public:
 private:
     friend class CDC;
 
+    // Takes the black pixels of a new bitmap of nWidth x nHeight.
+    bool Adopt(uint32_t* pBlackPixels, int nWidth, int nHeight);
+
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<uint32_t> m_pixels;
+    // The pixels: m_ownPixels' or room kept elsewhere.
+    uint32_t* m_pPixels = nullptr;
+    std::vector<uint32_t> m_ownPixels;
     // Per row, the tiles of 2^m_nTileShift columns that may hold pixels
     // other than black; 0 for a black row.
     std::vector<uint64_t> m_anDrawnTiles;

@@ -124,7 +124,7 @@ public:
     {
         if (m_pWindow == nullptr)
             return;
-        FreeImage();
+        m_image.Destroy();
         PrepareGoneX11WindowEnd(m_pWindow);
         SDL_DestroyWindow(m_pWindow);
     }
@@ -147,11 +147,15 @@ public:
         const CBitmap& screen = m_screen;
         if (screen.Pixels() == nullptr || IsX11WindowGone(m_pWindow))
             return;
-        // The picture goes through the backend's own image where one can be
-        // made (put without waiting for the server), else through SDL's
-        // surface of the window.
+        // The window's pixels are the backend's own image where one could
+        // be made: put as they are, without waiting for the server. The
+        // help, the status and the notes go over a copy of them in SDL's
+        // surface of the window, and so does every picture where there is
+        // no image.
+        const uint64_t nNow = SDL_GetTicks64();
+        const bool bOverlay = m_overlay.Shows(nNow);
         CPresentTarget target;
-        if (!ImageTarget(target) && !SurfaceTarget(target))
+        if (!(!bOverlay && ImageTarget(target)) && !SurfaceTarget(target))
             return;
         // Only what changed since the last present is copied and shown; a
         // target that is new (the first, or one made anew for a new size)
@@ -192,17 +196,35 @@ public:
         EndTarget(target);
         if (!bCopied)
             return;
-        const uint64_t nNow = SDL_GetTicks64();
-        if (m_overlay.Shows(nNow)) {
+        if (bOverlay) {
             const SDL_Rect rcDrawn = DrawSdlOverlay(target.pSurface, m_overlay, nNow);
             m_rcOverlay = Intersection(CRect(rcDrawn.x, rcDrawn.y, rcDrawn.x + rcDrawn.w, rcDrawn.y + rcDrawn.h),
                                        CRect(0, 0, target.nWidth, target.nHeight));
             if (!m_rcOverlay.IsEmpty())
                 m_aRects.push_back(SdlRect(m_rcOverlay));
         }
+        MergeMostlyCoveringRects();
         // None: nothing changed, and the desktop is told of no rectangle.
         PutRects(target, m_aRects.data(), static_cast<int>(m_aRects.size()));
     }
+
+    // The window's pixels live in the backend's own image where one can be
+    // made, so that a present copies nothing.
+    uint32_t* PixelRoomFor(int nWidth, int nHeight) override
+    {
+        m_image.Destroy();
+        if (m_bImageRefused || m_pWindow == nullptr)
+            return nullptr;
+        // Refused once, refused for the window's life: the display and the
+        // window's pixel format stay as they are.
+        if (!m_image.Create(m_pWindow, nWidth, nHeight)) {
+            m_bImageRefused = true;
+            return nullptr;
+        }
+        return m_image.Pixels();
+    }
+
+    void BeforeDraw() override { m_image.WaitForPuts(); }
 
     void TextChanged() override
     {
@@ -341,45 +363,27 @@ private:
         int nHeight = 0;
         Uint32 nFormat = SDL_PIXELFORMAT_UNKNOWN;
         int nBytesPerPixel = 0;
-        SDL_Surface* pSurface = nullptr; // SDL's, or one over the image's pixels
+        SDL_Surface* pSurface = nullptr; // SDL's; null for the image
         bool bImage = false;
     };
 
     static SDL_Rect SdlRect(const CRect& rc) { return SDL_Rect{rc.left, rc.top, rc.Width(), rc.Height()}; }
 
-    // The backend's own image, the size of the window's pixels, made anew
-    // when their size changes; false where it cannot be made, which stays
-    // so for the window's life (the display and the window's pixel format
-    // do not change).
+    // The window's pixels in the backend's own image, where they are.
     bool ImageTarget(CPresentTarget& target)
     {
-        if (m_bImageRefused)
+        // Read-only: writable pixels would count as drawn all over.
+        const CBitmap& screen = m_screen;
+        if (!m_image.IsMade() || m_image.Pixels() != screen.Pixels())
             return false;
-        if (m_image.Width() != m_screen.Width() || m_image.Height() != m_screen.Height()) {
-            FreeImage();
-            // The help and the notes are drawn on it through a surface of
-            // SDL's over its pixels.
-            if (!m_image.Create(m_pWindow, m_screen.Width(), m_screen.Height()) ||
-                (m_pImageSurface =
-                     SDL_CreateRGBSurfaceWithFormatFrom(m_image.PixelsToWrite(), m_image.Width(), m_image.Height(), 32,
-                                                        m_image.Pitch(), SDL_PIXELFORMAT_RGB888)) == nullptr) {
-                FreeImage();
-                m_bImageRefused = true;
-                return false;
-            }
-            // A new image holds nothing of the picture.
-            m_pShownTarget = nullptr;
-        }
-        uint32_t* pPixels = m_image.PixelsToWrite();
-        target.pSurface = m_pImageSurface;
-        target.bImage = true;
-        target.pIdentity = pPixels;
-        target.pPixels = reinterpret_cast<Uint8*>(pPixels);
-        target.nPitch = m_image.Pitch();
+        target.pIdentity = m_image.Pixels();
+        target.pPixels = reinterpret_cast<Uint8*>(m_image.Pixels());
+        target.nPitch = m_image.Width() * 4;
         target.nWidth = m_image.Width();
         target.nHeight = m_image.Height();
         target.nFormat = SDL_PIXELFORMAT_RGB888;
         target.nBytesPerPixel = 4;
+        target.bImage = true;
         return true;
     }
 
@@ -403,18 +407,31 @@ private:
         return true;
     }
 
-    void FreeImage()
-    {
-        SDL_FreeSurface(m_pImageSurface);
-        m_pImageSurface = nullptr;
-        m_image.Destroy();
-    }
-
     // The target's pixels are written.
     static void EndTarget(const CPresentTarget& target)
     {
         if (!target.bImage && SDL_MUSTLOCK(target.pSurface))
             SDL_UnlockSurface(target.pSurface);
+    }
+
+    // Rectangles that cover most of their bounds go as one rectangle over
+    // the bounds: the server copies each rectangle of a request on its own,
+    // and a dense figure's hundreds of strips cost it far more than the
+    // few pixels between them.
+    void MergeMostlyCoveringRects()
+    {
+        if (m_aRects.size() < 2)
+            return;
+        SDL_Rect rcBounds = m_aRects.front();
+        int64_t nArea = 0;
+        for (const SDL_Rect& rc : m_aRects) {
+            SDL_UnionRect(&rcBounds, &rc, &rcBounds);
+            nArea += static_cast<int64_t>(rc.w) * rc.h;
+        }
+        if (2 * nArea >= static_cast<int64_t>(rcBounds.w) * rcBounds.h) {
+            m_aRects.clear();
+            m_aRects.push_back(rcBounds);
+        }
     }
 
     // Puts the rectangles of the target on the screen.
@@ -433,6 +450,8 @@ private:
         const CBitmap& screen = m_screen;
         // 0x00RRGGBB is SDL's RGB888; for that format this is a copy row by
         // row at the target's pitch, for any other a conversion.
+        if (target.bImage)
+            return true; // they are the window's pixels
         const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(rc.top) * screen.Width() + rc.left;
         Uint8* pTo = target.pPixels + static_cast<size_t>(rc.top) * target.nPitch +
                      static_cast<size_t>(rc.left) * target.nBytesPerPixel;
@@ -499,11 +518,15 @@ private:
             const uint64_t nToCopy = (nShown | nDrawn) & nInRect;
             nShown = nDrawn;
             if (nToCopy != 0) {
-                const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(y) * screen.Width();
-                uint32_t* pTo = reinterpret_cast<uint32_t*>(target.pPixels + static_cast<size_t>(y) * target.nPitch);
-                ForEachRun(nToCopy, nShift, xFirst, xLast, [&](int64_t l, int64_t r) {
-                    std::memcpy(pTo + l, pFrom + l, static_cast<size_t>(r - l + 1) * sizeof *pTo);
-                });
+                // The image is the window's pixels: only its rectangles.
+                if (!target.bImage) {
+                    const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(y) * screen.Width();
+                    uint32_t* pTo =
+                        reinterpret_cast<uint32_t*>(target.pPixels + static_cast<size_t>(y) * target.nPitch);
+                    ForEachRun(nToCopy, nShift, xFirst, xLast, [&](int64_t l, int64_t r) {
+                        std::memcpy(pTo + l, pFrom + l, static_cast<size_t>(r - l + 1) * sizeof *pTo);
+                    });
+                }
                 if (nStripTiles == 0)
                     yStripTop = y;
                 yStripBottom = y + 1;
@@ -538,8 +561,7 @@ private:
     // The rectangles of the last present, room kept for a strip each.
     std::vector<SDL_Rect> m_aRects;
     CX11ShmImage m_image;
-    SDL_Surface* m_pImageSurface = nullptr; // over the image's pixels
-    bool m_bImageRefused = false;           // the window's pixels go through SDL's surface
+    bool m_bImageRefused = false; // the window's pixels are the framework's own
     // The target the last present went to, and its size; null when the
     // next one shows the whole picture whatever changed.
     const void* m_pShownTarget = nullptr;

@@ -78,7 +78,7 @@ bool CX11ShmImage::Create(SDL_Window* pWindow, int nWidth, int nHeight)
     if (pImage == nullptr)
         return false;
     const bool bHostOrder = (pImage->byte_order == LSBFirst) == HostIsLsbFirst();
-    if (pImage->bits_per_pixel != 32 || !bHostOrder || pImage->bytes_per_line < nWidth * 4) {
+    if (pImage->bits_per_pixel != 32 || !bHostOrder || pImage->bytes_per_line != nWidth * 4) {
         XDestroyImage(pImage);
         return false;
     }
@@ -128,9 +128,7 @@ bool CX11ShmImage::Create(SDL_Window* pWindow, int nWidth, int nHeight)
     m_pPixels = static_cast<uint32_t*>(pAddress);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
-    m_nPitch = pImage->bytes_per_line;
     m_bPutPending = false;
-    // Fresh shared memory is zero: black in 0x00RRGGBB.
     return true;
 }
 
@@ -149,19 +147,18 @@ void CX11ShmImage::Destroy()
     shmdt(x11.segment.shmaddr);
     *m_pX11 = CX11Parts();
     m_pPixels = nullptr;
-    m_nWidth = m_nHeight = m_nPitch = 0;
+    m_nWidth = m_nHeight = 0;
     m_bPutPending = false;
 }
 
-uint32_t* CX11ShmImage::PixelsToWrite()
+void CX11ShmImage::WaitForPuts()
 {
-    if (m_bPutPending) {
-        // The server answers in order: once it has answered this, it has
-        // copied every put made before.
-        XSync(m_pX11->pDisplay, False);
-        m_bPutPending = false;
-    }
-    return m_pPixels;
+    if (!m_bPutPending)
+        return;
+    // The server answers in order: once it has answered this, it has
+    // copied every put made before.
+    XSync(m_pX11->pDisplay, False);
+    m_bPutPending = false;
 }
 
 void CX11ShmImage::Put(const SDL_Rect* pRects, int nRects)

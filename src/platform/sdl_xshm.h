@@ -1,13 +1,14 @@
 #pragma once
 
-// A window's picture in an X shared-memory image of the backend's own, put
-// on the screen without waiting for the X server. SDL's own window surface
-// is such an image too, but SDL waits (XSync) after every put until the
-// server has copied it; here the wait comes only when the image is next
-// written, a frame later, so the server's copy runs while the next frame
-// is drawn. Only for X windows whose pixels are 32 bits of 0x00RRGGBB on a
-// server on this machine: elsewhere Create refuses and the caller shows
-// the picture through SDL's surface.
+// A window's pixels in an X shared-memory image of the backend's own: the
+// frame is drawn straight into it and put on the screen without waiting
+// for the X server. SDL's own window surface is such an image too, but
+// the pixels must be copied into it, and SDL waits (XSync) after every put
+// until the server has copied it; here the wait comes only when the image
+// is next drawn in, a frame later, so the server's copy runs while the next
+// frame is composed. Only for X windows whose pixels are 32 bits of
+// 0x00RRGGBB on a server on this machine: elsewhere Create refuses and the
+// caller shows the picture through SDL's surface.
 
 #include <SDL.h>
 
@@ -22,11 +23,11 @@ public:
     CX11ShmImage(const CX11ShmImage&) = delete;
     CX11ShmImage& operator=(const CX11ShmImage&) = delete;
 
-    // An image of nWidth x nHeight, all black, for pWindow, in place of
-    // the one made before. False, with none made, where pWindow is no X
-    // window, the server cannot share memory with this program (a display
-    // on another machine, no such extension), or the window's pixels are
-    // not 32 bits of 0x00RRGGBB.
+    // An image of nWidth x nHeight, in rows of nWidth pixels, for pWindow,
+    // in place of the one made before. False, with none made, where pWindow
+    // is no X window, the server cannot share memory with this program (a
+    // display on another machine, no such extension), or the window's
+    // pixels are not 32 bits of 0x00RRGGBB.
     bool Create(SDL_Window* pWindow, int nWidth, int nHeight);
     // Lets go of the image, once the server has copied out every put.
     void Destroy();
@@ -34,10 +35,10 @@ public:
     bool IsMade() const { return m_pPixels != nullptr; }
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
-    int Pitch() const { return m_nPitch; }
-    // The pixels, rows of Pitch() bytes, for writing: waits first until the
-    // server has copied out every rectangle put so far.
-    uint32_t* PixelsToWrite();
+    uint32_t* Pixels() const { return m_pPixels; }
+    // Waits until the server has copied out every rectangle put so far:
+    // before the pixels are written.
+    void WaitForPuts();
 
     // Hands the server nRects rectangles of the image to copy to the same
     // place in the window, and returns without waiting for it.
@@ -49,6 +50,5 @@ private:
     uint32_t* m_pPixels = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    int m_nPitch = 0;
     bool m_bPutPending = false; // a put the server may not have copied yet
 };

@@ -77,6 +77,17 @@ CTimer* EarliestTimer()
     return pEarliest;
 }
 
+// The window's pixels, all black, in room its backend keeps where it keeps
+// some (see CNativeWindow::PixelRoomFor), else in their own. Running out
+// of memory raises std::bad_alloc.
+void MakeWindowPixels(CNativeWindow* pNative, int nWidth, int nHeight)
+{
+    if (uint32_t* pRoom = pNative->PixelRoomFor(nWidth, nHeight))
+        pNative->m_screen.CreateOver(pRoom, nWidth, nHeight);
+    else
+        pNative->m_screen.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+}
+
 void KillTimersOf(const CWnd* pWnd)
 {
     theTimers.erase(
@@ -345,7 +356,7 @@ bool CWnd::AttachNative(CNativeWindow* pNative, CREATESTRUCT& cs, const CWndClas
     pNative->m_hCursor = pClass->hCursor;
     pNative->m_hIcon = pClass->hIcon;
     try {
-        pNative->m_screen.CreateCompatibleBitmap(nullptr, nWidth, nHeight);
+        MakeWindowPixels(pNative, nWidth, nHeight);
         // The title and the overlay's lines keep their room for the
         // window's life: changing them later takes no memory.
         pNative->m_strText.reserve(kOverlayLineRoom);
@@ -441,9 +452,9 @@ void CWnd::ResizePixels(int cx, int cy)
     const int cyOld = screen.Height();
     screen.DeleteObject();
     try {
-        screen.CreateCompatibleBitmap(nullptr, cx, cy);
+        MakeWindowPixels(m_hWnd, cx, cy);
     } catch (...) {
-        screen.CreateCompatibleBitmap(nullptr, cxOld, cyOld);
+        MakeWindowPixels(m_hWnd, cxOld, cyOld);
         throw;
     }
     m_hWnd->m_cs.cx = cx;
@@ -469,6 +480,7 @@ CDC* CWnd::GetWindowDC()
         return nullptr;
     if (!m_pWindowDC)
         m_pWindowDC = std::make_unique<CWindowDC>(this);
+    m_hWnd->BeforeDraw();
     m_bDrawn = true;
     return m_pWindowDC.get();
 }

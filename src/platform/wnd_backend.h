@@ -76,6 +76,15 @@ public:
     virtual bool SetFullScreen(bool /*bFullScreen*/, int /*cxWindowed*/, int /*cyWindowed*/) { return false; }
     // m_strText changed: backends whose windows have a title show it.
     virtual void TextChanged() {}
+    // Room for m_screen's pixels at a new size, nWidth x nHeight in rows
+    // of nWidth, that the backend keeps itself (memory the desktop reads
+    // the window from, so that a present copies nothing), or null for
+    // room of m_screen's own. Called with m_screen deleted: room handed
+    // out before is no longer used.
+    virtual uint32_t* PixelRoomFor(int /*nWidth*/, int /*nHeight*/) { return nullptr; }
+    // m_screen is about to be drawn in: a backend whose desktop may still
+    // be reading it waits until the desktop has taken the last picture.
+    virtual void BeforeDraw() {}
 
     CWnd* m_pOwner;
     CWndBackend* m_pBackend = nullptr; // the one that made it, set by the framework
