@@ -296,6 +296,61 @@ TEST(GdiDc, BitmapsAreMadeWithoutADisplayAndSelectedOnlyIntoMemoryDcs)
     EXPECT_EQ(dc.GetCurrentObject(OBJ_BITMAP), nullptr);
 }
 
+// A bitmap over room kept elsewhere (the desktop's memory for a window):
+// made black, drawn into where the room is, and the room left alone when
+// the bitmap goes.
+TEST(GdiDc, BitmapOverRoomKeptElsewhereDrawsIntoThatRoom)
+{
+    std::vector<uint32_t> room(4 * 3, 0xABCDEFu);
+    CBitmap bitmap;
+    EXPECT_FALSE(bitmap.CreateOver(nullptr, 4, 3));
+    EXPECT_FALSE(bitmap.CreateOver(room.data(), 0, 3));
+    ASSERT_TRUE(bitmap.CreateOver(room.data(), 4, 3));
+    EXPECT_FALSE(bitmap.CreateOver(room.data(), 4, 3));
+    EXPECT_EQ(room, std::vector<uint32_t>(4 * 3, 0u));
+    const CBitmap& constBitmap = bitmap;
+    EXPECT_EQ(constBitmap.Pixels(), room.data());
+
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(CRect(1, 1, 3, 2), RGB(0, 0, 255));
+    dc.DeleteDC();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(room[static_cast<size_t>(y) * 4 + x], y == 1 && x >= 1 && x < 3 ? 0x0000FFu : 0u) << x << "," << y;
+    int nLeft = 0, nRight = 0;
+    EXPECT_TRUE(bitmap.DrawnSpan(1, nLeft, nRight));
+    EXPECT_FALSE(bitmap.DrawnSpan(0, nLeft, nRight));
+
+    EXPECT_TRUE(bitmap.DeleteObject());
+    EXPECT_EQ(constBitmap.Pixels(), nullptr);
+    EXPECT_EQ(room[1 * 4 + 1], 0x0000FFu);
+}
+
+TEST(GdiRect, IntersectionIsTheSharedPartOrEmpty)
+{
+    struct CCase
+    {
+        CRect a, b, expected;
+    };
+    const CCase aCases[] = {
+        {CRect(0, 0, 10, 10), CRect(5, 5, 20, 20), CRect(5, 5, 10, 10)},
+        {CRect(0, 0, 10, 10), CRect(2, 3, 4, 5), CRect(2, 3, 4, 5)},
+        {CRect(0, 0, 10, 10), CRect(10, 0, 20, 10), CRect()}, // touching sides share nothing
+        {CRect(0, 0, 10, 10), CRect(-5, 20, 5, 30), CRect()},
+        {CRect(), CRect(0, 0, 10, 10), CRect()},
+    };
+    for (const CCase& c : aCases) {
+        const CRect rc = Intersection(c.a, c.b);
+        EXPECT_EQ(rc.left, c.expected.left);
+        EXPECT_EQ(rc.top, c.expected.top);
+        EXPECT_EQ(rc.right, c.expected.right);
+        EXPECT_EQ(rc.bottom, c.expected.bottom);
+        EXPECT_EQ(rc.IsEmpty(), c.expected.IsEmpty());
+    }
+}
+
 TEST(GdiDc, BitmapDeletedWhileSelectedIsNoTarget)
 {
     CCanvas canvas(4, 4);

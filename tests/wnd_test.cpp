@@ -541,6 +541,66 @@ public:
     }
 };
 
+// A desktop that keeps the room for its windows' pixels itself, as one
+// whose windows' pixels are memory it reads from, and counts how often it
+// hears that they are about to be drawn in.
+class CRoomDesktop : public CSlowDesktop
+{
+public:
+    class CRoomWindow : public CWindow
+    {
+    public:
+        using CWindow::CWindow;
+        std::vector<uint32_t> m_room;
+        std::vector<std::string> m_asked;
+        int m_nBeforeDraw = 0;
+        uint32_t* PixelRoomFor(int nWidth, int nHeight) override
+        {
+            m_asked.push_back(std::to_string(nWidth) + "x" + std::to_string(nHeight));
+            m_room.assign(static_cast<size_t>(nWidth) * nHeight, 0x123456u);
+            return m_room.data();
+        }
+        void BeforeDraw() override { ++m_nBeforeDraw; }
+    };
+    CRoomWindow* m_pWindow = nullptr;
+
+    CNativeWindow* CreateNativeWindow(CWnd* pOwner, const CREATESTRUCT& cs, HCURSOR, HICON) override
+    {
+        ++m_nWindows;
+        m_pWindow = new CRoomWindow(pOwner, cs);
+        return m_pWindow;
+    }
+};
+
+TEST(WndTest, TheWindowsPixelsLiveInRoomItsDesktopKeeps)
+{
+    CRoomDesktop desktop;
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.Create(6, 4));
+    CRoomDesktop::CRoomWindow& window = *desktop.m_pWindow;
+    EXPECT_EQ(window.m_asked, std::vector<std::string>({"6x4"}));
+    // The class's background, black, fills the room.
+    EXPECT_EQ(window.m_room, std::vector<uint32_t>(6 * 4, 0u));
+
+    CDC* pWindowDC = wnd.GetWindowDC();
+    ASSERT_NE(pWindowDC, nullptr);
+    EXPECT_EQ(window.m_nBeforeDraw, 1);
+    pWindowDC->FillSolidRect(CRect(0, 0, 1, 1), RGB(255, 0, 0));
+    wnd.ReleaseDC(pWindowDC);
+    EXPECT_EQ(window.m_room[0], 0xFF0000u);
+
+    // A new size: new room, drawn into from then on.
+    wnd.SendMessage(WM_SIZE, 0, PointToLParam(CPoint(8, 5)));
+    EXPECT_EQ(window.m_asked, std::vector<std::string>({"6x4", "8x5"}));
+    ASSERT_EQ(window.m_room.size(), 8u * 5u);
+    pWindowDC = wnd.GetWindowDC();
+    EXPECT_EQ(window.m_nBeforeDraw, 2);
+    pWindowDC->FillSolidRect(CRect(7, 4, 8, 5), RGB(0, 255, 0));
+    wnd.ReleaseDC(pWindowDC);
+    EXPECT_EQ(window.m_room.back(), 0x00FF00u);
+    EXPECT_EQ(window.m_room.front(), 0u);
+}
+
 TEST(WndTest, ALateTimerTicksOnceAndStartsItsPeriodAfresh)
 {
     CSlowDesktop desktop;

@@ -4,10 +4,11 @@
 # picture on the screen as a PNG in XDG_PICTURES_DIR, equal to the screen's
 # pixels, and prints its path; the start hint and the note go by themselves
 # and leave the picture as it was; F1 shows the help over the picture and
-# hides it again; P holds a turning figure still; F12 just before Escape
-# still writes its picture and prints the path before the viewer ends.
+# hides it again; a window over the picture and gone again leaves all of it
+# as it was; P holds a turning figure still; F12 just before Escape still
+# writes its picture and prints the path before the viewer ends.
 #   usage: viewer_view_e2e.sh VEXLOR VEXLOR_IMAGE_PROBE
-# Needs Xvfb, xauth, xdotool and xwd (./test.sh installs them).
+# Needs Xvfb, xauth, xdotool, xwd and xlogo (./test.sh installs them).
 set -u
 . "$(dirname "$0")/../../scripts/xvfb_session.sh"
 . "$(dirname "$0")/e2e_lib.sh"
@@ -16,7 +17,7 @@ probe=$2
 screen_w=800
 screen_h=600
 
-require_tools Xvfb xauth xdotool xwd
+require_tools Xvfb xauth xdotool xwd xlogo
 
 start_session
 
@@ -83,6 +84,16 @@ sleep 0.3; shoot; helped=$lit
 xdotool key h
 until_true 10 same_as "$still" || die "H did not hide the help ($differ pixels differ)"
 echo "ok: F1 shows the help ($helped lit pixels against the picture's), H hides it"
+
+# ---- A window over the picture and gone again: all of the picture comes
+# back, its black parts too (the desktop keeps nothing of a window's
+# pixels beneath another here). ----
+xlogo -geometry 500x400+0+0 -bg white &
+bare_pid=$!
+until_true 10 changed_from "$still" || die "no other window showed over the picture"
+stop_process "$bare_pid"; bare_pid=""
+until_true 10 same_as "$still" || die "the picture did not all come back after a window over it went ($differ pixels differ)"
+echo "ok: a window over the picture went, and all of the picture came back"
 
 # ---- P holds a turning figure still; P again turns it on. ----
 xdotool mousemove 600 450
