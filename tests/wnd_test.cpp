@@ -543,7 +543,8 @@ public:
 
 // A desktop that keeps the room for its windows' pixels itself, as one
 // whose windows' pixels are memory it reads from, and counts how often it
-// hears that they are about to be drawn in.
+// hears that they are about to be drawn in (each drawing through the
+// window's DC, not the mere asking for the DC).
 class CRoomDesktop : public CSlowDesktop
 {
 public:
@@ -584,8 +585,10 @@ TEST(WndTest, TheWindowsPixelsLiveInRoomItsDesktopKeeps)
 
     CDC* pWindowDC = wnd.GetWindowDC();
     ASSERT_NE(pWindowDC, nullptr);
-    EXPECT_EQ(window.m_nBeforeDraw, 1);
+    EXPECT_EQ(window.m_nBeforeDraw, 0);
     pWindowDC->FillSolidRect(CRect(0, 0, 1, 1), RGB(255, 0, 0));
+    const int nTold = window.m_nBeforeDraw;
+    EXPECT_GE(nTold, 1);
     wnd.ReleaseDC(pWindowDC);
     EXPECT_EQ(window.m_room[0], 0xFF0000u);
 
@@ -594,8 +597,8 @@ TEST(WndTest, TheWindowsPixelsLiveInRoomItsDesktopKeeps)
     EXPECT_EQ(window.m_asked, std::vector<std::string>({"6x4", "8x5"}));
     ASSERT_EQ(window.m_room.size(), 8u * 5u);
     pWindowDC = wnd.GetWindowDC();
-    EXPECT_EQ(window.m_nBeforeDraw, 2);
     pWindowDC->FillSolidRect(CRect(7, 4, 8, 5), RGB(0, 255, 0));
+    EXPECT_GT(window.m_nBeforeDraw, nTold);
     wnd.ReleaseDC(pWindowDC);
     EXPECT_EQ(window.m_room.back(), 0x00FF00u);
     EXPECT_EQ(window.m_room.front(), 0u);

@@ -480,7 +480,6 @@ CDC* CWnd::GetWindowDC()
         return nullptr;
     if (!m_pWindowDC)
         m_pWindowDC = std::make_unique<CWindowDC>(this);
-    m_hWnd->BeforeDraw();
     m_bDrawn = true;
     return m_pWindowDC.get();
 }
@@ -654,7 +653,13 @@ void CWnd::OnClose()
 
 CBitmap* CWindowDC::Target() const
 {
-    return m_pWnd->m_hWnd != nullptr ? &m_pWnd->m_hWnd->m_screen : nullptr;
+    CNativeWindow* pNative = m_pWnd->m_hWnd;
+    if (pNative == nullptr)
+        return nullptr;
+    // Asked for as late as each drawing needs them, so that the desktop's
+    // copy of the last picture runs on while the next frame is composed.
+    pNative->BeforeDraw();
+    return &pNative->m_screen;
 }
 
 // CWinApp

@@ -82,8 +82,9 @@ public:
     // room of m_screen's own. Called with m_screen deleted: room handed
     // out before is no longer used.
     virtual uint32_t* PixelRoomFor(int /*nWidth*/, int /*nHeight*/) { return nullptr; }
-    // m_screen is about to be drawn in: a backend whose desktop may still
-    // be reading it waits until the desktop has taken the last picture.
+    // m_screen is about to be drawn in through the window's DC (called for
+    // each drawing): a backend whose desktop may still be reading it waits
+    // until the desktop has taken the last picture.
     virtual void BeforeDraw() {}
 
     CWnd* m_pOwner;
