@@ -63,10 +63,12 @@ bool CX11ShmImage::Create(SDL_Window* pWindow, int nWidth, int nHeight)
     if (!XGetWindowAttributes(pDisplay, window, &attributes) || attributes.visual == nullptr)
         return false;
     // SDL gives its windows a DirectColor visual where the server has one
-    // (for gamma ramps) and writes 0x00RRGGBB into it all the same.
+    // (for gamma ramps) and writes 0x00RRGGBB into it all the same. Depth
+    // 24 only: in a window of depth 32 the top byte is alpha, and a
+    // compositor would take the picture's zero there for transparent.
     const Visual& visual = *attributes.visual;
-    if ((visual.c_class != TrueColor && visual.c_class != DirectColor) || visual.red_mask != 0xFF0000 ||
-        visual.green_mask != 0xFF00 || visual.blue_mask != 0xFF)
+    if (attributes.depth != 24 || (visual.c_class != TrueColor && visual.c_class != DirectColor) ||
+        visual.red_mask != 0xFF0000 || visual.green_mask != 0xFF00 || visual.blue_mask != 0xFF)
         return false;
 
     CX11Parts& x11 = *m_pX11;
