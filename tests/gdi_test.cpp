@@ -328,6 +328,40 @@ TEST(GdiDc, BitmapOverRoomKeptElsewhereDrawsIntoThatRoom)
     EXPECT_EQ(room[1 * 4 + 1], 0x0000FFu);
 }
 
+// Two bitmaps trade everything: a window drawn into two rooms in turn.
+TEST(GdiDc, SwappedBitmapsTradePixelsSizeAndDrawnTiles)
+{
+    std::vector<uint32_t> room(2 * 2, 0u);
+    CBitmap own, over;
+    ASSERT_TRUE(own.CreateCompatibleBitmap(nullptr, 3, 1));
+    ASSERT_TRUE(over.CreateOver(room.data(), 2, 2));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&over);
+    dc.FillSolidRect(CRect(1, 1, 2, 2), RGB(255, 0, 0));
+    const uint32_t* pOwnPixels = static_cast<const CBitmap&>(own).Pixels();
+    over.TakeChanged();
+
+    own.Swap(over);
+    const CBitmap& swapped = own;
+    EXPECT_EQ(swapped.Width(), 2);
+    EXPECT_EQ(swapped.Height(), 2);
+    EXPECT_EQ(swapped.Pixels(), room.data());
+    EXPECT_EQ(swapped.PixelAt(1, 1), 0xFF0000u);
+    int nLeft = 0, nRight = 0;
+    EXPECT_TRUE(swapped.DrawnSpan(1, nLeft, nRight));
+    EXPECT_FALSE(swapped.DrawnSpan(0, nLeft, nRight));
+    EXPECT_EQ(over.Width(), 3);
+    EXPECT_EQ(static_cast<const CBitmap&>(over).Pixels(), pOwnPixels);
+    EXPECT_FALSE(over.TakeChanged().IsEmpty()); // own's whole, made and not yet taken
+
+    // Drawing goes where the pixels now are.
+    dc.SelectObject(&own);
+    dc.FillSolidRect(CRect(0, 0, 1, 1), RGB(0, 255, 0));
+    dc.DeleteDC();
+    EXPECT_EQ(room[0], 0x00FF00u);
+}
+
 TEST(GdiRect, IntersectionIsTheSharedPartOrEmpty)
 {
     struct CCase

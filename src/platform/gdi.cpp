@@ -130,6 +130,17 @@ bool CBitmap::DeleteObject()
     return true;
 }
 
+void CBitmap::Swap(CBitmap& other)
+{
+    std::swap(m_nWidth, other.m_nWidth);
+    std::swap(m_nHeight, other.m_nHeight);
+    std::swap(m_pPixels, other.m_pPixels);
+    m_ownPixels.swap(other.m_ownPixels);
+    m_anDrawnTiles.swap(other.m_anDrawnTiles);
+    std::swap(m_nTileShift, other.m_nTileShift);
+    std::swap(m_rcChanged, other.m_rcChanged);
+}
+
 uint32_t* CBitmap::Pixels()
 {
     MarkAllDrawn();

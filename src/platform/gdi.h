@@ -119,6 +119,9 @@ public:
     // window from): it is made black, and must outlive the bitmap.
     bool CreateOver(uint32_t* pRoom, int nWidth, int nHeight);
     bool DeleteObject();
+    // Trades pixels, size and all that is known of them with other (a
+    // window drawn into two rooms in turn).
+    void Swap(CBitmap& other);
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }

@@ -124,7 +124,7 @@ public:
     {
         if (m_pWindow == nullptr)
             return;
-        m_image.Destroy();
+        FreeImages();
         PrepareGoneX11WindowEnd(m_pWindow);
         SDL_DestroyWindow(m_pWindow);
     }
@@ -161,6 +161,14 @@ public:
         // target that is new (the first, or one made anew for a new size)
         // holds none of the picture yet and gets all of it.
         CRect rc = m_screen.TakeChanged();
+        if (target.bImage) {
+            // The screen shows the other image's picture, whose drawn tiles
+            // lie within what changed before it was put: those rows are
+            // looked at again.
+            const CRect rcChanged = rc;
+            rc = Union(rc, m_rcLastChanged);
+            m_rcLastChanged = rcChanged;
+        }
         const bool bAll =
             target.pIdentity != m_pShownTarget || target.nWidth != m_nShownWidth || target.nHeight != m_nShownHeight;
         if (bAll) {
@@ -208,23 +216,43 @@ public:
         PutRects(target, m_aRects.data(), static_cast<int>(m_aRects.size()));
     }
 
-    // The window's pixels live in the backend's own image where one can be
-    // made, so that a present copies nothing.
+    // The window's pixels live in the backend's own images where they can
+    // be made, so that a present copies nothing: two, drawn into in turn,
+    // so that a frame never waits for the server's copy of the frame
+    // before; one where the second cannot be had.
     uint32_t* PixelRoomFor(int nWidth, int nHeight) override
     {
-        m_image.Destroy();
+        FreeImages();
         if (m_bImageRefused || m_pWindow == nullptr)
             return nullptr;
         // Refused once, refused for the window's life: the display and the
         // window's pixel format stay as they are.
-        if (!m_image.Create(m_pWindow, nWidth, nHeight)) {
+        if (!m_aImages[0].Create(m_pWindow, nWidth, nHeight)) {
             m_bImageRefused = true;
             return nullptr;
         }
-        return m_image.Pixels();
+        if (m_aImages[1].Create(m_pWindow, nWidth, nHeight) &&
+            !m_spare.CreateOver(m_aImages[1].Pixels(), nWidth, nHeight))
+            m_aImages[1].Destroy();
+        // New images hold nothing of the picture.
+        m_pShownTarget = nullptr;
+        return m_aImages[0].Pixels();
     }
 
-    void BeforeDraw() override { m_image.WaitForPuts(); }
+    // The window's pixels are about to be drawn in. After a put of the
+    // image they are in, they move to the other (its older picture and
+    // drawn tiles with them: the frame's copy covers every tile drawn in
+    // either, so it leaves there exactly the new picture), whose last put
+    // the server has long copied.
+    void BeforeDraw() override
+    {
+        if (m_bPutSinceDraw && m_aImages[1].IsMade()) {
+            m_screen.Swap(m_spare);
+            m_nDrawnImage ^= 1;
+        }
+        m_bPutSinceDraw = false;
+        m_aImages[m_nDrawnImage].WaitForPuts();
+    }
 
     void TextChanged() override
     {
@@ -374,13 +402,15 @@ private:
     {
         // Read-only: writable pixels would count as drawn all over.
         const CBitmap& screen = m_screen;
-        if (!m_image.IsMade() || m_image.Pixels() != screen.Pixels())
+        const CX11ShmImage& image = m_aImages[m_nDrawnImage];
+        if (!image.IsMade() || image.Pixels() != screen.Pixels())
             return false;
-        target.pIdentity = m_image.Pixels();
-        target.pPixels = reinterpret_cast<Uint8*>(m_image.Pixels());
-        target.nPitch = m_image.Width() * 4;
-        target.nWidth = m_image.Width();
-        target.nHeight = m_image.Height();
+        // One target, whichever of the two images the pixels are in.
+        target.pIdentity = m_aImages;
+        target.pPixels = reinterpret_cast<Uint8*>(image.Pixels());
+        target.nPitch = image.Width() * 4;
+        target.nWidth = image.Width();
+        target.nHeight = image.Height();
         target.nFormat = SDL_PIXELFORMAT_RGB888;
         target.nBytesPerPixel = 4;
         target.bImage = true;
@@ -405,6 +435,15 @@ private:
         target.nBytesPerPixel = pSurface->format->BytesPerPixel;
         target.pSurface = pSurface;
         return true;
+    }
+
+    void FreeImages()
+    {
+        m_spare.DeleteObject();
+        m_aImages[1].Destroy();
+        m_aImages[0].Destroy();
+        m_nDrawnImage = 0;
+        m_bPutSinceDraw = false;
     }
 
     // The target's pixels are written.
@@ -437,9 +476,10 @@ private:
     // Puts the rectangles of the target on the screen.
     void PutRects(const CPresentTarget& target, const SDL_Rect* pRects, int nRects)
     {
-        if (target.bImage)
-            m_image.Put(pRects, nRects);
-        else
+        if (target.bImage) {
+            m_aImages[m_nDrawnImage].Put(pRects, nRects);
+            m_bPutSinceDraw = m_bPutSinceDraw || nRects > 0;
+        } else
             SDL_UpdateWindowSurfaceRects(m_pWindow, pRects, nRects);
     }
 
@@ -560,8 +600,15 @@ private:
     int m_nShownShift = 0;
     // The rectangles of the last present, room kept for a strip each.
     std::vector<SDL_Rect> m_aRects;
-    CX11ShmImage m_image;
+    // The backend's own images: m_screen's pixels live in
+    // m_aImages[m_nDrawnImage], m_spare's in the other (when it is made).
+    CX11ShmImage m_aImages[2];
+    int m_nDrawnImage = 0;
+    CBitmap m_spare;
+    bool m_bPutSinceDraw = false; // the drawn image was put since it was last drawn in
     bool m_bImageRefused = false; // the window's pixels are the framework's own
+    // What changed in the window's pixels before the last present.
+    CRect m_rcLastChanged;
     // The target the last present went to, and its size; null when the
     // next one shows the whole picture whatever changed.
     const void* m_pShownTarget = nullptr;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -153,13 +154,48 @@ void CX11ShmImage::Destroy()
     m_bPutPending = false;
 }
 
+namespace {
+
+// The longest wait for the server's word on a put before asking it
+// outright (XSync): the word is an event, or an error where the window
+// has gone.
+constexpr int kPutWordMs = 100;
+
+// Takes out of Xlib's queue the completion events of the segment named by
+// pArg, which are this image's alone; leaves every other event to SDL.
+extern "C" Bool IsCompletionOf(Display* pDisplay, XEvent* pEvent, XPointer pArg)
+{
+    const auto* pSegment = reinterpret_cast<const XShmSegmentInfo*>(pArg);
+    return pEvent->type == XShmGetEventBase(pDisplay) + ShmCompletion &&
+           reinterpret_cast<const XShmCompletionEvent*>(pEvent)->shmseg == pSegment->shmseg;
+}
+
+} // namespace
+
 void CX11ShmImage::WaitForPuts()
 {
     if (!m_bPutPending)
         return;
-    // The server answers in order: once it has answered this, it has
-    // copied every put made before.
-    XSync(m_pX11->pDisplay, False);
+    CX11Parts& x11 = *m_pX11;
+    // The server handles requests in order, and every event or error it
+    // sends carries the number of the last request it handled: once that
+    // reaches the last put's, the put is copied. Its completion event says
+    // so, without waiting as XSync would for what came after it (the other
+    // image's put).
+    Display* pDisplay = x11.pDisplay;
+    while (static_cast<long>(LastKnownRequestProcessed(pDisplay) - m_nLastPutRequest) < 0) {
+        XEvent event;
+        // Reads what has come, without blocking.
+        while (XCheckIfEvent(pDisplay, &event, IsCompletionOf, reinterpret_cast<XPointer>(&x11.segment))) {
+        }
+        if (static_cast<long>(LastKnownRequestProcessed(pDisplay) - m_nLastPutRequest) >= 0)
+            break;
+        pollfd connection = {ConnectionNumber(pDisplay), POLLIN, 0};
+        if (poll(&connection, 1, kPutWordMs) <= 0) {
+            XSync(pDisplay, False);
+            break;
+        }
+    }
     m_bPutPending = false;
 }
 
@@ -168,16 +204,31 @@ void CX11ShmImage::Put(const SDL_Rect* pRects, int nRects)
     if (m_pPixels == nullptr || nRects < 1)
         return;
     CX11Parts& x11 = *m_pX11;
-    for (int i = 0; i < nRects; ++i) {
-        // Within the image: the server refuses a rectangle beyond it.
-        const SDL_Rect& rc = pRects[i];
-        const int nLeft = std::max(rc.x, 0), nTop = std::max(rc.y, 0);
-        const int nRight = std::min(rc.x + rc.w, m_nWidth), nBottom = std::min(rc.y + rc.h, m_nHeight);
-        if (nLeft < nRight && nTop < nBottom)
-            XShmPutImage(x11.pDisplay, x11.window, x11.gc, x11.pImage, nLeft, nTop, nLeft, nTop,
-                         static_cast<unsigned>(nRight - nLeft), static_cast<unsigned>(nBottom - nTop), False);
+    // The last rectangle's put asks for a completion event, for the wait
+    // to read: one event a present, however many rectangles.
+    int nLast = -1;
+    for (int i = 0; i < nRects; ++i)
+        if (ClipToImage(pRects[i]).w > 0)
+            nLast = i;
+    for (int i = 0; i <= nLast; ++i) {
+        const SDL_Rect rc = ClipToImage(pRects[i]);
+        if (rc.w <= 0)
+            continue;
+        if (i == nLast)
+            m_nLastPutRequest = NextRequest(x11.pDisplay);
+        XShmPutImage(x11.pDisplay, x11.window, x11.gc, x11.pImage, rc.x, rc.y, rc.x, rc.y, static_cast<unsigned>(rc.w),
+                     static_cast<unsigned>(rc.h), i == nLast ? True : False);
     }
     // Sent now, answered whenever: the next write waits for it.
     XFlush(x11.pDisplay);
-    m_bPutPending = true;
+    m_bPutPending = m_bPutPending || nLast >= 0;
+}
+
+SDL_Rect CX11ShmImage::ClipToImage(const SDL_Rect& rc) const
+{
+    const int nLeft = std::max(rc.x, 0), nTop = std::max(rc.y, 0);
+    const int nRight = std::min(rc.x + rc.w, m_nWidth), nBottom = std::min(rc.y + rc.h, m_nHeight);
+    if (nLeft >= nRight || nTop >= nBottom)
+        return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{nLeft, nTop, nRight - nLeft, nBottom - nTop};
 }

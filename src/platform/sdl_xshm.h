@@ -45,10 +45,15 @@ public:
     void Put(const SDL_Rect* pRects, int nRects);
 
 private:
+    // The part of rc within the image (the server refuses a rectangle
+    // beyond it); empty (w = 0) where none.
+    SDL_Rect ClipToImage(const SDL_Rect& rc) const;
+
     struct CX11Parts; // Xlib's handles, kept out of the includers' way
     std::unique_ptr<CX11Parts> m_pX11;
     uint32_t* m_pPixels = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    bool m_bPutPending = false; // a put the server may not have copied yet
+    bool m_bPutPending = false;          // a put the server may not have copied yet
+    unsigned long m_nLastPutRequest = 0; // the number of the last put's request
 };

@@ -84,7 +84,10 @@ public:
     virtual uint32_t* PixelRoomFor(int /*nWidth*/, int /*nHeight*/) { return nullptr; }
     // m_screen is about to be drawn in through the window's DC (called for
     // each drawing): a backend whose desktop may still be reading it waits
-    // until the desktop has taken the last picture.
+    // until the desktop has taken the last picture. A backend may instead
+    // hand over pixels that hold an older picture, with their drawn tiles
+    // (see CBitmap::Swap): a drawing through the window's DC is a whole
+    // frame, whose copy covers every tile drawn in either bitmap.
     virtual void BeforeDraw() {}
 
     CWnd* m_pOwner;
