@@ -1,12 +1,13 @@
-// PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. Each
-//   window shows its pixels through a shared-memory image of the backend's
-//   own on X11 (sdl_xshm.h: put without waiting for the server, which
-//   copies it while the next frame is drawn), else through SDL's window
-//   surface: the part that changed is copied into it and only that is put
-//   on the screen, once after every handler that drew, so a frame costs
-//   one copy of what changed whether or not the machine has a GPU. Input
-//   and timer deadlines share the one SDL event wait. The help, the status
-//   and the notes are drawn over the picture on the image or the surface
+// PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. On X11
+//   a window's pixels live in two shared-memory images of the backend's
+//   own, drawn into in turn (sdl_xshm.h): what changed is put on the
+//   screen without a copy and without waiting for the server, which copies
+//   one image while the next frame is drawn in the other. Elsewhere they
+//   go through SDL's window surface: what changed is copied into it and
+//   only that is put on the screen. Either way once after every handler
+//   that drew, and whether or not the machine has a GPU. Input and timer
+//   deadlines share the one SDL event wait. The help, the status and the
+//   notes are drawn over a copy of the picture in SDL's surface
 //   (sdl_overlay.cpp), never into the window's pixels; where they lay, the
 //   picture is put back before they are drawn anew.
 //   SIGTERM, SIGINT and SIGHUP close the first window, as Escape does; a
@@ -147,11 +148,11 @@ public:
         const CBitmap& screen = m_screen;
         if (screen.Pixels() == nullptr || IsX11WindowGone(m_pWindow))
             return;
-        // The window's pixels are the backend's own image where one could
-        // be made: put as they are, without waiting for the server. The
-        // help, the status and the notes go over a copy of them in SDL's
-        // surface of the window, and so does every picture where there is
-        // no image.
+        // The window's pixels are in the backend's own images where they
+        // could be made: put as they are, without waiting for the server.
+        // The help, the status and the notes go over a copy of them in
+        // SDL's surface of the window, and so does every picture where
+        // there is no image.
         const uint64_t nNow = SDL_GetTicks64();
         const bool bOverlay = m_overlay.Shows(nNow);
         CPresentTarget target;

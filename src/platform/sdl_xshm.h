@@ -5,10 +5,12 @@
 // for the X server. SDL's own window surface is such an image too, but
 // the pixels must be copied into it, and SDL waits (XSync) after every put
 // until the server has copied it; here the wait comes only when the image
-// is next drawn in, a frame later, so the server's copy runs while the next
-// frame is composed. Only for X windows whose pixels are 32 bits of
-// 0x00RRGGBB on a server on this machine: elsewhere Create refuses and the
-// caller shows the picture through SDL's surface.
+// is next drawn in, and only for this image's puts (their completion
+// event), so that with two images drawn in turn the server copies one
+// while the next frame is composed in the other. Only for X windows of
+// depth 24 whose pixels are 32 bits of 0x00RRGGBB on a server on this
+// machine: elsewhere Create refuses and the caller shows the picture
+// through SDL's surface.
 
 #include <SDL.h>
 
@@ -27,7 +29,7 @@ public:
     // in place of the one made before. False, with none made, where pWindow
     // is no X window, the server cannot share memory with this program (a
     // display on another machine, no such extension), or the window's
-    // pixels are not 32 bits of 0x00RRGGBB.
+    // pixels are not 32 bits of 0x00RRGGBB at depth 24.
     bool Create(SDL_Window* pWindow, int nWidth, int nHeight);
     // Lets go of the image, once the server has copied out every put.
     void Destroy();
@@ -36,8 +38,8 @@ public:
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     uint32_t* Pixels() const { return m_pPixels; }
-    // Waits until the server has copied out every rectangle put so far:
-    // before the pixels are written.
+    // Waits until the server has copied out every rectangle of this image
+    // put so far: before the pixels are written.
     void WaitForPuts();
 
     // Hands the server nRects rectangles of the image to copy to the same
