@@ -381,11 +381,12 @@ private:
     // Runs of set bits in a word of 64 tiles.
     static constexpr int kMaxRunsPerStrip = 32;
 
-    // Where a present copies the window's pixels: the backend's own image,
-    // or SDL's surface of the window (locked while it is written).
+    // What a present shows the window's pixels from: the backend's own
+    // images, where they are, or SDL's surface of the window, into which
+    // they are copied (locked while it is written).
     struct CPresentTarget
     {
-        const void* pIdentity = nullptr; // the surface, or the image's pixels
+        const void* pIdentity = nullptr; // the surface, or the pair of images
         Uint8* pPixels = nullptr;
         int nPitch = 0;
         int nWidth = 0;
