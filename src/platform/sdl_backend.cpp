@@ -1,8 +1,8 @@
 // PLATFORM: sdl — the Linux desktop (X11 or Wayland) through SDL2. On X11
 //   a window's pixels live in two shared-memory images of the backend's
-//   own, drawn into in turn (sdl_xshm.h): what changed is put on the
-//   screen without a copy and without waiting for the server, which copies
-//   one image while the next frame is drawn in the other. Elsewhere they
+//   own, drawn into in turn (sdl_present.h, sdl_xshm.h): what changed is
+//   put on the screen without a copy and without waiting for the server,
+//   which copies one image while the next frame is drawn in the other. Elsewhere they
 //   go through SDL's window surface: what changed is copied into it and
 //   only that is put on the screen. Either way once after every handler
 //   that drew, and whether or not the machine has a GPU. Input and timer
@@ -34,11 +34,10 @@
 #include "platform/sdl_backend.h"
 
 #include "base/verify.h"
-#include "platform/gdi_raster.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_overlay.h"
+#include "platform/sdl_present.h"
 #include "platform/sdl_x11.h"
-#include "platform/sdl_xshm.h"
 #include "platform/wnd.h"
 #include "platform/wnd_backend.h"
 
@@ -49,7 +48,6 @@
 #include <array>
 #include <climits>
 #include <csignal>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,13 +117,13 @@ enum class EPointerNews
 class CSdlWindow : public CNativeWindow
 {
 public:
-    CSdlWindow(CWnd* pOwner, const CREATESTRUCT& cs) : CNativeWindow(pOwner, cs) {}
+    CSdlWindow(CWnd* pOwner, const CREATESTRUCT& cs) : CNativeWindow(pOwner, cs), m_present(m_pWindow, m_screen) {}
 
     ~CSdlWindow() override
     {
         if (m_pWindow == nullptr)
             return;
-        FreeImages();
+        m_present.FreeImages();
         PrepareGoneX11WindowEnd(m_pWindow);
         SDL_DestroyWindow(m_pWindow);
     }
@@ -145,115 +143,13 @@ public:
 
     void Present() override
     {
-        const CBitmap& screen = m_screen;
-        if (screen.Pixels() == nullptr || IsX11WindowGone(m_pWindow))
-            return;
-        // The window's pixels are in the backend's own images where they
-        // could be made: put as they are, without waiting for the server.
-        // The help, the status and the notes go over a copy of them in
-        // SDL's surface of the window, and so does every picture where
-        // there is no image.
-        const uint64_t nNow = SDL_GetTicks64();
-        const bool bOverlay = m_overlay.Shows(nNow);
-        CPresentTarget target;
-        if (!(!bOverlay && ImageTarget(target)) && !SurfaceTarget(target))
-            return;
-        // Only what changed since the last present is copied and shown; a
-        // target that is new (the first, or one made anew for a new size)
-        // holds none of the picture yet and gets all of it.
-        CRect rc = m_screen.TakeChanged();
-        if (target.bImage) {
-            // The screen shows the other image's picture, whose drawn tiles
-            // lie within what changed before it was put: those rows are
-            // looked at again.
-            const CRect rcChanged = rc;
-            rc = Union(rc, m_rcLastChanged);
-            m_rcLastChanged = rcChanged;
-        }
-        const bool bAll =
-            target.pIdentity != m_pShownTarget || target.nWidth != m_nShownWidth || target.nHeight != m_nShownHeight;
-        if (bAll) {
-            rc = CRect(0, 0, screen.Width(), screen.Height());
-            m_pShownTarget = target.pIdentity;
-            m_nShownWidth = target.nWidth;
-            m_nShownHeight = target.nHeight;
-            m_rcOverlay = CRect();
-        }
-        const CRect rcTarget(0, 0, std::min(target.nWidth, screen.Width()), std::min(target.nHeight, screen.Height()));
-        rc = Intersection(rc, rcTarget);
-        // The help, the status and the notes lie over the picture: where
-        // they were, the picture is put back, and they are drawn anew.
-        const CRect rcUnder = Intersection(m_rcOverlay, rcTarget);
-        m_rcOverlay = CRect();
-        m_aRects.clear();
-        bool bCopied = true;
-        if (!rc.IsEmpty()) {
-            // Within what changed, only the drawn tiles where the target
-            // holds the last picture in the format of the window's pixels.
-            if (!bAll && target.nFormat == SDL_PIXELFORMAT_RGB888 &&
-                m_anShownTiles.size() == size_t(target.nHeight) && m_nShownShift == screen.TileShift()) {
-                CopyDrawnTiles(target, rc);
-            } else {
-                bCopied = CopyRect(target, rc);
-                m_aRects.push_back(SdlRect(rc));
-            }
-        }
-        if (bCopied && !rcUnder.IsEmpty()) {
-            bCopied = RestoreRect(target, rcUnder);
-            m_aRects.push_back(SdlRect(rcUnder));
-        }
-        EndTarget(target);
-        if (!bCopied)
-            return;
-        if (bOverlay) {
-            const SDL_Rect rcDrawn = DrawSdlOverlay(target.pSurface, m_overlay, nNow);
-            m_rcOverlay = Intersection(CRect(rcDrawn.x, rcDrawn.y, rcDrawn.x + rcDrawn.w, rcDrawn.y + rcDrawn.h),
-                                       CRect(0, 0, target.nWidth, target.nHeight));
-            if (!m_rcOverlay.IsEmpty())
-                m_aRects.push_back(SdlRect(m_rcOverlay));
-        }
-        MergeMostlyCoveringRects();
-        // None: nothing changed, and the desktop is told of no rectangle.
-        PutRects(target, m_aRects.data(), static_cast<int>(m_aRects.size()));
+        if (m_screen.Pixels() != nullptr && !IsX11WindowGone(m_pWindow))
+            m_present.Present(m_overlay);
     }
 
-    // The window's pixels live in the backend's own images where they can
-    // be made, so that a present copies nothing: two, drawn into in turn,
-    // so that a frame never waits for the server's copy of the frame
-    // before; one where the second cannot be had.
-    uint32_t* PixelRoomFor(int nWidth, int nHeight) override
-    {
-        FreeImages();
-        if (m_bImageRefused || m_pWindow == nullptr)
-            return nullptr;
-        // Refused once, refused for the window's life: the display and the
-        // window's pixel format stay as they are.
-        if (!m_aImages[0].Create(m_pWindow, nWidth, nHeight)) {
-            m_bImageRefused = true;
-            return nullptr;
-        }
-        if (m_aImages[1].Create(m_pWindow, nWidth, nHeight) &&
-            !m_spare.CreateOver(m_aImages[1].Pixels(), nWidth, nHeight))
-            m_aImages[1].Destroy();
-        // New images hold nothing of the picture.
-        m_pShownTarget = nullptr;
-        return m_aImages[0].Pixels();
-    }
+    uint32_t* PixelRoomFor(int nWidth, int nHeight) override { return m_present.PixelRoomFor(nWidth, nHeight); }
 
-    // The window's pixels are about to be drawn in. After a put of the
-    // image they are in, they move to the other (its older picture and
-    // drawn tiles with them: the frame's copy covers every tile drawn in
-    // either, so it leaves there exactly the new picture), whose last put
-    // the server has long copied.
-    void BeforeDraw() override
-    {
-        if (m_bPutSinceDraw && m_aImages[1].IsMade()) {
-            m_screen.Swap(m_spare);
-            m_nDrawnImage ^= 1;
-        }
-        m_bPutSinceDraw = false;
-        m_aImages[m_nDrawnImage].WaitForPuts();
-    }
+    void BeforeDraw() override { m_present.BeforeDraw(); }
 
     void TextChanged() override
     {
@@ -321,7 +217,7 @@ public:
     // parts too, which a present of what changed leaves to the desktop.
     void PresentAll()
     {
-        m_pShownTarget = nullptr;
+        m_present.ShowAllNext();
         Present();
     }
 
@@ -373,250 +269,7 @@ public:
     EPointerNews m_ePointer = EPointerNews::Quiet; // moved or resized under the pointer
 
 private:
-    // Rows of the surface whose changed parts go to the desktop together:
-    // one rectangle for each run of adjacent tiles copied in any of them.
-    // Few enough rectangles for the server, close enough to the figure's
-    // lines: a line crossing the window touches one or two tiles of a strip.
-    static constexpr int kStripRows = 32;
-    // Runs of set bits in a word of 64 tiles.
-    static constexpr int kMaxRunsPerStrip = 32;
-
-    // What a present shows the window's pixels from: the backend's own
-    // images, where they are, or SDL's surface of the window, into which
-    // they are copied (locked while it is written).
-    struct CPresentTarget
-    {
-        const void* pIdentity = nullptr; // the surface, or the pair of images
-        Uint8* pPixels = nullptr;
-        int nPitch = 0;
-        int nWidth = 0;
-        int nHeight = 0;
-        Uint32 nFormat = SDL_PIXELFORMAT_UNKNOWN;
-        int nBytesPerPixel = 0;
-        SDL_Surface* pSurface = nullptr; // SDL's; null for the image
-        bool bImage = false;
-    };
-
-    static SDL_Rect SdlRect(const CRect& rc) { return SDL_Rect{rc.left, rc.top, rc.Width(), rc.Height()}; }
-
-    // The window's pixels in the backend's own image, where they are.
-    bool ImageTarget(CPresentTarget& target)
-    {
-        // Read-only: writable pixels would count as drawn all over.
-        const CBitmap& screen = m_screen;
-        const CX11ShmImage& image = m_aImages[m_nDrawnImage];
-        if (!image.IsMade() || image.Pixels() != screen.Pixels())
-            return false;
-        // One target, whichever of the two images the pixels are in.
-        target.pIdentity = m_aImages;
-        target.pPixels = reinterpret_cast<Uint8*>(image.Pixels());
-        target.nPitch = image.Width() * 4;
-        target.nWidth = image.Width();
-        target.nHeight = image.Height();
-        target.nFormat = SDL_PIXELFORMAT_RGB888;
-        target.nBytesPerPixel = 4;
-        target.bImage = true;
-        return true;
-    }
-
-    // SDL's surface of the window, locked where it must be; false where
-    // SDL has none or cannot lock it.
-    bool SurfaceTarget(CPresentTarget& target)
-    {
-        // Asked for anew each time: SDL drops the surface when the window's
-        // size changes and makes a new one on the next request.
-        SDL_Surface* pSurface = SDL_GetWindowSurface(m_pWindow);
-        if (pSurface == nullptr || (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) != 0))
-            return false;
-        target.pIdentity = pSurface;
-        target.pPixels = static_cast<Uint8*>(pSurface->pixels);
-        target.nPitch = pSurface->pitch;
-        target.nWidth = pSurface->w;
-        target.nHeight = pSurface->h;
-        target.nFormat = pSurface->format->format;
-        target.nBytesPerPixel = pSurface->format->BytesPerPixel;
-        target.pSurface = pSurface;
-        return true;
-    }
-
-    void FreeImages()
-    {
-        m_spare.DeleteObject();
-        m_aImages[1].Destroy();
-        m_aImages[0].Destroy();
-        m_nDrawnImage = 0;
-        m_bPutSinceDraw = false;
-    }
-
-    // The target's pixels are written.
-    static void EndTarget(const CPresentTarget& target)
-    {
-        if (!target.bImage && SDL_MUSTLOCK(target.pSurface))
-            SDL_UnlockSurface(target.pSurface);
-    }
-
-    // Rectangles that cover most of their bounds go as one rectangle over
-    // the bounds: the server copies each rectangle of a request on its own,
-    // and a dense figure's hundreds of strips cost it far more than the
-    // few pixels between them.
-    void MergeMostlyCoveringRects()
-    {
-        if (m_aRects.size() < 2)
-            return;
-        SDL_Rect rcBounds = m_aRects.front();
-        int64_t nArea = 0;
-        for (const SDL_Rect& rc : m_aRects) {
-            SDL_UnionRect(&rcBounds, &rc, &rcBounds);
-            nArea += static_cast<int64_t>(rc.w) * rc.h;
-        }
-        if (2 * nArea >= static_cast<int64_t>(rcBounds.w) * rcBounds.h) {
-            m_aRects.clear();
-            m_aRects.push_back(rcBounds);
-        }
-    }
-
-    // Puts the rectangles of the target on the screen.
-    void PutRects(const CPresentTarget& target, const SDL_Rect* pRects, int nRects)
-    {
-        if (target.bImage) {
-            m_aImages[m_nDrawnImage].Put(pRects, nRects);
-            m_bPutSinceDraw = m_bPutSinceDraw || nRects > 0;
-        } else
-            SDL_UpdateWindowSurfaceRects(m_pWindow, pRects, nRects);
-    }
-
-    // Copies rc of the window's pixels into the target, converting them to
-    // its format. False when SDL cannot.
-    bool CopyPixels(const CPresentTarget& target, const CRect& rc) const
-    {
-        const CBitmap& screen = m_screen;
-        // 0x00RRGGBB is SDL's RGB888; for that format this is a copy row by
-        // row at the target's pitch, for any other a conversion.
-        if (target.bImage)
-            return true; // they are the window's pixels
-        const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(rc.top) * screen.Width() + rc.left;
-        Uint8* pTo = target.pPixels + static_cast<size_t>(rc.top) * target.nPitch +
-                     static_cast<size_t>(rc.left) * target.nBytesPerPixel;
-        return SDL_ConvertPixels(rc.Width(), rc.Height(), SDL_PIXELFORMAT_RGB888, pFrom, screen.Width() * 4,
-                                 target.nFormat, pTo, target.nPitch) == 0;
-    }
-
-    // Puts the picture back in rc of the target, where the help, the status
-    // or a note lay over it. False when SDL cannot.
-    bool RestoreRect(const CPresentTarget& target, const CRect& rc)
-    {
-        if (!CopyPixels(target, rc))
-            return false;
-        // Its rows may now show the picture's drawn tiles there.
-        if (m_anShownTiles.size() == size_t(target.nHeight)) {
-            for (int y = rc.top; y < rc.bottom; ++y)
-                m_anShownTiles[static_cast<size_t>(y)] |= m_screen.DrawnTiles(y);
-        }
-        return true;
-    }
-
-    // Copies rc of the window's pixels into the target, which held none of
-    // them or the last picture with only rc changed since. False when SDL
-    // cannot.
-    bool CopyRect(const CPresentTarget& target, const CRect& rc)
-    {
-        const CBitmap& screen = m_screen;
-        if (!CopyPixels(target, rc))
-            return false;
-        // The target now holds the window's pixels: non-black only in their
-        // drawn tiles, wherever rc did not reach as much as inside it.
-        // Room for the rectangles of a present: a strip's runs each, the
-        // picture put back under the overlay, and the overlay.
-        m_aRects.reserve(static_cast<size_t>(target.nHeight / kStripRows + 2) * kMaxRunsPerStrip + 2);
-        m_anShownTiles.assign(static_cast<size_t>(target.nHeight), 0);
-        m_nShownShift = screen.TileShift();
-        const int nRows = std::min(target.nHeight, screen.Height());
-        for (int y = 0; y < nRows; ++y)
-            m_anShownTiles[static_cast<size_t>(y)] = screen.DrawnTiles(y);
-        return true;
-    }
-
-    // Copies, in each row of rc, only the tiles drawn in the window's
-    // pixels or shown non-black on the target: elsewhere both are black.
-    // The target held the window's pixels after the last present and only
-    // rc changed since. Gathers the rectangles to hand the desktop in
-    // m_aRects: in each strip of rows, one for each run of the tiles copied
-    // in any row of it, from the strip's first row with a copy to its last.
-    // Tiles between the runs may be copied too (one copy over a row's
-    // mostly drawn stretch costs less than one per run), but there both
-    // sides are black: the desktop is not told of them. A plain copy: it
-    // cannot fail.
-    void CopyDrawnTiles(const CPresentTarget& target, const CRect& rc)
-    {
-        const CBitmap& screen = m_screen;
-        const int nShift = screen.TileShift();
-        const int64_t xFirst = rc.left, xLast = rc.right - 1;
-        const uint64_t nInRect = TileRun(xFirst >> nShift, xLast >> nShift);
-        uint64_t nStripTiles = 0;
-        int yStripTop = 0, yStripBottom = 0;
-        for (int y = rc.top; y < rc.bottom; ++y) {
-            uint64_t& nShown = m_anShownTiles[static_cast<size_t>(y)];
-            const uint64_t nDrawn = screen.DrawnTiles(y);
-            const uint64_t nToCopy = (nShown | nDrawn) & nInRect;
-            nShown = nDrawn;
-            if (nToCopy != 0) {
-                // The image is the window's pixels: only its rectangles.
-                if (!target.bImage) {
-                    const uint32_t* pFrom = screen.Pixels() + static_cast<size_t>(y) * screen.Width();
-                    uint32_t* pTo =
-                        reinterpret_cast<uint32_t*>(target.pPixels + static_cast<size_t>(y) * target.nPitch);
-                    ForEachRun(nToCopy, nShift, xFirst, xLast, [&](int64_t l, int64_t r) {
-                        std::memcpy(pTo + l, pFrom + l, static_cast<size_t>(r - l + 1) * sizeof *pTo);
-                    });
-                }
-                if (nStripTiles == 0)
-                    yStripTop = y;
-                yStripBottom = y + 1;
-                nStripTiles |= nToCopy;
-            }
-            if (((y + 1) % kStripRows == 0 || y + 1 == rc.bottom) && nStripTiles != 0) {
-                // A strip copied in most of its stretch goes as one
-                // rectangle over the stretch, as the copy above does with a
-                // row: a few black pixels more for the server to copy, far
-                // fewer requests.
-                const int nLow = LowestTile(nStripTiles), nHigh = HighestTile(nStripTiles);
-                if (2 * __builtin_popcountll(nStripTiles) >= nHigh - nLow + 1)
-                    nStripTiles = TileRun(nLow, nHigh);
-                while (nStripTiles != 0) {
-                    // The lowest run of adjacent tiles (as in ForEachRun).
-                    const uint64_t nRun = nStripTiles & ~(nStripTiles + (nStripTiles & (~nStripTiles + 1)));
-                    nStripTiles ^= nRun;
-                    int64_t l, r;
-                    SpanOfTiles(nRun, nShift, xLast, l, r);
-                    l = std::max(l, xFirst);
-                    // Within the room CopyRect kept: no allocation per frame.
-                    m_aRects.push_back(SDL_Rect{int(l), yStripTop, int(r - l + 1), yStripBottom - yStripTop});
-                }
-            }
-        }
-    }
-
-    // The tiles of each row of the target that may be other than black,
-    // in the window pixels' tiles of 2^m_nShownShift columns.
-    std::vector<uint64_t> m_anShownTiles;
-    int m_nShownShift = 0;
-    // The rectangles of the last present, room kept for a strip each.
-    std::vector<SDL_Rect> m_aRects;
-    // The backend's own images: m_screen's pixels live in
-    // m_aImages[m_nDrawnImage], m_spare's in the other (when it is made).
-    CX11ShmImage m_aImages[2];
-    int m_nDrawnImage = 0;
-    CBitmap m_spare;
-    bool m_bPutSinceDraw = false; // the drawn image was put since it was last drawn in
-    bool m_bImageRefused = false; // the window's pixels are the framework's own
-    // What changed in the window's pixels before the last present.
-    CRect m_rcLastChanged;
-    // The target the last present went to, and its size; null when the
-    // next one shows the whole picture whatever changed.
-    const void* m_pShownTarget = nullptr;
-    int m_nShownWidth = 0;
-    int m_nShownHeight = 0;
-    CRect m_rcOverlay; // what the last present drew the help, the status or a note over
+    CSdlPresent m_present;
 };
 
 class CSdlBackend : public CWndBackend
