@@ -259,19 +259,11 @@ void CSdlPresent::CopyDrawnTiles(const CPresentTarget& target, const CRect& rc)
             // rectangle over the stretch, as the copy above does with a
             // row: a few black pixels more for the server to copy, far
             // fewer requests.
-            const int nLow = LowestTile(nStripTiles), nHigh = HighestTile(nStripTiles);
-            if (2 * __builtin_popcountll(nStripTiles) >= nHigh - nLow + 1)
-                nStripTiles = TileRun(nLow, nHigh);
-            while (nStripTiles != 0) {
-                // The lowest run of adjacent tiles (as in ForEachRun).
-                const uint64_t nRun = nStripTiles & ~(nStripTiles + (nStripTiles & (~nStripTiles + 1)));
-                nStripTiles ^= nRun;
-                int64_t l, r;
-                SpanOfTiles(nRun, nShift, xLast, l, r);
-                l = std::max(l, xFirst);
+            ForEachRun(nStripTiles, nShift, xFirst, xLast, [&](int64_t l, int64_t r) {
                 // Within the room CopyRect kept: no allocation per frame.
                 m_aRects.push_back(SDL_Rect{int(l), yStripTop, int(r - l + 1), yStripBottom - yStripTop});
-            }
+            });
+            nStripTiles = 0;
         }
     }
 }
