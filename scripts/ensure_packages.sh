@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the named Debian packages that are not installed yet, with
 # apt-get (through sudo when not root). Returns at once when all are there.
+# Another install running (a second build, the desktop's updater) is waited
+# for rather than failed on.
 set -euo pipefail
 
 missing=()
@@ -17,5 +19,5 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq || { echo "error: apt-get update failed; check the package sources" >&2; exit 1; }
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq || { echo "error: apt-get update failed; check the package sources" >&2; exit 1; }
+$sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
