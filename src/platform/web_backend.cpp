@@ -158,6 +158,7 @@ UINT VirtualKeyFromWeb(const char* pszKey, const char* pszCode)
     static const CNamedKey kNamed[] = {
         {" ", VK_SPACE},   {"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN}, {"Insert", VK_INSERT},
         {"Home", VK_HOME}, {"F1", VK_F1},      {"PageDown", VK_NEXT},  {"PageUp", VK_PRIOR},
+        {"[", VK_OEM_4},   {"]", VK_OEM_6},
     };
     for (const CNamedKey& named : kNamed)
         if (std::strcmp(pszKey, named.pszKey) == 0)
@@ -446,8 +447,8 @@ private:
         const UINT nVirtKey = VirtualKeyFromWeb(pEvent->key, pEvent->code);
         if (nVirtKey == 0)
             return EM_FALSE;
-        static_cast<CWebBackend*>(pUserData)->PostToWindow(WM_KEYDOWN, nVirtKey,
-                                                           KeyToLParam(1, pEvent->repeat ? KF_REPEAT : 0));
+        const UINT nFlags = (pEvent->repeat ? KF_REPEAT : 0) | (pEvent->shiftKey ? KF_SHIFT : 0);
+        static_cast<CWebBackend*>(pUserData)->PostToWindow(WM_KEYDOWN, nVirtKey, KeyToLParam(1, nFlags));
         // Space and the arrows would scroll the page as well.
         return EM_TRUE;
     }
