@@ -112,7 +112,10 @@ TEST(FigureFinder, RanksComeInOrder)
     for (size_t i = 1; i < matches.size(); ++i)
         EXPECT_LE(static_cast<int>(matches[i - 1].m_eMatch), static_cast<int>(matches[i].m_eMatch)) << i;
     EXPECT_EQ(matches[0].m_eMatch, EFigureMatch::Prefix);
-    EXPECT_EQ(matches.back().m_eMatch, EFigureMatch::Contains);
+    bool bInside = false;
+    for (const CFigureMatch& match : matches)
+        bInside = bInside || (match.m_strName == "cantitruncated 5-cell" && match.m_eMatch == EFigureMatch::Contains);
+    EXPECT_TRUE(bInside) << "the cantitruncated 5-cell holds the text inside a word";
     // Shorter names first within a rank: the truncated 5-cell before the
     // truncated 120-cell.
     EXPECT_EQ(matches[0].m_strName, "truncated 5-cell");

@@ -240,8 +240,9 @@ int FigureSlotForName(const char* psz)
 namespace {
 
 // Tells what is wrong with a text that names no figure; bSuggest adds the
-// name it most likely meant.
-bool ResolveFigure(const char* psz, CFigureChoice* pChoice, std::string* pWhy, bool bSuggest)
+// name it most likely meant. bOtherNames reads the other names of
+// common_names.h, which lead to a name read without them.
+bool ResolveFigure(const char* psz, CFigureChoice* pChoice, std::string* pWhy, bool bSuggest, bool bOtherNames)
 {
     CFigureChoice choice;
     choice.m_nSlot = FigureSlotForName(psz);
@@ -250,9 +251,9 @@ bool ResolveFigure(const char* psz, CFigureChoice* pChoice, std::string* pWhy, b
         return true;
     }
     // Another name or spelling of a figure reads as the name it leads to.
-    const std::string strCommon = CommonFigureName(NormalizedFigureText(psz));
+    const std::string strCommon = bOtherNames ? CommonFigureName(NormalizedFigureText(psz)) : std::string();
     if (!strCommon.empty())
-        return ResolveFigure(strCommon.c_str(), pChoice, pWhy, false);
+        return ResolveFigure(strCommon.c_str(), pChoice, pWhy, false, false);
     std::string strWhy;
     if (!FindUniformFigure(psz, &choice.m_uniform, &strWhy)) {
         // A word that is no figure at all is told how figures are
@@ -277,12 +278,12 @@ bool ResolveFigure(const char* psz, CFigureChoice* pChoice, std::string* pWhy, b
 
 bool ResolveFigureName(const char* psz, CFigureChoice* pChoice, std::string* pWhy)
 {
-    return ResolveFigure(psz, pChoice, pWhy, true);
+    return ResolveFigure(psz, pChoice, pWhy, true, true);
 }
 
 bool ResolveFigureNameQuietly(const char* psz, CFigureChoice* pChoice, std::string* pWhy)
 {
-    return ResolveFigure(psz, pChoice, pWhy, false);
+    return ResolveFigure(psz, pChoice, pWhy, false, true);
 }
 
 std::string FigureListing()
