@@ -13,11 +13,11 @@
 
 #include "app/figure_index.h"
 #include "app/options.h"
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 #include "render/figure_list.h"
 #include "figures/figure_table.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/edge_classes.h"
 #include "render/depth_cap.h"
 #include "figures/figure_table.h"
-#include "platform/wnd.h"
+#include "framework/wnd.h"
 
 const char kSnapUsage[] =
     "Usage: vexlor-snap [OPTION]... STEP...\n"
