@@ -18,7 +18,7 @@
 
 #include "app/picture_view.h"
 #include "app/screenshot.h"
-#include "png_file.h"
+#include "io/png_file.h"
 
 namespace fs = std::filesystem;
 

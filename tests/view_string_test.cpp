@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/view_limits.h"
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 #include "render/figure_list.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 
 namespace {

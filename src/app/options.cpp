@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/controls_help.h"
+#include "app/viewer/controls_help.h"
 #include "app/picture_view.h"
 #include "base/quoted_text.h"
 #include "figures/figure_table.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/standard_output.h"
+#include "app/viewer/viewer_app.h"
 #include "base/quoted_text.h"
-#include "app/viewer_app.h"
 
 // None until a program that saves pictures puts its saver in: the page
 // saves through the browser and so carries none of the saving.

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/outside_file.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 
 PFN_WRITE_PICTURE thePictureWriter = nullptr;
 
