@@ -75,23 +75,24 @@ struct CKnownSection
 };
 
 // Derived by hand, coordinates as the twelve place them:
-// - tesseract (+-1/2, ...) cut at w = 0 through its cell centres' axis: the
-//   8 edges along w at their midpoints, (+-1, +-1, +-1, 0) / sqrt 3, and the
+// - tesseract (+-1/2, ...) cut at w = 0, across its cells' axis: the 8
+//   edges along w at their midpoints, (+-1, +-1, +-1, 0) / sqrt 3, and the
 //   12 squares spanned by w and one other axis: a cube, chord 2 / sqrt 3;
-// - 16-cell (the axis points) at w = 0: the six points of x, y, z lie on
-//   the hyperplane and count as above it; the edges from (0, 0, 0, -1) to
-//   them give the six points, the eight... twelve triangles at -w the arcs:
-//   an octahedron, chord sqrt 2;
-// - 24-cell at w = 0 through its vertices (0, 0, 0, +-1): the 8 edges
-//   along w at (+-1/2, +-1/2, +-1/2, 0), normalised, and the six axis
-//   points of x, y, z, where the section passes through vertices; an arc
-//   joins a cube point to each of the three axis points of its signs: the
-//   rhombic dodecahedron, 14 points, 24 arcs, chord sqrt(2 - 2 / sqrt 3);
-// - 5-cell cut near its vertex (0, 0, 0, -1) at w = -0.9: the four edges
-//   from it, a tetrahedron; its edges the arcs of the four... six
-//   triangles at that vertex; the points are (r u, -0.9) for the unit
-//   directions u of the other four vertices' x, y, z, which meet at
-//   arccos(-1/3), so the chord is r sqrt(8/3) with r = sqrt(1 - 0.81).
+// - 16-cell (the axis points) at w = 0: the six points on x, y and z lie
+//   on the hyperplane and count as above it; the six edges from
+//   (0, 0, 0, -1) to them leave them downwards, and the twelve triangles
+//   at (0, 0, 0, -1) give arcs between them: an octahedron, chord sqrt 2;
+// - 24-cell at w = 0, through its vertices (0, 0, 0, +-1) vertex-first:
+//   the 8 edges along w at (+-1/2, +-1/2, +-1/2, 0), normalised, and the
+//   six axis points of x, y and z, where the section passes through
+//   vertices; an arc joins each cube point to the three axis points of its
+//   signs: the rhombic dodecahedron, 14 points, 24 arcs, chord
+//   sqrt(2 - 2 / sqrt 3);
+// - 5-cell near its vertex (0, 0, 0, -1), at w = -0.9: the four edges from
+//   it and the six triangles at it, a tetrahedron; its points are
+//   (r u, -0.9) with r = sqrt(1 - 0.81) for the unit directions u of the
+//   other four vertices' x, y, z, which meet at arccos(-1/3), so the chord
+//   is r sqrt(8/3).
 const CKnownSection kKnown[] = {
     {"tesseract", {0, 0, 0, 1}, 0.0, 8, 12, 2 / std::sqrt(3.0)},
     {"16-cell", {0, 0, 0, 1}, 0.0, 6, 12, std::sqrt(2.0)},
@@ -109,33 +110,31 @@ TEST(FigureSection, KnownSectionsHaveTheirPointsArcsAndChords)
         EXPECT_EQ(s.Arcs(), k.m_nArcs) << k.m_pszFigure;
         const std::map<long, int> chords = ArcChords(s);
         ASSERT_EQ(chords.size(), 1u) << k.m_pszFigure;
-        EXPECT_NEAR(chords.begin()->first * 1e-6, k.m_dChord, 2e-6) << k.m_pszFigure;
+        // The twelve's vertices were rounded to float.
+        EXPECT_NEAR(chords.begin()->first * 1e-6, k.m_dChord, 1e-5) << k.m_pszFigure;
     }
 }
 
-TEST(FigureSection, TheFiveCellFarFromAVertexGivesAPrism)
+TEST(FigureSection, TheFiveCellThroughAVertexAndBetweenTwoPairs)
 {
-    // Between the vertex (0, 0, 0, -1) and the other four (w = 1/4), the
-    // hyperplane w = 0 cuts the four edges from it, (the tetrahedron), ...
-    // and no edge among the other four: a tetrahedron again; at w = 0.24
-    // it still does; the triangular prism needs two vertices on each side,
-    // as a hyperplane orthogonal to the line through two edges' midpoints
-    // gives: n along (v0 + v1) - (v2 + v3) cuts the 2 x 2 = 4 edges
-    // between the pairs... with the edges v0 v1 and v2 v3 uncut: 4 points,
-    // and the faces: every triangle has two vertices on one side, 4 arcs
-    // from the triangles v0 v1 v2, v0 v1 v3, v2 v3 v0, v2 v3 v1, plus the
-    // triangles with v4, which lies on the hyperplane's... Checked here by
-    // counts that follow from which side each vertex is on alone.
+    // The hyperplane orthogonal to n = (v0 + v1) - (v2 + v3) through the
+    // centre has v0 and v1 on one side, v2 and v3 on the other, and v4 =
+    // (0, 0, 0, -1), orthogonal to n, on it: the two edges from v4 to v2
+    // and v3 are cut at v4, one point, and with the four edges between the
+    // pairs the section is a square pyramid with its apex at v4: 5 points,
+    // 8 arcs. A little lower v4 is above it with v0 and v1: the six edges
+    // between those three and v2, v3 are cut, and the nine triangles with
+    // vertices on both sides give arcs: a triangular prism, 6 points and 9
+    // arcs.
     const CFigureElements e = SlotNamed("5-cell");
     double n[4];
     for (int i = 0; i < 4; ++i)
         n[i] = (e.Vertex(0)[i] + e.Vertex(1)[i]) - (e.Vertex(2)[i] + e.Vertex(3)[i]);
     CFigureSection s;
     CutFigure(e, n, 0.0, &s);
-    // v4 = (0, 0, 0, -1) is orthogonal to n, on the hyperplane, so above
-    // with v0 and v1: three above, two below: the six edges between them
-    // are cut (a triangular prism: 6 points, 9 arcs, the triangles with
-    // two vertices on one side and one on the other).
+    EXPECT_EQ(s.Points(), 5);
+    EXPECT_EQ(s.Arcs(), 8);
+    CutFigure(e, n, -0.1, &s);
     EXPECT_EQ(s.Points(), 6);
     EXPECT_EQ(s.Arcs(), 9);
 }
@@ -156,10 +155,12 @@ std::string SectionFault(const CFigureSection& s, bool bHasFaces)
             ++anDegree[static_cast<size_t>(arc.m_nTo)];
             double p[4];
             arc.PointAt(arc.m_dStart, p);
-            if (Chord(p, s.Point(arc.m_nFrom)) > 1e-6)
+            // A point at a vertex on the hyperplane is the vertex itself,
+            // the arc's end on the hyperplane a hair lower.
+            if (Chord(p, s.Point(arc.m_nFrom)) > 1e-4)
                 return "an arc starts away from its cut point";
             arc.PointAt(arc.m_dEnd, p);
-            if (Chord(p, s.Point(arc.m_nTo)) > 1e-6)
+            if (Chord(p, s.Point(arc.m_nTo)) > 1e-4)
                 return "an arc ends away from its cut point";
         }
         for (int i = 0; i <= 8; ++i) {
@@ -200,8 +201,9 @@ TEST(FigureSection, RandomSlicesOfEveryFigureAreClosedCurves)
             CFigureSection s;
             CutFigure(e, n, h, &s);
             EXPECT_EQ(SectionFault(s, e.m_bHasFaces), "") << strName << " try " << nTry;
-            if (!e.m_bHasFaces)
+            if (!e.m_bHasFaces) {
                 EXPECT_EQ(s.Arcs(), 0) << strName;
+            }
         }
 }
 
@@ -218,9 +220,12 @@ TEST(FigureSection, SlicesThroughVerticesEdgesAndFacesFollowTheRule)
     EXPECT_EQ(s.Points(), 8);
     EXPECT_EQ(s.Arcs(), 12);
     EXPECT_EQ(SectionFault(s, true), "");
-    // Just above that cell nothing is cut.
+    // Just above that cell the hyperplane cuts only the great arcs of its
+    // 12 edges, which bulge above it (their midpoints reach w = 1 / sqrt
+    // 3), each twice.
     CutFigure(e, w, 0.5 + 1e-5, &s);
-    EXPECT_EQ(s.Points(), 0);
+    EXPECT_EQ(s.Points(), 24);
+    EXPECT_EQ(SectionFault(s, true), "");
     // Through one vertex only, (1/2, 1/2, 1/2, 1/2), the diagonal's end:
     // every other vertex is below, and the four edges at it leave it
     // downwards: one point there, and the faces at it give no arc.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -15,6 +16,7 @@
 #include "figures/section.h"
 #include "figures/stars/star_polychora.h"
 #include "figures/uniform/uniform_family.h"
+#include "figures/uniform/uniform_figure.h"
 #include "figures/uniform/uniform_shape.h"
 
 namespace {
@@ -27,7 +29,7 @@ struct CStarCase
     const char* m_pszName;
     int m_nVertices;
     int m_nEdges;
-    double m_dDegrees; // the arc of an edge
+    double m_dChord; // between an edge's ends
     int m_nFaces;
     int m_nCells;
 };
@@ -41,19 +43,25 @@ struct CStarCase
 // 108 (3 long, 5/2 short) and 60 (5 and 5/2 on the dodecahedron's) fit; E
 // is V times 12 or 20 over 2. {5/2,3,3} on the 120-cell's 600 vertices
 // joins the four whose tetrahedron's edge is its chord over phi: 135.52
-// degrees, 600 x 4 / 2 edges. F and C as published (V - E + F - C is
-// 480, -480 or 0).
+// degrees, 600 x 4 / 2 edges: phi^4 times the 120-cell's own edge,
+// 1 / (phi^2 sqrt 2). F and C as published (V - E + F - C is 480, -480
+// or 0).
+// The chords of 36, 60 and 108 degrees: 2 sin 18 = 1 / phi, 1, 2 sin 54
+// = phi.
+const double k36 = 2 * std::sin(std::acos(-1.0) / 10);
+const double k108 = 2 * std::sin(3 * std::acos(-1.0) / 10);
+const double kGrand = std::pow(kPhi, 4) / (kPhi * kPhi * std::sqrt(2.0));
 const CStarCase kStars[] = {
-    {"{3,5,5/2}", "icosahedral 120-cell", 120, 720, 36, 1200, 120},
-    {"{5/2,5,3}", "small stellated 120-cell", 120, 1200, 60, 720, 120},
-    {"{5,5/2,5}", "great 120-cell", 120, 720, 36, 720, 120},
-    {"{5,3,5/2}", "grand 120-cell", 120, 720, 36, 720, 120},
-    {"{5/2,3,5}", "great stellated 120-cell", 120, 720, 108, 720, 120},
-    {"{5/2,5,5/2}", "grand stellated 120-cell", 120, 720, 108, 720, 120},
-    {"{5,5/2,3}", "great grand 120-cell", 120, 1200, 60, 720, 120},
-    {"{3,5/2,5}", "great icosahedral 120-cell", 120, 720, 108, 1200, 120},
-    {"{3,3,5/2}", "grand 600-cell", 120, 720, 108, 1200, 600},
-    {"{5/2,3,3}", "great grand stellated 120-cell", 600, 1200, 135.5225503647746, 720, 120},
+    {"{3,5,5/2}", "icosahedral 120-cell", 120, 720, k36, 1200, 120},
+    {"{5/2,5,3}", "small stellated 120-cell", 120, 1200, 1.0, 720, 120},
+    {"{5,5/2,5}", "great 120-cell", 120, 720, k36, 720, 120},
+    {"{5,3,5/2}", "grand 120-cell", 120, 720, k36, 720, 120},
+    {"{5/2,3,5}", "great stellated 120-cell", 120, 720, k108, 720, 120},
+    {"{5/2,5,5/2}", "grand stellated 120-cell", 120, 720, k108, 720, 120},
+    {"{5,5/2,3}", "great grand 120-cell", 120, 1200, 1.0, 720, 120},
+    {"{3,5/2,5}", "great icosahedral 120-cell", 120, 720, k108, 1200, 120},
+    {"{3,3,5/2}", "grand 600-cell", 120, 720, k108, 1200, 600},
+    {"{5/2,3,3}", "great grand stellated 120-cell", 600, 1200, kGrand, 720, 120},
 };
 
 int Lookup(const std::string& strText)
@@ -129,7 +137,7 @@ TEST(StarPolychora, VerticesEdgesChordsFacesAndCells)
         BuildStarShape(i, &shape);
         EXPECT_EQ(shape.Vertices(), c.m_nVertices) << c.m_pszName;
         EXPECT_EQ(shape.Edges(), c.m_nEdges) << c.m_pszName;
-        const double dChord = 2 * std::sin(c.m_dDegrees * std::acos(-1.0) / 360);
+        const double dChord = c.m_dChord;
         for (const CUniformEdge& edge : shape.m_edges) {
             double d = 0;
             for (int k = 0; k < 4; ++k)
@@ -164,6 +172,35 @@ TEST(StarPolychora, VerticesEdgesChordsFacesAndCells)
             }
         }
     }
+}
+
+// The arcs longer than any convex figure's (108 and 135.5 degrees) are as
+// smooth as theirs: no piece spans more than 8 degrees, though the pieces,
+// cut evenly along the chord, are widest in the middle (2 tan(a / 2) / n
+// of an arc of angle a: 36 pieces for 135.5 degrees, 20 for 108). The
+// convex figures' arcs are cut as before: one piece per started 8 degrees.
+TEST(StarPolychora, EveryPieceOfTheLongArcsSpansAtMostEightDegrees)
+{
+    for (int i : {4, 9}) {
+        CUniformShape shape;
+        BuildStarShape(i, &shape);
+        const CUniformFigure figure(shape);
+        double dWidest = 0;
+        for (int k = 0; k < figure.m_nEdges; ++k) {
+            const float* a = figure.m_pEdges[k].m_pFrom->m_fModel;
+            const float* b = figure.m_pEdges[k].m_pTo->m_fModel;
+            double dDot = 0;
+            for (int m = 0; m < 4; ++m)
+                dDot += double{a[m]} * b[m];
+            dWidest = std::max(dWidest, std::acos(std::min(1.0, dDot)) * 180 / std::acos(-1.0));
+        }
+        EXPECT_LE(dWidest, 8.0 + 1e-4) << kStars[i].m_pszName;
+    }
+    EXPECT_EQ(SegmentsForChord(kGrand), 36);
+    EXPECT_EQ(SegmentsForChord(k108), 20);
+    // The 5-cell's 104.48 degrees: 14 pieces, as always.
+    EXPECT_EQ(SegmentsForChord(std::sqrt(2.5)), 14);
+    EXPECT_EQ(SegmentsForChord(1.0), 8);
 }
 
 // {5,5/2,3} and {5/2,5,3} have one wire frame (the 60 degree chords) but
@@ -207,7 +244,8 @@ TEST(StarPolychora, RandomSlicesAreClosedCurves)
             CutFigure(e, n, nTry * 0.2, &s);
             EXPECT_GT(s.Points(), 0) << kStars[i].m_pszName;
             for (const CSectionArc& arc : s.m_arcs) {
-                ASSERT_GE(arc.m_nFrom, 0) << kStars[i].m_pszName;
+                if (arc.m_nFrom < 0)
+                    continue; // a whole circle inside a face
                 ASSERT_LT(arc.m_nTo, s.Points()) << kStars[i].m_pszName;
                 double p[4], q[4];
                 arc.PointAt(arc.m_dStart, p);

@@ -47,6 +47,9 @@ struct CViewerOptions
     double m_dTurnX = 0, m_dTurnY = 0, m_dTurnZW = 0;
     // --tour=SECONDS: another figure and other speeds every so often; 0 never.
     int m_nTourSeconds = -1; // -1: the display's default
+    // --slice[=H]: start drawing the section at height H (default 0).
+    bool m_bSlice = false;
+    float m_fSlice = 0;
     // --view=STRING or a picture's view: where the viewer starts.
     bool m_bView = false;
     CViewState m_view;

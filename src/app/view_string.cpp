@@ -148,6 +148,60 @@ bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>
     return true;
 }
 
+// A section's value of one float: its four bytes, six characters.
+bool DecodeFloat(const std::string& strValue, float* pf)
+{
+    if (strValue.size() != 6)
+        return false;
+    uint32_t nBits = 0;
+    uint64_t nAll = 0;
+    for (char c : strValue) {
+        const int nValue = Base64Value(c);
+        if (nValue < 0)
+            return false;
+        nAll = (nAll << 6) | static_cast<uint64_t>(nValue);
+    }
+    // 36 bits: the four bytes first, then 4 bits of padding, which are 0.
+    if ((nAll & 0xF) != 0)
+        return false;
+    nAll >>= 4;
+    for (int i = 0; i < 4; ++i)
+        nBits |= static_cast<uint32_t>((nAll >> (8 * (3 - i))) & 0xFF) << (8 * i);
+    std::memcpy(pf, &nBits, sizeof *pf);
+    return true;
+}
+
+// The sections after the data: ".<word>-<value>" each, in their order.
+bool ReadSections(const std::string& strSections, CViewState* pView, std::string* pError)
+{
+    size_t nAt = 0;
+    std::string strLast;
+    while (nAt < strSections.size()) {
+        const size_t nEnd = strSections.find('.', nAt + 1);
+        const std::string strSection = strSections.substr(nAt + 1, nEnd - (nAt + 1));
+        const size_t nDash = strSection.find('-');
+        const std::string strWord = strSection.substr(0, nDash);
+        const std::string strValue = nDash == std::string::npos ? "" : strSection.substr(nDash + 1);
+        std::string strShown;
+        for (char c : strWord.substr(0, 20))
+            strShown += static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127 ? c : '?';
+        if (strWord == "slice" && strLast.empty()) {
+            float fHeight = 0;
+            if (!DecodeFloat(strValue, &fHeight) || !(fHeight > -1.0f && fHeight < 1.0f))
+                return Fail(pError, "its slice section does not hold a height between -1 and 1");
+            pView->m_bSlice = true;
+            pView->m_fSlice = fHeight;
+        } else {
+            return Fail(pError, "it has a section '" + strShown + "' this Vexlor does not know (or out of its order)");
+        }
+        strLast = strWord;
+        if (nEnd == std::string::npos)
+            break;
+        nAt = nEnd;
+    }
+    return true;
+}
+
 bool AllFinite(const CViewState& view)
 {
     for (const auto& row : view.m_mOrientation.m_fCell)
@@ -207,7 +261,13 @@ std::string FormatViewString(const CViewState& view)
     record.Byte(static_cast<unsigned>(view.m_nStepPlane));
     record.Byte(static_cast<unsigned>(view.m_nPlane));
     record.Byte(view.m_bPaused ? VS_PAUSED : 0);
-    return std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data());
+    std::string strView = std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data());
+    if (view.m_bSlice) {
+        CRecordWriter slice;
+        slice.Float(view.m_fSlice);
+        strView += ".slice-" + Base64Url(slice.Data());
+    }
+    return strView;
 }
 
 bool ParseViewString(const std::string& strText, CViewState* pView, std::string* pError)
@@ -242,8 +302,11 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
             strShown += static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127 ? c : '?';
         return Fail(pError, "the view names no figure this Vexlor knows ('" + strShown + "')");
     }
+    const size_t nSections = strText.find('.', nDot + 1);
     std::vector<uint8_t> data;
-    if (!DecodeData(strText.substr(nDot + 1), nDot + 1, &data, pError))
+    if (!DecodeData(strText.substr(nDot + 1, nSections - (nDot + 1)), nDot + 1, &data, pError))
+        return false;
+    if (nSections != std::string::npos && !ReadSections(strText.substr(nSections), &view, pError))
         return false;
 
     CRecordReader record(data);
@@ -287,5 +350,6 @@ bool SameView(const CViewState& a, const CViewState& b)
            SameBits(a.m_mOrientation.m_fCell, b.m_mOrientation.m_fCell) && SameBits(a.m_dRateX, b.m_dRateX) &&
            SameBits(a.m_dRateY, b.m_dRateY) && SameBits(a.m_dRateZW, b.m_dRateZW) && a.m_nStepPlane == b.m_nStepPlane &&
            a.m_nPlane == b.m_nPlane && SameBits(a.m_fEyeW, b.m_fEyeW) && SameBits(a.m_fEyeDist, b.m_fEyeDist) &&
-           SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused;
+           SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused &&
+           a.m_bSlice == b.m_bSlice && SameBits(a.m_fSlice, b.m_fSlice);
 }

@@ -17,6 +17,12 @@
 // floats; the plane the step turns in, the plane the pointer sets next; and
 // one byte of flags (1: paused). Numbers travel as their bits, never as
 // rounded decimals.
+//
+// Optional sections may follow the data, each ".<word>-<value>", written
+// in a fixed order and only when not at their defaults, so that a view
+// without them reads as it always did:
+//   .slice-<h>   the slice mode is on at height h (a float's bits)
+// A word this Vexlor does not know is refused.
 
 #include <string>
 
@@ -40,6 +46,8 @@ struct CViewState
     float m_fRange = 0;
     float m_fAperture = 0;
     bool m_bPaused = false;
+    bool m_bSlice = false; // the section is drawn instead of the figure,
+    float m_fSlice = 0;    // at this height along the eye's axis
 };
 
 // The longest text ParseViewString looks at; longer text is refused at once.

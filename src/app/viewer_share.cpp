@@ -44,6 +44,8 @@ CViewState CViewerWnd::ShownView() const
     view.m_nStepPlane = (m_nDirty & RD_POINTER_PAIR) ? m_nPlane : m_nStepPlane;
     view.m_nPlane = m_nPlane;
     view.m_bPaused = m_bPaused;
+    view.m_bSlice = m_slice.m_bOn;
+    view.m_fSlice = m_slice.m_bOn ? m_slice.m_fHeight : 0.0f;
     return view;
 }
 
@@ -74,6 +76,8 @@ void CViewerWnd::ApplyView(const CViewState& view)
     m_nStepPlane = view.m_nStepPlane;
     m_nPlane = view.m_nPlane;
     m_bPaused = view.m_bPaused;
+    m_slice.m_bOn = view.m_bSlice;
+    m_slice.m_fHeight = view.m_fSlice;
     // The orientation saved is the picture's, already turned by its frame:
     // the next frame draws it without turning it again.
     m_bHoldStep = true;

@@ -4,7 +4,9 @@
 // And what moves the picture without a user: the starting speeds and the
 // tour.
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "app/viewer_status.h"
 #include "app/viewer_wnd.h"
@@ -98,13 +100,39 @@ void CViewerWnd::ShowState()
                                        theCamera.m_fAperture,
                                        theCamera.m_fEyeW,
                                        m_bPaused};
+            // Worded in place, so that a frame takes no memory for it; a
+            // section's words need some.
             char szStatus[kViewerLineSize];
-            SetStatusOverlay(FormatViewerStatus(szStatus, sizeof szStatus, ShownFigureName(), status));
+            if (m_slice.m_bOn)
+                SetStatusOverlay(StatusText().c_str());
+            else
+                SetStatusOverlay(FormatViewerStatus(szStatus, sizeof szStatus, ShownFigureName(), status));
         }
         ShowEmptyHint();
     } catch (const std::bad_alloc&) {
         // The words wait for a frame with memory.
     }
+}
+
+std::string CViewerWnd::StatusText() const
+{
+    const CViewerStatus status{m_dRateX,
+                               m_dRateY,
+                               m_dRateZW,
+                               m_nStepPlane,
+                               theCamera.m_fEyeDist,
+                               theCamera.m_fRange,
+                               theCamera.m_fAperture,
+                               theCamera.m_fEyeW,
+                               m_bPaused};
+    char szStatus[kViewerLineSize];
+    std::string strText = FormatViewerStatus(szStatus, sizeof szStatus, ShownFigureName(), status);
+    if (m_slice.m_bOn) {
+        char szHeight[32];
+        std::snprintf(szHeight, sizeof szHeight, " \xc2\xb7 h %+.2f", static_cast<double>(m_slice.m_fHeight));
+        strText += "\n" + m_slice.StatusText() + szHeight;
+    }
+    return strText;
 }
 
 void CViewerWnd::ShowEmptyHint()

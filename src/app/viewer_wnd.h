@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/rotation_step.h"
+#include "app/slice_view.h"
 #include "app/still_picture.h"
 #include "app/tour.h"
 #include "app/view_string.h"
@@ -59,6 +60,7 @@ public:
     bool m_bPointerSeen;
     CPoint m_ptPointerSeen;
     CUniformHolder m_uniform; // the figure of the uniform family shown, if one is
+    CSliceView m_slice;       // X: the section drawn instead of the figure
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -108,6 +110,12 @@ public:
     void ShowCatalogueFigure(int nSlot);
     bool ShowUniformFigure(const CUniformChoice& choice, std::string* pError);
     void StepFigure(int nStep);
+    // Slicing on or off at height fHeight, -1 < fHeight < 1 (X and ','
+    // and '.' as a script or the command line gives them).
+    void SetSlice(bool bOn, float fHeight);
+    // The status line's words as I shows them: the figure, the speeds, the
+    // eye, and the section when slicing (lines parted by '\n').
+    std::string StatusText() const;
     // A number that differs for every figure shown: the slot for the
     // twelve, past them for each figure of the family built.
     int ShownFigureNumber() const;

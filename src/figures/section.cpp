@@ -45,8 +45,9 @@ uint64_t EdgeKey(int a, int b)
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 
 // A crossing this near (in radians along its arc) to an end that lies on
-// the hyperplane is that end.
-constexpr double kAtEnd = 1e-3;
+// the hyperplane is that end. An arc that leaves the end along the
+// hyperplane crosses the hair lower one sqrt(2e-6), about 1.4e-3, away.
+constexpr double kAtEnd = 1e-2;
 
 class CCutter
 {

@@ -158,6 +158,7 @@ UINT VirtualKeyFromWeb(const char* pszKey, const char* pszCode)
     static const CNamedKey kNamed[] = {
         {" ", VK_SPACE},   {"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN}, {"Insert", VK_INSERT},
         {"Home", VK_HOME}, {"F1", VK_F1},      {"PageDown", VK_NEXT},  {"PageUp", VK_PRIOR},
+        {",", VK_OEM_COMMA}, {".", VK_OEM_PERIOD},
     };
     for (const CNamedKey& named : kNamed)
         if (std::strcmp(pszKey, named.pszKey) == 0)

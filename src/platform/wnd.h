@@ -50,6 +50,8 @@ constexpr UINT VK_NUMPAD0 = 96; // keypad digits are VK_NUMPAD0 + digit
 constexpr UINT VK_F1 = 112;     // function keys are VK_F1 + number - 1
 constexpr UINT VK_F11 = 122;
 constexpr UINT VK_F12 = 123;
+constexpr UINT VK_OEM_COMMA = 0xBC;  // ','
+constexpr UINT VK_OEM_PERIOD = 0xBE; // '.'
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
 constexpr UINT KF_REPEAT = 0x4000;

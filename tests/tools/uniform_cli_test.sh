@@ -23,12 +23,12 @@ lit_of() {
 
 # --describe: one line each, the counts before the arcs are cut.
 "$snap" "--describe=omnitruncated 120-cell" >"$tmp/d" 2>"$tmp/err" || fail "--describe: status $?: $(cat "$tmp/err")"
-printf 'name: omnitruncated 120-cell\ndiagram: x5x3x3x\nvertices: 14400\nedges: 28800\nedge chord: 0.078207\nsegments: 1\n' >"$tmp/want"
+printf 'name: omnitruncated 120-cell\ndiagram: x5x3x3x\nvertices: 14400\nedges: 28800\nedge chord: 0.078207\nsegments: 1\nfaces: 17040\ncells: 2640\n' >"$tmp/want"
 cmp -s "$tmp/d" "$tmp/want" || fail "--describe of the omnitruncated 120-cell printed: $(cat "$tmp/d")"
 "$snap" --describe=o3o3o5x >"$tmp/d" || fail "--describe=o3o3o5x: status $?"
 grep -qx "name: 120-cell" "$tmp/d" && grep -qx "diagram: x5o3o3o" "$tmp/d" || fail "o3o3o5x described as: $(cat "$tmp/d")"
 "$snap" --describe=5 >"$tmp/d" || fail "--describe=5: status $?"
-printf 'name: 600-cell\ndiagram: -\nvertices: 120\nedges: 720\nedge chord: 0.618034\nsegments: 3\n' >"$tmp/want"
+printf 'name: 600-cell\ndiagram: -\nvertices: 120\nedges: 720\nedge chord: 0.618034\nsegments: 3\nfaces: 1200\ncells: 600\n' >"$tmp/want"
 cmp -s "$tmp/d" "$tmp/want" || fail "--describe=5 (the twelve's 600-cell) printed: $(cat "$tmp/d")"
 for bad in "x3o6o3o:not convex" "s3s3s3s:not uniform" "x101o x3o:polygon out of range" "cube:give a key" \
   "x3o3o:not a diagram"; do
