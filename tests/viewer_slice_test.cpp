@@ -3,8 +3,8 @@
 // '.' move the slice; the status line counts the section; the view string
 // carries the slice; the command line starts with it.
 
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "app/options.h"
 #include "app/view_string.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 
