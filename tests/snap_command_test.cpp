@@ -81,7 +81,7 @@ const char kBadFigureHint[] =
     "diagram such as x3o3o5o (--list-figures lists them)";
 
 const CBadSnapCase kBadSnapCases[] = {
-    {{}, "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step"},
+    {{}, "nothing to write: give at least one snap:FILE, anim:FILE, icon:N:FILE or status step"},
     {{"--size", "9000x10", "snap:a.png"},
      "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--size=16384x16384", "snap:a.png"},

@@ -450,7 +450,8 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         }
         if (step.m_eKind == ESnapStep::Key && step.m_nCode == VK_ESCAPE)
             bClosed = true;
-        bSnaps = bSnaps || bWrites;
+        // A status line is written too: a script may log the state alone.
+        bSnaps = bSnaps || bWrites || step.m_eKind == ESnapStep::Status;
         pCommand->m_steps.push_back(step);
     }
     if (!line.Error().empty()) {
@@ -460,7 +461,7 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
     // Help, the version, the list of figures and a description are all
     // that is asked for.
     if (!bSnaps && !pCommand->m_bHelp && !pCommand->m_bVersion && !pCommand->m_bListFigures && !pCommand->m_bDescribe) {
-        *pError = "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step";
+        *pError = "nothing to write: give at least one snap:FILE, anim:FILE, icon:N:FILE or status step";
         return false;
     }
     // An animation of no frames is no file a reader would take.

@@ -37,7 +37,7 @@ void CSliceView::FollowFigure(int nNumber, int nSlot, const CFigure* pSlotFigure
     m_nFigure = nNumber;
 }
 
-CFigure* CSliceView::SectionMesh(const CMatrix5& orientation)
+const CFigureSection& CSliceView::Cut(const CMatrix5& orientation)
 {
     // A model point's view w is its product with the orientation's column
     // 3: that column, as a model direction, is the eye's axis.
@@ -45,6 +45,12 @@ CFigure* CSliceView::SectionMesh(const CMatrix5& orientation)
     for (int k = 0; k < 4; ++k)
         adAxis[k] = orientation.m_fCell[k][3];
     CutFigure(m_elements, adAxis, m_fHeight, &m_section);
+    return m_section;
+}
+
+CFigure* CSliceView::SectionMesh(const CMatrix5& orientation)
+{
+    Cut(orientation);
     m_pMesh.reset();
     m_pMesh.reset(new CSectionMesh(m_section));
     return m_pMesh.get();

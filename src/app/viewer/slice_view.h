@@ -42,8 +42,9 @@ public:
     // slot and mesh, or one of the family by its choice.
     void FollowFigure(int nNumber, int nSlot, const CFigure* pSlotFigure, const CUniformChoice* pChoice);
 
-    // The section for the figure's orientation as a mesh to draw; it lives
-    // until the next call.
+    // The section for the figure's orientation, and the same as a mesh to
+    // draw, which lives until the next call.
+    const CFigureSection& Cut(const CMatrix5& orientation);
     CFigure* SectionMesh(const CMatrix5& orientation);
     const CFigureSection& Section() const { return m_section; }
 

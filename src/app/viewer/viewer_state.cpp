@@ -114,7 +114,7 @@ void CViewerWnd::ShowState()
     }
 }
 
-std::string CViewerWnd::StatusText() const
+std::string CViewerWnd::StatusText()
 {
     const CViewerStatus status{m_dRateX,
                                m_dRateY,
@@ -128,6 +128,10 @@ std::string CViewerWnd::StatusText() const
     char szStatus[kViewerLineSize];
     std::string strText = FormatViewerStatus(szStatus, sizeof szStatus, ShownFigureName(), status);
     if (m_slice.m_bOn) {
+        // The section as the orientation stands: the one the last frame
+        // drew, or the one the next will draw first.
+        FollowSliceFigure();
+        m_slice.Cut(theCamera.m_mOrientation);
         char szHeight[32];
         std::snprintf(szHeight, sizeof szHeight, " \xc2\xb7 h %+.2f", static_cast<double>(m_slice.m_fHeight));
         strText += "\n" + m_slice.StatusText() + szHeight;

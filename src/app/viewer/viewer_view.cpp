@@ -169,10 +169,7 @@ void CViewerWnd::DrawPicture()
             // The frame's turn is taken first, as the figure's own frame
             // takes it, so that the section is cut where the figure now
             // stands; the section's frame then turns no further.
-            const int nSlot = m_pFigures != nullptr ? m_pFigures->m_nCurrent : 0;
-            m_slice.FollowFigure(ShownFigureNumber(), nSlot,
-                                 m_pFigures != nullptr ? m_pFigures->m_apFigures[nSlot] : nullptr,
-                                 m_uniform.m_pFigure != nullptr ? &m_uniform.m_choice : nullptr);
+            FollowSliceFigure();
             theCamera.Accumulate();
             CFigure* pSection = m_slice.SectionMesh(theCamera.m_mOrientation);
             CHeldStep still(true);

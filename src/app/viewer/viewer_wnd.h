@@ -113,9 +113,11 @@ public:
     // Slicing on or off at height fHeight, -1 < fHeight < 1 (X and ','
     // and '.' as a script or the command line gives them).
     void SetSlice(bool bOn, float fHeight);
+    // The slice's elements follow the figure shown.
+    void FollowSliceFigure();
     // The status line's words as I shows them: the figure, the speeds, the
     // eye, and the section when slicing (lines parted by '\n').
-    std::string StatusText() const;
+    std::string StatusText();
     // A number that differs for every figure shown: the slot for the
     // twelve, past them for each figure of the family built.
     int ShownFigureNumber() const;

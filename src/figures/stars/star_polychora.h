@@ -16,6 +16,9 @@ struct CFigureElements;
 
 constexpr int kStarPolychora = 10;
 
+// The width of their nearest pens: their long arcs are many.
+constexpr int kStarPenWidth = 5;
+
 // The group the family lists them under.
 extern const char* const kStarGroup;
 
