@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/quoted_text.h"
 #include "figures/elements.h"
 #include "figures/uniform/coxeter_diagram.h"
 #include "figures/uniform/uniform_shape.h"
@@ -56,7 +57,7 @@ const char* const kConvexRegular[][2] = {
 
 EStarLookup Refuse(std::string* pError, const std::string& strText, const std::string& strWhy)
 {
-    *pError = "'" + strText + "' " + strWhy;
+    *pError = QuotedText(strText) + " " + strWhy;
     return eStarRefused;
 }
 
