@@ -35,8 +35,8 @@ const char kSnapUsage[] =
     "                     and exit\n"
     "  --describe=FIGURE  print the figure's name, diagram (or -), vertices and\n"
     "                     edges before they are cut into arcs, edge chord (at\n"
-    "                     circumradius 1) and segments per edge, a line each, and\n"
-    "                     exit\n"
+    "                     circumradius 1), segments per edge, and faces and cells\n"
+    "                     (- for a figure without them), a line each, and exit\n"
     "  -q, --quiet        no progress line (a run that takes more than a couple of\n"
     "                     seconds shows one on stderr when stderr is a terminal)\n"
     "  -h, --help         print this help and exit\n"
@@ -84,6 +84,13 @@ const char kSnapUsage[] =
     "                     dark rounded tile with a grey rim; up to 24 pixels a\n"
     "                     simpler drawing that stays legible, the tesseract as a\n"
     "                     square in a square\n"
+    "  slice, slice:H     draw the figure's section instead of the figure (as X):\n"
+    "                     by the hyperplane across the 4-D eye's axis at height\n"
+    "                     H, -1 < H < 1 (slice: the great 2-sphere, H = 0)\n"
+    "  slice:off          draw the figure again\n"
+    "  status             print the status line's words (as I shows them, the\n"
+    "                     section's points and arcs among them) as one line on\n"
+    "                     standard output\n"
     "\n"
     "The viewer's controls:\n"
     "  move:X,Y           turning speeds, from the pointer's offset from the centre\n"
@@ -107,6 +114,7 @@ const char kSnapUsage[] =
     "  key:G, key:Shift+G the first figure of the next or the previous group\n"
     "                     (the twelve, A4, B4, F4, H4, prisms, duoprisms,\n"
     "                     antiprismatic prisms)\n"
+    "  key:X              slice or not; key:Comma, key:Period move the slice\n"
     "  key:Escape         quit (no snap may follow)\n"
     "\n"
     "Exit status: 0 done; 1 a file or standard output could not be written,\n"
@@ -132,8 +140,11 @@ const CKeyName kKeyNames[] = {
     {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"space", VK_SPACE}, {"up", VK_UP},  {"down", VK_DOWN}, {"left", 37},
     {"right", 39},         {"insert", VK_INSERT}, {"ins", VK_INSERT},  {"delete", 46}, {"del", 46},       {"home", 36},
     {"end", 35},           {"pageup", 33},        {"pagedown", 34},    {"enter", 13},  {"return", 13},    {"tab", 9},
-    {"backspace", 8},      {"slash", VK_OEM_2},
+    {"backspace", 8},      {"slash", VK_OEM_2},   {"comma", VK_OEM_COMMA}, {"period", VK_OEM_PERIOD},
 };
+
+// What a step may be, for the messages that refuse one.
+const char kStepList[] = "(steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim:, icon:, slice and status)";
 
 bool EqualNoCase(const std::string& a, const char* b)
 {
@@ -267,8 +278,28 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
     const size_t nColon = strArg.find(':');
     const std::string strVerb = strArg.substr(0, nColon);
     const std::string strRest = nColon == std::string::npos ? "" : strArg.substr(nColon + 1);
+    // Words that stand alone as steps.
+    if (strArg == "slice") {
+        pStep->m_eKind = ESnapStep::Slice;
+        pStep->m_nCount = 1;
+        pStep->m_fValue = 0.0f;
+        return true;
+    }
+    if (strArg == "status") {
+        pStep->m_eKind = ESnapStep::Status;
+        return true;
+    }
+    if (strVerb == "slice") {
+        pStep->m_eKind = ESnapStep::Slice;
+        pStep->m_nCount = strRest == "off" ? 0 : 1;
+        if (strRest != "off" && !ParseSliceHeight(strRest.c_str(), &pStep->m_fValue)) {
+            *pError = "a slice's height must be a number between -1 and 1 (slice:0.25), or off";
+            return false;
+        }
+        return true;
+    }
     if (nColon == std::string::npos) {
-        *pError = "not a step (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim: and icon:)";
+        *pError = std::string("not a step ") + kStepList;
         return false;
     }
     if (strVerb == "key")
@@ -384,7 +415,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         return true;
     }
     *pError = "unknown step " + QuotedText(strVerb + ":") +
-              " (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim: and icon:)";
+              " " + kStepList;
     return false;
 }
 
@@ -497,7 +528,8 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         }
         if (step.m_eKind == ESnapStep::Key && step.m_nCode == VK_ESCAPE)
             bClosed = true;
-        bSnaps = bSnaps || bWrites;
+        // A status line is written too: a script may log the state alone.
+        bSnaps = bSnaps || bWrites || step.m_eKind == ESnapStep::Status;
         pCommand->m_steps.push_back(step);
     }
     if (!line.Error().empty()) {
@@ -507,7 +539,7 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
     // Help, the version, the list of figures and a description are all
     // that is asked for.
     if (!bSnaps && !pCommand->m_bHelp && !pCommand->m_bVersion && !pCommand->m_bListFigures && !pCommand->m_bDescribe) {
-        *pError = "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step";
+        *pError = "nothing to write: give at least one snap:FILE, anim:FILE, icon:N:FILE or status step";
         return false;
     }
     // An animation of no frames is no file a reader would take; one whose

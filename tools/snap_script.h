@@ -26,6 +26,8 @@ enum class ESnapStep
     Type,   // type the characters of m_strPath (WM_CHAR), as into the find line
     Edges,  // draw the edges of the classes in the mask m_nCode (edge_classes.h)
     Cap,    // the depth cap at m_fValue (m_nCount 1), or off (m_nCount 0)
+    Slice,  // slicing on (m_nCount 1) at height m_fValue, or off (m_nCount 0)
+    Status, // print the status line's words on standard output, one line
 };
 
 struct CSnapStep

@@ -19,6 +19,7 @@
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
 #include "base/quoted_text.h"
+#include "figures/elements.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_family.h"
@@ -86,12 +87,14 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
 
 // The figure's numbers, a line each: name, diagram, vertices and edges
 // before the edges are cut into arcs, the edge's chord at circumradius 1,
-// the segments per edge.
+// the segments per edge, and the faces and cells ("-" for a figure made of
+// circles, which has none).
 int Describe(const CFigureChoice& figure)
 {
     std::string strName, strDiagram = "-";
     int nVertices = 0, nEdges = 0, nSegments = 0;
     double dChord = 0.0;
+    CFigureElements elements;
     if (figure.m_nSlot >= 0) {
         const CFigureTableRow& row = kFigureTable[figure.m_nSlot];
         const std::unique_ptr<CFigure> pFigure(row.m_pfnBuild());
@@ -109,6 +112,7 @@ int Describe(const CFigureChoice& figure)
             dSum += d * d;
         }
         dChord = std::sqrt(dSum);
+        SlotElements(figure.m_nSlot, *pFigure, &elements);
     } else {
         const CUniformChoice& choice = figure.m_uniform;
         CUniformShape shape;
@@ -123,13 +127,15 @@ int Describe(const CFigureChoice& figure)
         nEdges = shape.Edges();
         dChord = shape.Chord();
         nSegments = SegmentsForChord(dChord);
+        FamilyElements(choice, shape, &elements);
     }
     char szChord[32];
     std::snprintf(szChord, sizeof szChord, "%.6f", dChord);
     // A lost write is told when standard output is closed, at the end.
     WriteStandardOutput("name: " + strName + "\ndiagram: " + strDiagram + "\nvertices: " + std::to_string(nVertices) +
                         "\nedges: " + std::to_string(nEdges) + "\nedge chord: " + szChord +
-                        "\nsegments: " + std::to_string(nSegments) + "\n");
+                        "\nsegments: " + std::to_string(nSegments) + "\nfaces: " + ElementCount(elements, false) +
+                        "\ncells: " + ElementCount(elements, true) + "\n");
     return 0;
 }
 
@@ -277,6 +283,20 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
             if (int nStatus = ShowFigure(step, screen)) {
                 progress.Clear();
                 return nStatus;
+            }
+            break;
+        case ESnapStep::Slice:
+            if (theApp.m_pViewerWnd != nullptr && theApp.m_pViewerWnd->GetSafeHwnd() != nullptr)
+                theApp.m_pViewerWnd->SetSlice(step.m_nCount != 0, step.m_fValue);
+            break;
+        case ESnapStep::Status:
+            if (theApp.m_pViewerWnd != nullptr && theApp.m_pViewerWnd->GetSafeHwnd() != nullptr) {
+                // The lines parted by a middle dot, as one line.
+                std::string strLine = theApp.m_pViewerWnd->StatusText();
+                for (size_t n = strLine.find('\n'); n != std::string::npos; n = strLine.find('\n', n))
+                    strLine.replace(n, 1, " \xc2\xb7 ");
+                progress.Clear();
+                WriteStandardOutput(strLine + "\n");
             }
             break;
         case ESnapStep::View:

@@ -201,6 +201,23 @@ bool ParseBoundedInt(const char* psz, long nMin, long nMax, long* pValue)
     return true;
 }
 
+bool ParseSliceHeight(const char* psz, float* pf)
+{
+    double d = 0;
+    if (!ParseBoundedNumber(psz, -1.0, 1.0, &d))
+        return false;
+    const float f = static_cast<float>(d);
+    if (!(f > -1.0f && f < 1.0f))
+        return false;
+    *pf = f;
+    return true;
+}
+
+bool LooksLikeNumber(const char* psz)
+{
+    return *psz == '-' || *psz == '+' || *psz == '.' || IsDigit(*psz);
+}
+
 bool ParseBoundedNumber(const char* psz, double dMin, double dMax, double* pValue)
 {
     const char* p = *psz == '-' || *psz == '+' ? psz + 1 : psz;

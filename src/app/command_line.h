@@ -80,6 +80,12 @@ bool ParseBoundedInt(const char* psz, long nMin, long nMax, long* pValue);
 // A decimal number from dMin to dMax such as -0.05, 1, .5 or 2.: an optional
 // sign, digits and at most one point; no exponent, no spaces.
 bool ParseBoundedNumber(const char* psz, double dMin, double dMax, double* pValue);
+// A slice's height as --slice and vexlor-snap's slice: take it: a decimal
+// number strictly between -1 and 1, rounded to float.
+bool ParseSliceHeight(const char* psz, float* pf);
+// Whether a word after --slice is meant as its height: a sign, a digit or
+// a point first.
+bool LooksLikeNumber(const char* psz);
 // The figure a word names: its key ("5", "e"), its name ("600-cell",
 // "Torus grid") or its short name ("compound"), ignoring case. -1 for none.
 int FigureSlotForName(const char* psz);

@@ -51,6 +51,9 @@ const char kUsageHead[] =
     "  --view=VIEW         start at VIEW, a view string (v1.<figure>.<data>) as\n"
     "                      Ctrl+C copies it: the figure, its orientation and\n"
     "                      turning, the eye, range and aperture, paused or not\n"
+    "  --slice[=H]         start slicing (X): draw the figure's section by the\n"
+    "                      hyperplane across the 4-D eye's axis at height H,\n"
+    "                      -1 < H < 1 (default 0, through the centre)\n"
     "  PICTURE.png         start at the view a picture saved by Vexlor (F12,\n"
     "                      vexlor-snap) carries\n"
     "  --window-id=ID      draw into the existing X window ID (decimal or 0x hex),\n"
@@ -101,6 +104,7 @@ enum EViewerOption
     kOptWindowId,
     kOptRoot,
     kOptView,
+    kOptSlice,
 };
 
 const COption kViewerOptions[] = {
@@ -117,6 +121,7 @@ const COption kViewerOptions[] = {
     {kOptWindowId, "--window-id", nullptr, EOptionValue::Required, nullptr},
     {kOptRoot, "--root", nullptr, EOptionValue::None, nullptr},
     {kOptView, "--view", nullptr, EOptionValue::Required, nullptr},
+    {kOptSlice, "--slice", nullptr, EOptionValue::Optional, LooksLikeNumber},
 };
 
 // Whether a file of that name is there, readable or not.
@@ -286,6 +291,13 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
             options.m_eDisplay = EViewerDisplay::ForeignWindow;
             break;
         case kOptRoot:
+            break;
+        case kOptSlice:
+            options.m_fSlice = 0.0f;
+            if (pszValue != nullptr && !ParseSliceHeight(pszValue, &options.m_fSlice))
+                return Fail(pError, BadValue("height", pszValue, arg.m_pszWord,
+                                             "give a number between -1 and 1, such as 0.25 (0: through the centre)"));
+            options.m_bSlice = true;
             break;
         case kOptView: {
             if (bViewFrom)

@@ -55,6 +55,9 @@ struct CViewerOptions
     // run to run.
     bool m_bSeed = false;
     uint32_t m_nSeed = 0;
+    // --slice[=H]: start drawing the section at height H (default 0).
+    bool m_bSlice = false;
+    float m_fSlice = 0;
     // --view=STRING or a picture's view: where the viewer starts.
     bool m_bView = false;
     CViewState m_view;

@@ -263,6 +263,8 @@ bool ParseFloatText(const std::string& str, float* pf)
 std::string SectionsText(const CViewState& view)
 {
     std::string str;
+    if (view.m_bSlice)
+        str += ".slice-" + FloatText(view.m_fSlice);
     if (view.m_nFigure < 0 && view.m_nEdgeClasses != kAllEdgeClasses)
         str += ".edges-" + EdgeClassesCode(view.m_nEdgeClasses);
     if (view.m_bDepthCap)
@@ -283,11 +285,13 @@ bool ParseSections(const std::string& strSections, CViewState* pView, std::strin
         const size_t nDash = strSection.find('-');
         const std::string strWord = strSection.substr(0, nDash);
         const std::string strValue = nDash == std::string::npos ? "" : strSection.substr(nDash + 1);
-        std::string strShown = strWord.substr(0, 20);
-        for (char& c : strShown)
-            if (static_cast<unsigned char>(c) <= 32 || static_cast<unsigned char>(c) >= 127)
-                c = '?';
-        if (strWord == "edges") {
+        if (strWord == "slice") {
+            float fHeight = 0;
+            if (!ParseFloatText(strValue, &fHeight) || !(fHeight > -1.0f && fHeight < 1.0f))
+                return Fail(pError, "its slice section does not hold a height between -1 and 1");
+            pView->m_bSlice = true;
+            pView->m_fSlice = fHeight;
+        } else if (strWord == "edges") {
             if (!ParseEdgeClassesCode(strValue, &pView->m_nEdgeClasses))
                 return Fail(pError, "its edges section names no classes of edges (digits 0 to 3, each once, in order)");
         } else if (strWord == "cap") {
@@ -298,7 +302,7 @@ bool ParseSections(const std::string& strSections, CViewState* pView, std::strin
             pView->m_bDepthCap = true;
             pView->m_fDepthCap = fCap;
         } else {
-            return Fail(pError, "it holds a section this Vexlor does not know ('" + strShown + "')");
+            return Fail(pError, "it holds a section this Vexlor does not know (" + QuotedText(strWord) + ")");
         }
         nStart = nEnd;
     }
@@ -456,5 +460,6 @@ bool SameView(const CViewState& a, const CViewState& b)
            a.m_nPlane == b.m_nPlane && SameBits(a.m_fEyeW, b.m_fEyeW) && SameBits(a.m_fEyeDist, b.m_fEyeDist) &&
            SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused &&
            a.m_nEdgeClasses == b.m_nEdgeClasses && a.m_bDepthCap == b.m_bDepthCap &&
-           SameBits(a.m_fDepthCap, b.m_fDepthCap);
+           SameBits(a.m_fDepthCap, b.m_fDepthCap) && a.m_bSlice == b.m_bSlice &&
+           SameBits(a.m_fSlice, b.m_fSlice);
 }

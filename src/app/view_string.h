@@ -20,7 +20,8 @@
 //
 // Sections may follow the data, each ".<word>-<value>", in a fixed order
 // and only when not at their default, so that a view of the viewer as it
-// starts is written as it always was: ".edges-<classes>" (the classes of
+// starts is written as it always was: ".slice-<float bits>" (the slice
+// mode is on at that height), ".edges-<classes>" (the classes of
 // edges drawn as digits, "02"), ".cap-<float bits>" (the depth cap's
 // distance, base64url of its 4 little-endian bytes).
 
@@ -52,6 +53,8 @@ struct CViewState
     unsigned m_nEdgeClasses = kAllEdgeClasses;
     bool m_bDepthCap = false;
     float m_fDepthCap = 0;
+    bool m_bSlice = false; // the section is drawn instead of the figure,
+    float m_fSlice = 0;    // at this height along the eye's axis
 };
 
 // The longest text ParseViewString looks at; longer text is refused at once.

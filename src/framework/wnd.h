@@ -56,6 +56,8 @@ constexpr UINT VK_DIVIDE = 111;   // the keypad's '/'
 constexpr UINT VK_OEM_2 = 0xBF;   // the '/' key
 constexpr UINT VK_OEM_4 = 0xDB;   // the '[' key
 constexpr UINT VK_OEM_6 = 0xDD;   // the ']' key
+constexpr UINT VK_OEM_COMMA = 0xBC;  // ','
+constexpr UINT VK_OEM_PERIOD = 0xBE; // '.'
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
 constexpr UINT KF_REPEAT = 0x4000;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The uniform family from the command line: vexlor-snap --describe and its
 # figure: step, both programs' --list-figures, and vexlor --figure refusing
-# what is not a uniform figure (status 2, one line).
+# what is not a uniform figure (status 2, one line); the regular star
+# polychora; slices and the status step.
 #   usage: uniform_cli_test.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE
 set -u
 vexlor=$1
@@ -23,12 +24,12 @@ lit_of() {
 
 # --describe: one line each, the counts before the arcs are cut.
 "$snap" "--describe=omnitruncated 120-cell" >"$tmp/d" 2>"$tmp/err" || fail "--describe: status $?: $(cat "$tmp/err")"
-printf 'name: omnitruncated 120-cell\ndiagram: x5x3x3x\nvertices: 14400\nedges: 28800\nedge chord: 0.078207\nsegments: 1\n' >"$tmp/want"
+printf 'name: omnitruncated 120-cell\ndiagram: x5x3x3x\nvertices: 14400\nedges: 28800\nedge chord: 0.078207\nsegments: 1\nfaces: 17040\ncells: 2640\n' >"$tmp/want"
 cmp -s "$tmp/d" "$tmp/want" || fail "--describe of the omnitruncated 120-cell printed: $(cat "$tmp/d")"
 "$snap" --describe=o3o3o5x >"$tmp/d" || fail "--describe=o3o3o5x: status $?"
 grep -qx "name: 120-cell" "$tmp/d" && grep -qx "diagram: x5o3o3o" "$tmp/d" || fail "o3o3o5x described as: $(cat "$tmp/d")"
 "$snap" --describe=5 >"$tmp/d" || fail "--describe=5: status $?"
-printf 'name: 600-cell\ndiagram: -\nvertices: 120\nedges: 720\nedge chord: 0.618034\nsegments: 3\n' >"$tmp/want"
+printf 'name: 600-cell\ndiagram: -\nvertices: 120\nedges: 720\nedge chord: 0.618034\nsegments: 3\nfaces: 1200\ncells: 600\n' >"$tmp/want"
 cmp -s "$tmp/d" "$tmp/want" || fail "--describe=5 (the twelve's 600-cell) printed: $(cat "$tmp/d")"
 for bad in "x3o6o3o:not convex" "s3s3s3s:not uniform" "x101o x3o:polygon out of range" "cube:give a key" \
   "x3o3o:not a diagram"; do
@@ -86,5 +87,35 @@ diff_pictures "$tmp/v.png" "$tmp/w.png"
 "$vexlor" --figure=s3s3s3s >/dev/null 2>"$tmp/err"
 [ $? -eq 2 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -qF "not uniform" "$tmp/err" ||
   fail "vexlor --figure=s3s3s3s: $(cat "$tmp/err")"
+
+# The regular star polychora: by symbol, name and diagram; a group of their
+# own in the list; a symbol of none of them is refused in one line.
+printf 'name: great grand stellated 120-cell\ndiagram: x5/2o3o3o\nvertices: 600\nedges: 1200\nedge chord: 1.851230\nsegments: 36\nfaces: 720\ncells: 120\n' >"$tmp/want"
+"$snap" "--describe={5/2,3,3}" >"$tmp/d" 2>"$tmp/err" || fail "--describe={5/2,3,3}: status $?: $(cat "$tmp/err")"
+cmp -s "$tmp/d" "$tmp/want" || fail "--describe={5/2,3,3} printed: $(cat "$tmp/d")"
+"$snap" --describe=o3o5o5/2x | grep -qx "name: small stellated 120-cell" || fail "--describe=o3o5o5/2x"
+[ "$("$snap" --list-figures | grep -c "regular star polychora\$")" -eq 10 ] || fail "--list-figures lists not ten stars"
+"$vexlor" "--figure=grand 600-cell" --help >/dev/null || fail "vexlor --figure='grand 600-cell': status $?"
+"$vexlor" "--figure={5/2,5/2,5/2}" >/dev/null 2>"$tmp/err"
+[ $? -eq 2 ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -qF "not one of the ten regular star polychora" "$tmp/err" ||
+  fail "vexlor --figure={5/2,5/2,5/2}: $(cat "$tmp/err")"
+"$snap" "figure:great 120-cell" snap:"$tmp/s.png" >/dev/null || fail "figure:great 120-cell: status $?"
+lit_of "$tmp/s.png"
+[ "$lit" -gt 1000 ] || fail "the great 120-cell lit $lit pixels"
+
+# Slices: the tesseract's section at the centre is a cube, the 16-cell's an
+# octahedron (status prints the status line as one line).
+out=$("$snap" figure:2 slice status slice:0.9 status slice:off status) || fail "slice steps: status $?"
+echo "$out" | sed -n 1p | grep -qF "section: 8 points, 12 arcs" || fail "the tesseract's slice: $out"
+echo "$out" | sed -n 2p | grep -qF "section: 0 points, 0 arcs" || fail "the tesseract's slice at 0.9: $out"
+echo "$out" | sed -n 3p | grep -qF "section:" && fail "slice:off still counts a section: $out"
+[ "$(echo "$out" | wc -l)" -eq 3 ] || fail "status printed other than one line each: $out"
+"$snap" figure:1 slice status | grep -qF "section: 6 points, 12 arcs" || fail "the 16-cell's slice"
+"$snap" figure:2 slice snap:"$tmp/c.png" >/dev/null || fail "slice snap: status $?"
+"$snap" figure:2 snap:"$tmp/f.png" >/dev/null || fail "snap: status $?"
+diff_pictures "$tmp/c.png" "$tmp/f.png"
+[ "$differ" -gt 0 ] || fail "the slice drew the figure"
+"$snap" figure:2 slice:1.5 snap:"$tmp/x.png" >/dev/null 2>"$tmp/err"
+[ $? -eq 2 ] && [ ! -e "$tmp/x.png" ] || fail "slice:1.5: $(cat "$tmp/err")"
 
 if [ "$failures" -eq 0 ]; then echo "uniform_cli: all checks passed"; else echo "uniform_cli: $failures failed"; exit 1; fi

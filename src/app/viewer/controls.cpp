@@ -115,6 +115,17 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (!(nFlags & KF_REPEAT))
             ToggleFullScreen();
         break;
+    case 'X':
+        if (!(nFlags & KF_REPEAT)) {
+            m_slice.Toggle();
+            m_bShown = false;
+        }
+        break;
+    case VK_OEM_COMMA:
+    case VK_OEM_PERIOD:
+        m_slice.Move(nChar == VK_OEM_PERIOD ? +1 : -1);
+        m_bShown = false;
+        break;
     case VK_NEXT:
         StepFigure(+1);
         break;

@@ -17,6 +17,8 @@ const CControlHelpRow kControlHelp[] = {
     {"Home, Backspace", "the whole view as it started: orientation, speeds, eye, range, aperture"},
     {"Insert, Tab", "switch the mouse's rotations between the z and the w planes"},
     {"P", "pause or resume the turning"},
+    {"X", "slice: draw the figure's section by the 2-sphere across the eye's axis instead of the figure"},
+    {", / .", "move the slice down / up the eye's axis (h from -0.95 to 0.95)"},
     {"F12, Print", "save the picture as a PNG file in the pictures folder"},
     {"I", "show or hide the status line: figure, speeds, eye, range, aperture, 4-D eye"},
     {"Ctrl+C", "copy the view (a line that reopens it) and print it"},

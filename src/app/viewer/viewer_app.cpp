@@ -68,6 +68,8 @@ bool CViewerApp::CreateViewerWindow()
     m_pViewerWnd->FollowFigure();
     if (m_options.m_bView)
         m_pViewerWnd->ApplyView(m_options.m_view);
+    if (m_options.m_bSlice)
+        m_pViewerWnd->SetSlice(true, m_options.m_fSlice);
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.
     if (!m_pViewerWnd->m_bScreenSaver)

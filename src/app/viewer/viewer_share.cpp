@@ -48,6 +48,8 @@ CViewState CViewerWnd::ShownView() const
     view.m_bPaused = m_bPaused;
     view.m_bDepthCap = inputs.m_bDepthCap;
     view.m_fDepthCap = inputs.m_fDepthCap;
+    view.m_bSlice = m_slice.m_bOn;
+    view.m_fSlice = m_slice.m_bOn ? m_slice.m_fHeight : 0.0f;
     return view;
 }
 
@@ -81,6 +83,8 @@ void CViewerWnd::ApplyView(const CViewState& view)
     m_nStepPlane = view.m_nStepPlane;
     m_nPlane = view.m_nPlane;
     m_bPaused = view.m_bPaused;
+    m_slice.m_bOn = view.m_bSlice;
+    m_slice.m_fHeight = view.m_fSlice;
     // The orientation saved is the picture's, already turned by its frame:
     // the next frame draws it without turning it again.
     m_bHoldStep = true;

@@ -4,7 +4,9 @@
 // And what moves the picture without a user: the starting speeds and the
 // tour.
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "app/figure_index.h"
 #include "app/viewer/viewer_status.h"
@@ -115,15 +117,48 @@ void CViewerWnd::ShowState()
                                        theCamera.m_fAperture,
                                        theCamera.m_fEyeW,
                                        m_bPaused};
-            char szPlace[kViewerLineSize];
-            char szStatus[kViewerLineSize];
-            SetStatusOverlay(
-                FormatViewerStatus(szStatus, sizeof szStatus, FormatShownPlace(szPlace, sizeof szPlace), status));
+            // Worded in place, so that a frame takes no memory for it; a
+            // section's words need some.
+            if (m_slice.m_bOn) {
+                SetStatusOverlay(StatusText().c_str());
+            } else {
+                char szPlace[kViewerLineSize];
+                char szStatus[kViewerLineSize];
+                SetStatusOverlay(
+                    FormatViewerStatus(szStatus, sizeof szStatus, FormatShownPlace(szPlace, sizeof szPlace), status));
+            }
         }
         ShowEmptyHint();
     } catch (const std::bad_alloc&) {
         // The words wait for a frame with memory.
     }
+}
+
+std::string CViewerWnd::StatusText()
+{
+    const CViewerStatus status{m_dRateX,
+                               m_dRateY,
+                               m_dRateZW,
+                               m_nStepPlane,
+                               theCamera.m_fEyeDist,
+                               theCamera.m_fRange,
+                               theCamera.m_fAperture,
+                               theCamera.m_fEyeW,
+                               m_bPaused};
+    char szPlace[kViewerLineSize];
+    char szStatus[kViewerLineSize];
+    std::string strText =
+        FormatViewerStatus(szStatus, sizeof szStatus, FormatShownPlace(szPlace, sizeof szPlace), status);
+    if (m_slice.m_bOn) {
+        // The section as the orientation stands: the one the last frame
+        // drew, or the one the next will draw first.
+        FollowSliceFigure();
+        m_slice.Cut(theCamera.m_mOrientation);
+        char szHeight[32];
+        std::snprintf(szHeight, sizeof szHeight, " \xc2\xb7 h %+.2f", static_cast<double>(m_slice.m_fHeight));
+        strText += "\n" + m_slice.StatusText() + szHeight;
+    }
+    return strText;
 }
 
 void CViewerWnd::ShowEmptyHint()

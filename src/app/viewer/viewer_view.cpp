@@ -171,7 +171,16 @@ void CViewerWnd::DrawPicture()
     {
         CHeldStep held(m_bPaused || m_bHoldStep);
         CDC* pWindowDC = GetWindowDC();
-        if (m_uniform.m_pFigure != nullptr)
+        if (m_slice.m_bOn) {
+            // The frame's turn is taken first, as the figure's own frame
+            // takes it, so that the section is cut where the figure now
+            // stands; the section's frame then turns no further.
+            FollowSliceFigure();
+            theCamera.Accumulate();
+            CFigure* pSection = m_slice.SectionMesh(theCamera.m_mOrientation);
+            CHeldStep still(true);
+            DrawFigureFrame(pWindowDC, m_bitmap, m_rcClient, pSection);
+        } else if (m_uniform.m_pFigure != nullptr)
             DrawFigureFrame(pWindowDC, m_bitmap, m_rcClient, m_uniform.m_pFigure);
         else
             DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);

@@ -6,6 +6,7 @@
 
 #include "app/viewer/find_line.h"
 #include "app/rotation_step.h"
+#include "app/viewer/slice_view.h"
 #include "app/still_picture.h"
 #include "app/tour.h"
 #include "app/view_string.h"
@@ -62,6 +63,7 @@ public:
     CPoint m_ptPointerSeen;
     CUniformHolder m_uniform; // the figure of the uniform family shown, if one is
     CFindLine m_find;         // the find line over the picture (/), while it is open
+    CSliceView m_slice;       // X: the section drawn instead of the figure
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -131,6 +133,14 @@ public:
     int ShownFigureIndex() const;
     // "37/571 · B4 · runcitruncated tesseract" into the caller's buffer.
     const char* FormatShownPlace(char* pszOut, size_t nSize) const;
+    // Slicing on or off at height fHeight, -1 < fHeight < 1 (X and ','
+    // and '.' as a script or the command line gives them).
+    void SetSlice(bool bOn, float fHeight);
+    // The slice's elements follow the figure shown.
+    void FollowSliceFigure();
+    // The status line's words as I shows them: the figure, the speeds, the
+    // eye, and the section when slicing (lines parted by '\n').
+    std::string StatusText();
     // A number that differs for every figure shown: the slot for the
     // twelve, past them for each figure of the family built.
     int ShownFigureNumber() const;

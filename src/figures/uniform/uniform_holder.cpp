@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "figures/stars/star_polychora.h"
 #include "figures/uniform/uniform_figure.h"
 #include "figures/uniform/uniform_shape.h"
 
@@ -57,5 +58,9 @@ void CUniformHolder::Clear()
 
 int CUniformHolder::PenWidth() const
 {
+    // The star polychora's 720 or 1200 long arcs cross the whole picture
+    // many times over: at the twelve's width they melt into one white mass.
+    if (m_choice.m_strGroup == kStarGroup)
+        return kStarPenWidth;
     return std::max(2, std::min(20, static_cast<int>(m_dChord * 30.0)));
 }

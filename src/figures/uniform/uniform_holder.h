@@ -40,6 +40,6 @@ public:
     // The width of the nearest pens for the figure held: the twelve's 20
     // for long edges, narrower as the edges shorten (30 pixels per unit of
     // chord, at least 2), so that a figure of many short edges does not
-    // melt into a white mass.
+    // melt into a white mass; the star polychora kStarPenWidth.
     int PenWidth() const;
 };

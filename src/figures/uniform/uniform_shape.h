@@ -66,5 +66,6 @@ void BuildGrandAntiprismShape(CUniformShape* pShape);
 
 // How many segments an edge of this chord (unit sphere) is cut into: one
 // per started 8 degrees of its arc, as the twelve's arcs run about 4 to 12
-// degrees a segment.
+// degrees a segment; arcs over 105 degrees so many that the widest piece,
+// in the middle, spans at most 8 degrees.
 int SegmentsForChord(double dChord);

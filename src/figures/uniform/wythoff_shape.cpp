@@ -38,6 +38,14 @@ void CUniformShape::KeepEdgeClasses(unsigned nClassMask)
 int SegmentsForChord(double dChord)
 {
     const double dDegrees = 2.0 * std::asin(dChord / 2.0) * 180.0 / std::acos(-1.0);
+    // Longer arcs than any convex figure's (the star polychora's, up to
+    // 135.5 degrees): the chord is cut evenly, so the piece at the middle
+    // of an arc of angle a spans 2 tan(a / 2) / n radians, up to twice the
+    // mean; that piece is kept within the 8 degrees.
+    if (dDegrees > 105.0) {
+        const double dPi = std::acos(-1.0);
+        return static_cast<int>(std::ceil(2.0 * std::tan(dDegrees * dPi / 360.0) / (8.0 * dPi / 180.0)));
+    }
     return dDegrees <= 8.0 ? 1 : static_cast<int>(std::ceil(dDegrees / 8.0));
 }
 

@@ -59,6 +59,10 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return VK_F12;
     case SDLK_F11:
         return VK_F11;
+    case SDLK_COMMA:
+        return VK_OEM_COMMA;
+    case SDLK_PERIOD:
+        return VK_OEM_PERIOD;
     default:
         return 0;
     }

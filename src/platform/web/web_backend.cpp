@@ -159,6 +159,7 @@ UINT VirtualKeyFromWeb(const char* pszKey, const char* pszCode)
         {" ", VK_SPACE},   {"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN}, {"Insert", VK_INSERT},
         {"Home", VK_HOME}, {"F1", VK_F1},      {"PageDown", VK_NEXT},  {"PageUp", VK_PRIOR},
         {"[", VK_OEM_4},   {"]", VK_OEM_6},
+        {",", VK_OEM_COMMA}, {".", VK_OEM_PERIOD},
     };
     for (const CNamedKey& named : kNamed)
         if (std::strcmp(pszKey, named.pszKey) == 0)

@@ -79,6 +79,9 @@ std::vector<CWebKeyButton> ViewButtons()
         {VK_UP, "\xe2\x86\xba z-w", "turn in the (z, w) plane one way (Up)"},
         {VK_DOWN, "\xe2\x86\xbb z-w", "turn in the (z, w) plane the other way (Down)"},
         {VK_INSERT, "z/w", "the mouse turns through w instead of z, or back (Insert)"},
+        {'X', "slice", "draw the section by the 2-sphere across the eye's axis, or the figure again (X)"},
+        {VK_OEM_COMMA, "slice \xe2\x86\x93", "move the slice down the eye's axis (,)"},
+        {VK_OEM_PERIOD, "slice \xe2\x86\x91", "move the slice up the eye's axis (.)"},
     };
 }
 
