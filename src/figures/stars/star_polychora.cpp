@@ -247,7 +247,7 @@ void BuildStarShape(int nIndex, CUniformShape* pShape)
     for (int i = 0; i < shape.Vertices(); ++i)
         for (int j = i + 1; j < shape.Vertices(); ++j)
             if (std::fabs(Distance(shape.Vertex(i), shape.Vertex(j)) - geometry.m_dChord) < kSame)
-                shape.m_edges.push_back({i, j, 1});
+                shape.m_edges.push_back({i, j, 1, 0}); // one class: all edges are alike
     *pShape = std::move(shape);
 }
 
