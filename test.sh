@@ -8,12 +8,25 @@ cd "$(dirname "$0")"
 
 scripts/ensure_packages.sh \
   cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libx11-dev libxext-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libwebp-dev \
-  xvfb xauth xdotool x11-apps x11-utils openbox help2man desktop-file-utils libbenchmark-dev clang libclang-rt-14-dev
+  xvfb xauth xdotool x11-apps x11-utils openbox help2man desktop-file-utils libbenchmark-dev clang libclang-rt-14-dev \
+  clang-format-14 clang-tidy-14
 
+# The layout first: it takes seconds and needs no build.
+scripts/check_format.sh
+
+# The first build treats warnings as errors; users' builds do not
+# (CMakeLists.txt, VEXLOR_WERROR). The instrumented builds below keep
+# warnings as warnings: the sanitizers and -O1 change what gcc warns about,
+# and the clang builds (fuzz, web) warn by clang's own, version-bound set;
+# the same sources are held to zero warnings by this first build.
 build=build
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLOR_WERROR=ON >/dev/null
 cmake --build "$build" -j2
 ctest --test-dir "$build" --output-on-failure -j2
+
+# clang-tidy over src/ and tools/ with the project's .clang-tidy (about two
+# minutes of one core).
+scripts/check_tidy.sh "$build"
 
 # The benchmarks are not part of the tests; one tiny case proves the
 # benchmark program starts and runs (bench/run.sh measures for real).

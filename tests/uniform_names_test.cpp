@@ -218,8 +218,9 @@ TEST(UniformNames, EveryFigureADiagramNamesReadsBackByNameAndByView)
                         << strDiagram << " is named '" << choice.m_strName << "': " << strWhy;
                     // Where the twelve have the name ("tesseract"), it names
                     // theirs; the view then names the figure by its diagram.
-                    if (byName.m_nSlot < 0)
+                    if (byName.m_nSlot < 0) {
                         EXPECT_EQ(byName.m_uniform.m_strName, choice.m_strName) << strDiagram;
+                    }
                     CUniformChoice byFile;
                     ASSERT_TRUE(FindUniformFigure(choice.m_strFileName.c_str(), &byFile, &strWhy))
                         << strDiagram << " has the file name '" << choice.m_strFileName << "': " << strWhy;

@@ -87,7 +87,7 @@ const COption* CCommandLine::Find(const std::string& strName) const
 // dash for two, or the start of exactly one option's name.
 std::string CCommandLine::UnknownOption(const std::string& strName) const
 {
-    const std::string strWhy = "unknown option " + QuotedText(strName);
+    std::string strWhy = "unknown option " + QuotedText(strName);
     // "-window" is read as "--window"; a short option is too short to guess.
     const std::string strBare = strName.substr(0, strName.find('='));
     const size_t nDashes = strBare.compare(0, 2, "--") == 0 ? 2 : 1;

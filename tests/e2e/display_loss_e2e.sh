@@ -22,8 +22,7 @@ done
 
 tmp=$(mktemp -d)
 viewer_pid=""
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/test_lib.sh"
 # passed WHAT: says the section passed when it added no failure.
 section_failures=0
 passed() {

@@ -1,6 +1,6 @@
 # What the end-to-end scripts share, sourced after scripts/xvfb_session.sh.
 
-die() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/../support/test_lib.sh"
 
 # require_tools TOOL...: every tool is on the PATH, or the test fails saying
 # which is missing.

@@ -12,9 +12,7 @@
 #   usage: include_arrows_test.sh SRC_DIR
 set -u
 src=${1:?usage: include_arrows_test.sh SRC_DIR}
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/test_lib.sh"
 
 # The rooms each room may include besides itself.
 allowed_for() {
@@ -81,6 +79,26 @@ while IFS= read -r -d '' file; do
     fail "$rel includes emscripten: only platform/web/ may"
   fi
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+
+# ARCHITECTURE.md's table of rooms says the same as allowed_for, room for
+# room, and names every room.
+map=$src/../ARCHITECTURE.md
+if [ ! -f "$map" ]; then
+  fail "no ARCHITECTURE.md beside $src"
+else
+  while IFS='|' read -r _ room _ needs _; do
+    room=$(echo $room)
+    needs=$(echo $needs)
+    if ! expected=$(allowed_for "$room"); then
+      fail "ARCHITECTURE.md names a room the arrows do not know: $room"
+    elif [ "$needs" != "$expected" ]; then
+      fail "ARCHITECTURE.md says $room may include '$needs'; the arrows say '$expected'"
+    fi
+  done < <(grep -E '^\| [a-z/]+ \|' "$map" | grep -v '^| room |')
+  for room in base geometry gfx figures render framework platform/sdl platform/web platform/headless io app; do
+    grep -qE "^\| $room \|" "$map" || fail "ARCHITECTURE.md's table has no row for $room"
+  done
+fi
 
 # A tree where nothing was looked at proves nothing.
 if [ "$checked" -lt 20 ]; then

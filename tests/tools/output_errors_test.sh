@@ -10,8 +10,7 @@ vexlor=$1
 snap=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/test_lib.sh"
 
 # closed_pipe COMMAND...: runs the command with standard output a pipe that
 # no one reads any more, deterministically: the FIFO is opened for reading

@@ -9,8 +9,7 @@ set -u
 run_sh=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/test_lib.sh"
 
 project="$tmp/project"
 mkdir -p "$project/scripts" "$project/build-release" "$tmp/bin" "$tmp/called from"

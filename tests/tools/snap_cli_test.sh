@@ -8,9 +8,7 @@ snap=$1
 probe=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/test_lib.sh"
 
 # stats FILE / diff A B: set width height lit corners_lit centre_lit, or
 # differ, from the picture probe (all 0 when it cannot read the files).

@@ -8,9 +8,7 @@ snap=$1
 probe=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/test_lib.sh"
 
 diff_pictures() {
   differ=-1

@@ -10,9 +10,8 @@ snap=$2
 probe=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
+. "$(dirname "$0")/../support/test_lib.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 diff_pictures() {
   differ=0
   local facts; facts=$("$probe" diff "$1" "$2") && eval "$facts"
