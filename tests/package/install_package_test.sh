@@ -34,6 +34,12 @@ fi
 scripts/ensure_packages.sh xvfb xauth xdotool x11-apps x11-utils man-db python3
 
 version=$(dpkg-deb -f "$deb" Version)
+# What of the package's paths the machine has before (shared folders such
+# as /usr/share/man): after the removal these alone may be there.
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | grep . >"$tmp/paths"
+while read -r path; do
+  if [ -e "$path" ] || [ -L "$path" ]; then echo "$path"; fi
+done <"$tmp/paths" >"$tmp/before"
 echo "Installing $deb"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
   --no-install-recommends "$deb" >"$tmp/apt.log" 2>&1 || fail "apt-get install failed: $(tail -20 "$tmp/apt.log")"
@@ -107,11 +113,10 @@ state=$(dpkg-query -W -f='${Status}' vexlor 2>/dev/null || true)
   fail "after dpkg -r, dpkg says: $state"
 left=()
 while read -r path; do
-  [ -e "$path" ] || [ -L "$path" ] || continue
-  # Folders others' packages share (/usr, /usr/share/man ...) stay.
-  [ -d "$path" ] && [ ! -L "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
-  left+=("$path")
-done <"$tmp/files"
+  if [ -e "$path" ] || [ -L "$path" ]; then
+    grep -qxF -- "$path" "$tmp/before" || left+=("$path")
+  fi
+done < <(cat "$tmp/paths" "$tmp/files" | grep -vx '/\.\?' | LC_ALL=C sort -u)
 [ ${#left[@]} -eq 0 ] || fail "dpkg -r left ${left[*]}"
 echo "ok: dpkg -r vexlor removed every file of the package (state: ${state:-none left})"
 echo "install_package_test: all checks passed"
