@@ -26,8 +26,10 @@ import urllib.parse
 
 
 class PageRequestHandler(http.server.SimpleHTTPRequestHandler):
-    # A browser compiles the module while it downloads only when told its type.
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    # A browser compiles the module while it downloads only when told its
+    # type, and reads the app's manifest by its own type.
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
 
     def send_head(self):
         # A path the file system cannot take (a NUL in it) is the client's
