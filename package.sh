@@ -53,7 +53,7 @@ cmake --build "$build" -j"$(nproc)" >&2
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 deb=$out/vexlor_${version}-1_${arch}.deb
-grep -q "^vexlor ($version-1) " "$build/changelog.Debian" ||
+head -1 "$build/changelog.Debian" | grep -q "^vexlor ($version-1) " ||
   { echo "error: the newest entry of CHANGELOG.md is not version $version" >&2; exit 1; }
 
 rm -rf "$stage"

@@ -943,8 +943,15 @@ async function checkInstallable(args, work, checks) {
 
     await page.goto(server.url);
     await running();
-    const active = await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
+    const active = await page.evaluate(async () => {
+      const worker = (await navigator.serviceWorker.ready).active;
+      for (let t = 0; t < 100 && worker.state !== 'activated'; t += 1) await new Promise((r) => setTimeout(r, 100));
+      return worker.state;
+    });
     checks.check(active === 'activated', `the service worker is active once the page has run: ${active}`);
+    const pageVersion = await page.textContent('#version');
+    const nativeVersion = execFileSync(args.viewer, ['--version']).toString().trim().replace(/^vexlor /, '');
+    checks.check(pageVersion === nativeVersion, `the legend names the version vexlor --version gives: ${pageVersion}`);
 
     // The manifest's members, and its icons as files of their sizes.
     const manifest = JSON.parse(fs.readFileSync(path.join(folder, 'manifest.webmanifest'), 'utf8'));
