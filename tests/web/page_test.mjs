@@ -1015,10 +1015,12 @@ async function checkInstallable(args, work, checks) {
     const mixes = [];
     let state = {};
     for (let t = 0; t < 300; t += 1) {
-      state = await page.evaluate(() => ({ version: document.getElementById('version').textContent,
+      // A page whose scripts have all run: its version and its scripts' build.
+      state = await page.evaluate(() => ({ loaded: document.readyState === 'complete',
+        version: document.getElementById('version').textContent,
         build: window.vexlorBuild || 'older', running: document.body.dataset.vexlor === 'running' }))
         .catch(() => ({}));
-      if (state.version && (state.version.endsWith('-newer') !== (state.build === 'newer')))
+      if (state.loaded && (state.version.endsWith('-newer') !== (state.build === 'newer')))
         mixes.push(`${state.version} with ${state.build} scripts`);
       if (state.build === 'newer' && state.running) break;
       await new Promise((r) => setTimeout(r, 100));
