@@ -2,14 +2,15 @@
 # Installs what the build and the tests need, builds everything and runs
 # every test, first as shipped and then again under AddressSanitizer (with
 # its leak checker) and UndefinedBehaviorSanitizer, then fuzzes the viewer's
-# input for a minute. Exits non-zero on the first failure.
+# input for a minute; builds the Debian package and checks it on the way.
+# Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/ensure_packages.sh \
   cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libx11-dev libxext-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libwebp-dev \
   xvfb xauth xdotool x11-apps x11-utils openbox help2man desktop-file-utils libbenchmark-dev clang libclang-rt-14-dev \
-  clang-format-14 clang-tidy-14
+  clang-format-14 clang-tidy-14 libxml2-utils dpkg-dev binutils lintian
 
 # The layout first: it takes seconds and needs no build.
 scripts/check_format.sh
@@ -32,6 +33,17 @@ scripts/check_tidy.sh "$build"
 # benchmark program starts and runs (bench/run.sh measures for real).
 smoke=$("$build"/bench/vexlor_bench --benchmark_filter='^pipeline/1920x1080/5-cell$' --benchmark_min_time=0.01 2>&1)
 grep -q '^pipeline/1920x1080/5-cell ' <<<"$smoke" || { echo "error: the benchmark smoke run failed:" >&2; echo "$smoke" >&2; exit 1; }
+
+# The Debian package as ./package.sh makes it (a build of its own, with
+# Debian's flags), made twice to the same bytes, then its contents, its
+# pictures against this build's, its screen saver panel and lintian.
+# (tests/package/install_package_test.sh installs it; not here, as it
+# changes the system.)
+first=$(./package.sh "$build/package/first")
+second=$(./package.sh "$build/package/second")
+cmp "$first" "$second" || { echo "error: two builds of the package differ: $first $second" >&2; exit 1; }
+echo "the package built twice is the same, byte for byte: $(basename "$first")"
+tests/package/package_test.sh "$first" "$build"
 
 # The browser version: the WebAssembly picture tool against the native one
 # under node, the page in headless chromium, and the page test once more

@@ -9,10 +9,11 @@ import { fileURLToPath } from 'node:url';
 
 const SERVE_PAGE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'serve_page.py');
 
-// Resolves with { url, close() } once the server listens; rejects, with
-// what the server said, when it cannot start.
-export function startPageServer(folder) {
-  const server = spawn('python3', [SERVE_PAGE, folder, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+// Resolves with { url, close() } once the server listens on the port (0, the
+// default: any free one); close() resolves once the server has ended.
+// Rejects, with what the server said, when it cannot start.
+export function startPageServer(folder, port = 0) {
+  const server = spawn('python3', [SERVE_PAGE, folder, String(port)], { stdio: ['ignore', 'pipe', 'pipe'] });
   let said = '';
   server.stderr.on('data', (chunk) => { said = (said + chunk).slice(-4000); });
   return new Promise((resolve, reject) => {
@@ -28,7 +29,8 @@ export function startPageServer(folder) {
         return;
       }
       server.removeAllListeners('exit');
-      resolve({ url: m[1], close: () => server.kill() });
+      const ended = new Promise((done) => server.once('exit', done));
+      resolve({ url: m[1], close: () => { server.kill(); return ended; } });
     });
   });
 }

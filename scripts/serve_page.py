@@ -51,8 +51,10 @@ class DeadlineReader(io.RawIOBase):
 
 
 class PageRequestHandler(http.server.SimpleHTTPRequestHandler):
-    # A browser compiles the module while it downloads only when told its type.
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    # A browser compiles the module while it downloads only when told its
+    # type, and reads the app's manifest by its own type.
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
 
     def setup(self):
         super().setup()

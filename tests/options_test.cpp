@@ -259,11 +259,11 @@ TEST(ViewerHelp, ListsTheFiguresWithTheirShortNames)
         EXPECT_NE(strUsage.find(pszLine), std::string::npos) << pszLine;
 }
 
-// The project's version, 1.0.0 in CMakeLists.txt's project(): a new version
+// The project's version, 1.1.0 in CMakeLists.txt's project(): a new version
 // changes this line with it.
 TEST(ViewerVersion, IsTheProjectsVersionOnOneLine)
 {
-    EXPECT_EQ(ViewerVersion(), "vexlor 1.0.0\n");
+    EXPECT_EQ(ViewerVersion(), "vexlor 1.1.0\n");
 }
 
 struct CTurnTourCase

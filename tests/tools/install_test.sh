@@ -61,7 +61,7 @@ grep -qxF -- " print every figure, one a line: the twelve in slot order as KEY<t
   die "vexlor-snap(1) splits the paragraph of --list-figures"
 echo "ok: SYNOPSIS in both pages, ENVIRONMENT and FILES in vexlor(1), vexlor-snap(1) in whole paragraphs"
 
-for size in 16 22 24 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 192 256 512; do
   icon=$p/share/icons/hicolor/${size}x$size/apps/vexlor.png
   [ -s "$icon" ] || die "no ${size}x$size icon"
   facts=$("$probe" stats "$icon") || die "cannot read $icon"
@@ -73,7 +73,7 @@ for size in 16 22 24 32 48 64 128 256; do
       die "the ${size}x$size icon has $bright bright pixels, fewer than $((2 * size)): its lines fade to grey"
   fi
 done
-echo "ok: menu icons in 8 hicolor sizes, 16 to 256, those to 24 in white lines"
+echo "ok: menu icons in 10 hicolor sizes, 16 to 512, those to 24 in white lines"
 
 svg=$p/share/icons/hicolor/scalable/apps/vexlor.svg
 [ -s "$svg" ] || die "no scalable icon"
@@ -82,4 +82,23 @@ grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" || die "$svg has no svg
 grep -q 'viewBox="0 0 256 256"' "$svg" || die "$svg has no square viewBox"
 grep -q '</svg>' "$svg" || die "$svg is cut short"
 echo "ok: the scalable icon beside them"
+
+# The screen saver where xscreensaver looks: the program by a relative link
+# (the tree can move), its panel, its page in section 6 and the entry for
+# other front ends, all naming the same program.
+hack=$p/libexec/xscreensaver/vexlor
+[ -L "$hack" ] || fail "no link $hack"
+[ "$(readlink "$hack")" = ../../bin/vexlor ] || fail "$hack points to $(readlink "$hack"), not ../../bin/vexlor"
+[ "$("$hack" --version)" = "$("$p/bin/vexlor" --version)" ] || fail "$hack is not vexlor"
+[ -s "$p/share/xscreensaver/config/vexlor.xml" ] || fail "no share/xscreensaver/config/vexlor.xml"
+MANWIDTH=200 man -l "$p/share/man/man6/vexlor.6" 2>"$tmp/man6.err" | tr -s ' ' >"$tmp/vexlor6.man"
+[ ! -s "$tmp/man6.err" ] || fail "vexlor(6) does not render cleanly: $(cat "$tmp/man6.err")"
+grep -qF "$("$p/bin/vexlor" --version | sed 's/^vexlor /Vexlor /')" "$tmp/vexlor6.man" || fail "vexlor(6) does not give the version"
+grep -qF '"Vexlor" vexlor --root \n\' "$tmp/vexlor6.man" || fail "vexlor(6) does not give the line for ~/.xscreensaver"
+grep -qF "/usr/libexec/xscreensaver" "$tmp/vexlor6.man" || fail "vexlor(6) does not name where xscreensaver looks"
+entry=$p/share/applications/screensavers/vexlor.desktop
+out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate has something to say of $entry: $out"
+grep -qx "Exec=vexlor --root" "$entry" || fail "$entry does not run vexlor --root"
+echo "ok: the screen saver: the link, its panel, vexlor(6) and the entry for other front ends"
 echo "install_test: all checks passed"

@@ -31,6 +31,9 @@
 //     one's), changing the address opens its view, a link that holds no
 //     view is told and the viewer starts as usual; "link" copies the
 //     address and "rec" records the canvas into a WebM file;
+//   - the page as an app: the manifest and its icons, Chromium's install
+//     criteria, the service worker's files against the folder's, a reload
+//     with the server stopped, a newer build taken whole after one reload;
 //   - text far longer than any view or name (in the address or the chooser)
 //     and a figure holding a NUL are refused in the page's words, and the
 //     viewer goes on answering; a picture whose PNG carries a large text
@@ -48,6 +51,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
@@ -887,6 +891,156 @@ async function checkChooser(browser, url, checks, args, work) {
   }
 }
 
+// The width and height a PNG file's header gives.
+function pngSize(file) {
+  const head = fs.readFileSync(file).subarray(0, 24);
+  return head.toString('latin1', 1, 4) === 'PNG' ? [head.readUInt32BE(16), head.readUInt32BE(20)] : [0, 0];
+}
+
+// The files the page's service worker keeps, as sw.js lists them, and the
+// name of its cache.
+function serviceWorkerList(folder) {
+  const text = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+  const files = /^var FILES = \[(.*)\];$/m.exec(text);
+  const cache = /^var CACHE = '([^']*)';$/m.exec(text);
+  return { files: files ? files[1].split(', ').map((f) => f.replace(/^'|'$/g, '')) : [], cache: cache ? cache[1] : '' };
+}
+
+// The page as an app, in a browser profile of its own (the install
+// criteria do not hold in a private one), on a copy of the page folder
+// served on a port of its own: the manifest and the service worker as
+// Chromium reads them, the worker's list against the folder, the page
+// offline, and a newer build taking over after one reload.
+async function checkInstallable(args, work, checks) {
+  const folder = path.join(work, 'app');
+  fs.cpSync(args.page, folder, { recursive: true });
+  let server = await startPageServer(folder);
+  const port = Number(new URL(server.url).port);
+  const context = await chromium.launchPersistentContext(path.join(work, 'app-profile'), {
+    executablePath: args.chromium, headless: true, viewport: { width: W, height: H } });
+  const errors = [];
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
+    page.on('pageerror', (err) => errors.push(String(err)));
+    const running = () => page.waitForFunction(
+      () => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3, null, { timeout: 20000 });
+    const lit = () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] | d[i + 1] | d[i + 2]) n += 1;
+      return n;
+    });
+    const cacheState = () => page.evaluate(async () => {
+      const names = await caches.keys();
+      const kept = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => r.url) : [];
+      return { names, kept };
+    });
+
+    const types = {};
+    for (const file of ['vexlor.wasm', 'manifest.webmanifest']) {
+      types[file] = (await fetch(server.url + file)).headers.get('content-type');
+    }
+    checks.check(types['vexlor.wasm'] === 'application/wasm' && types['manifest.webmanifest'] === 'application/manifest+json',
+      `the page server gives vexlor.wasm as ${types['vexlor.wasm']}, the manifest as ${types['manifest.webmanifest']}`);
+
+    await page.goto(server.url);
+    await running();
+    const active = await page.evaluate(async () => {
+      const worker = (await navigator.serviceWorker.ready).active;
+      for (let t = 0; t < 100 && worker.state !== 'activated'; t += 1) await new Promise((r) => setTimeout(r, 100));
+      return worker.state;
+    });
+    checks.check(active === 'activated', `the service worker is active once the page has run: ${active}`);
+    const pageVersion = await page.textContent('#version');
+    const nativeVersion = execFileSync(args.viewer, ['--version']).toString().trim().replace(/^vexlor /, '');
+    checks.check(pageVersion === nativeVersion, `the legend names the version vexlor --version gives: ${pageVersion}`);
+
+    // The manifest's members, and its icons as files of their sizes.
+    const manifest = JSON.parse(fs.readFileSync(path.join(folder, 'manifest.webmanifest'), 'utf8'));
+    const icons = (manifest.icons || []).map((i) => `${i.src} ${i.sizes} ${i.type} ${pngSize(path.join(folder, i.src)).join('x')}`);
+    checks.check(manifest.name === 'Vexlor' && manifest.short_name === 'Vexlor' && manifest.description.length > 20 &&
+      ['fullscreen', 'standalone'].includes(manifest.display) && manifest.start_url === './' && manifest.scope === './' &&
+      manifest.theme_color === '#000000' && manifest.background_color === '#000000',
+      `the manifest: ${manifest.name} (${manifest.short_name}), ${manifest.display}, start_url ${manifest.start_url}, ` +
+      `scope ${manifest.scope}, black theme and background`);
+    checks.check(String(icons) === 'vexlor-192.png 192x192 image/png 192x192,vexlor-512.png 512x512 image/png 512x512',
+      `the manifest's icons are PNG files of 192 and 512 pixels: ${icons.join('; ')}`);
+    const cdp = await context.newCDPSession(page);
+    const read = await cdp.send('Page.getAppManifest');
+    const installable = await cdp.send('Page.getInstallabilityErrors');
+    const said = [...(read.errors || []).map((e) => e.message),
+                  ...installable.installabilityErrors.map((e) => e.errorId)];
+    checks.check(said.length === 0 && (read.url || '').endsWith('/manifest.webmanifest'),
+      `Chromium reads the manifest without an error and finds the page installable${said.length ? ': ' + said.join('; ') : ''}`);
+
+    // The worker keeps every file of the folder, and nothing else.
+    const sw = serviceWorkerList(folder);
+    const folderFiles = ['./', ...fs.readdirSync(folder).filter((f) => f !== 'sw.js')].sort();
+    checks.check(String([...sw.files].sort()) === String(folderFiles),
+      `sw.js keeps the folder's files: [${sw.files.join(', ')}]`);
+    let kept = await cacheState();
+    const keptFiles = kept.kept.map((u) => new URL(u).pathname.replace(/^\//, '') || './').sort();
+    checks.check(String(kept.names) === sw.cache && /^vexlor-\d+\.\d+\.\d+-[0-9a-f]{16}$/.test(sw.cache) &&
+      String(keptFiles) === String(folderFiles),
+      `the browser holds them in one cache, ${kept.names.join(', ')}, named for the version and the files`);
+
+    // Offline: a figure chosen, the server gone, a reload: the page draws
+    // that figure again, and the chooser still chooses.
+    await page.fill('#figure-text', 'x5o x8o');
+    await page.press('#figure-text', 'Enter');
+    await page.waitForFunction(() => location.hash.startsWith('#figure=5-8-duoprism&view='), null, { timeout: 5000 });
+    await server.close();
+    const gone = await fetch(server.url).then(() => false, () => true);
+    await page.reload();
+    await running();
+    const offlineName = await page.textContent('#figure-name');
+    const offlineLit = await lit();
+    await page.fill('#figure-text', '600-cell');
+    await page.press('#figure-text', 'Enter');
+    await page.waitForFunction(() => document.getElementById('figure-name').textContent === '600-cell', null, { timeout: 5000 })
+      .catch(() => {});
+    checks.check(gone && offlineName === '5,8-duoprism' && offlineLit > 100 &&
+      (await page.textContent('#figure-name')) === '600-cell' && (await page.evaluate(() => location.hash)).startsWith('#figure=600-cell&'),
+      `with the server stopped a reload shows the ${offlineName} of the address (${offlineLit} pixels lit), and the chooser works`);
+
+    // A newer build in the same place: one reload brings it, whole.
+    const oldVersion = await page.textContent('#version');
+    const indexFile = path.join(folder, 'index.html');
+    fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace(`<small id="version">${oldVersion}</small>`,
+      `<small id="version">${oldVersion}-newer</small>`));
+    fs.appendFileSync(path.join(folder, 'share.js'), "\nwindow.vexlorBuild = 'newer';\n");
+    execFileSync('cmake', [`-DPAGE_DIR=${folder}`, `-DVERSION=${oldVersion}-newer`, '-P',
+      path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'web', 'service_worker.cmake')]);
+    const newer = serviceWorkerList(folder);
+    server = await startPageServer(folder, port);
+    await page.reload();
+    const mixes = [];
+    let state = {};
+    for (let t = 0; t < 300; t += 1) {
+      // A page whose scripts have all run: its version and its scripts' build.
+      state = await page.evaluate(() => ({ loaded: document.readyState === 'complete',
+        version: document.getElementById('version').textContent,
+        build: window.vexlorBuild || 'older', running: document.body.dataset.vexlor === 'running' }))
+        .catch(() => ({}));
+      if (state.loaded && (state.version.endsWith('-newer') !== (state.build === 'newer')))
+        mixes.push(`${state.version} with ${state.build} scripts`);
+      if (state.build === 'newer' && state.running) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    kept = await cacheState();
+    checks.check(state.version === `${oldVersion}-newer` && state.build === 'newer' && state.running && mixes.length === 0 &&
+      String(kept.names) === newer.cache && newer.cache !== sw.cache,
+      `after one reload the newer build runs (${state.version}), whole${mixes.length ? ' (mixed: ' + mixes[0] + ')' : ''}, ` +
+      `and only its cache is left: ${kept.names.join(', ')}`);
+    checks.check(errors.length === 0, `no console errors on the installed page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}
+
 // A PNG with a text chunk of nBytes bytes (keyword "Comment") put after
 // its header, before the chunks that follow, the view's among them.
 function withLargeTextChunk(png, nBytes) {
@@ -1047,6 +1201,11 @@ async function main() {
         await checkChooser(browser, server.url, checks, args, work);
       } catch (e) {
         checks.check(false, `the chooser went through every step: ${e.message.split('\n')[0]}`);
+      }
+      try {
+        await checkInstallable(args, work, checks);
+      } catch (e) {
+        checks.check(false, `the page as an app went through every step: ${e.message.split('\n')[0]}`);
       }
       try {
         await checkLongText(browser, server.url, checks, args, work);

@@ -20,10 +20,15 @@ scripts/ensure_node_modules.sh
 
 # What a visitor downloads: the page folder with gzip, at most 150 kB. It
 # is the folder ./run.sh --web builds and serves (the same script, build
-# type and folder), and README.md says how large it is.
-bytes=$(tar -C "$web/page" -cf - . | gzip -9 | wc -c)
-echo "page folder with gzip: $bytes bytes"
+# type and folder), and README.md says how large it is. The installed app's
+# icons of 192 and 512 pixels, which only installing the page needs, are
+# measured on their own, at most 20 kB.
+icons=(vexlor-192.png vexlor-512.png)
+bytes=$(tar -C "$web/page" "${icons[@]/#/--exclude=./}" -cf - . | gzip -9 | wc -c)
+icon_bytes=$(tar -C "$web/page" -cf - "${icons[@]}" | gzip -9 | wc -c)
+echo "page folder with gzip: $bytes bytes, and the app's icons $icon_bytes bytes"
 [ "$bytes" -le 150000 ] || { echo "error: the page folder is $bytes bytes with gzip, over 150 kB" >&2; exit 1; }
+[ "$icon_bytes" -le 20000 ] || { echo "error: the app's icons are $icon_bytes bytes with gzip, over 20 kB" >&2; exit 1; }
 stated=$(sed -n 's/.*with gzip\*\* (\([0-9,]*\)$/\1/p' README.md | tr -d ,)
 [ -n "$stated" ] || { echo "error: README.md gives no size of the page folder ('with gzip** (N,NNN')" >&2; exit 1; }
 if [ $((bytes * 10)) -lt $((stated * 9)) ] || [ $((bytes * 10)) -gt $((stated * 11)) ]; then
