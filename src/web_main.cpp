@@ -40,6 +40,9 @@ struct CPageWording
 
 const CPageWording kPageWording[] = {
     {"F12, Print", "save the picture as a PNG file (F12 or the save button)"},
+    {"Shift+F12", "save the picture as an SVG file (Shift+F12 or the SVG button)"},
+    {"Ctrl+F12", "save a PDF: the desktop viewer's (the page saves SVG)"},
+    {"M", "save an STL model: the desktop viewer's and vexlor-snap's"},
     {"F1, H", "show or hide these controls"},
     {"F11", "full screen on or off (also the full-screen button)"},
     {"Escape", "leave full screen"},

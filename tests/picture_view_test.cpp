@@ -114,9 +114,9 @@ TEST(PictureView, FilesWithoutAViewAreRefusedWithTheReason)
     };
     const CCase kCases[] = {
         {"plain.png", "carries no Vexlor view"}, {"damaged.png", "damaged"},
-        {"cut.png", "carries no Vexlor view"},   {"text.png", "is not a PNG picture"},
-        {"empty.png", "is not a PNG picture"},   {"missing.png", "cannot open"},
-        {"folder.png", "is not a PNG picture"},
+        {"cut.png", "carries no Vexlor view"},   {"text.png", "is not a picture saved by Vexlor"},
+        {"empty.png", "is not a picture saved by Vexlor"},   {"missing.png", "cannot open"},
+        {"folder.png", "is not a picture saved by Vexlor"},
     };
     for (const CCase& c : kCases) {
         const std::string strPath = folder.Path(c.pszName);

@@ -81,7 +81,8 @@ const char kBadFigureHint[] =
     "diagram such as x3o3o5o (--list-figures lists them)";
 
 const CBadSnapCase kBadSnapCases[] = {
-    {{}, "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step"},
+    {{}, "nothing to write: give at least one snap:FILE, svg:FILE, pdf:FILE, stl:FILE, obj:FILE, anim:FILE or "
+         "icon:N:FILE step"},
     {{"--size", "9000x10", "snap:a.png"},
      "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--size=16384x16384", "snap:a.png"},
@@ -99,8 +100,14 @@ const CBadSnapCase kBadSnapCases[] = {
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, "unknown option '--bogus'"},
     {{"--help", "jump:3"},
-     "'jump:3': unknown step 'jump:' (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)"},
+     "'jump:3': unknown step 'jump:' (steps are key:, move:, frames:, figure:, view:, snap:, svg:, pdf:, stl:, obj:, "
+     "anim: and icon:)"},
     {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this step"},
+    {{"key:Escape", "stl:a.stl"}, "'stl:a.stl': the viewer has closed (key:Escape) before this step"},
+    {{"svg:"}, "'svg:': a svg: step needs a file name"},
+    {{"--tube=fat", "stl:a.stl"}, "bad tube 'fat' for '--tube': give scaled or constant"},
+    {{"--model-size=0", "stl:a.stl"},
+     "bad model size '0' for '--model-size': give the longest side in whole millimetres, 1 to 10000"},
     {{"move:1,y", "snap:a.png"}, "'move:1,y': the position must be two whole numbers X,Y"},
     {{"key:Up*0", "snap:a.png"}, "'key:Up*0': the repeat count after * must be a number from 1 to 1000000"},
     // Figures are named as the viewer's --figure names them.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/picture_export.h"
+#include "app/tube_model.h"
 #include "app/view_string.h"
 
 enum class ESnapStep
@@ -23,6 +25,7 @@ enum class ESnapStep
             // m_nCode, or (m_nCode 0) one of the uniform family
     View,   // put the view m_view in: the next frame draws its picture
     Anim,   // draw the settle frames, each one frame of an animation in m_strPath
+    Export, // draw the settle frames, then write the picture or model m_eExport to m_strPath
 };
 
 struct CSnapStep
@@ -36,6 +39,7 @@ struct CSnapStep
     std::string m_strPath;
     CUniformChoice m_uniform; // Figure: the family's figure, when m_nCode is 0
     CViewState m_view;
+    EExportKind m_eExport = EExportKind::Svg;
 };
 
 struct CSnapCommand
@@ -50,6 +54,7 @@ struct CSnapCommand
     int m_nHeight = 768;
     int m_nSettleFrames = 1;
     int m_nFrameDelayMs = 5; // how long an animation shows each frame
+    CModelOptions m_model;   // the tubes and the size of stl: and obj:
     std::vector<CSnapStep> m_steps;
 };
 

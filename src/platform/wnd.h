@@ -55,6 +55,7 @@ constexpr UINT VK_F12 = 123;
 constexpr UINT KF_REPEAT = 0x4000;
 // Bit of a key-down's flags: a Ctrl key was held (Ctrl+C copies the view).
 constexpr UINT KF_CONTROL = 0x0200;
+constexpr UINT KF_SHIFT = 0x0400; // Shift was held
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;

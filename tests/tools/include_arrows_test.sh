@@ -19,9 +19,11 @@ allowed_for() {
     base) echo "" ;;
     geometry) echo "base" ;;
     figures) echo "base geometry" ;;
+    gfx) echo "base" ;;
+    io) echo "base gfx" ;;
     platform) echo "base" ;;
-    render) echo "base geometry figures platform" ;;
-    app) echo "base geometry figures render platform" ;;
+    render) echo "base geometry figures platform gfx" ;;
+    app) echo "base geometry figures render platform gfx io" ;;
     *) return 1 ;;
   esac
 }
