@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 
 scripts/ensure_packages.sh \
   cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libx11-dev libxext-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libwebp-dev \
-  xvfb xauth xdotool x11-apps x11-utils openbox help2man desktop-file-utils libbenchmark-dev clang libclang-rt-14-dev
+  xvfb xauth xdotool x11-apps x11-utils openbox help2man desktop-file-utils libbenchmark-dev clang libclang-rt-14-dev \
+  libcairo2-dev python3-cairo poppler-utils admesh
 
 build=build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

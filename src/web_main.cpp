@@ -211,6 +211,23 @@ __attribute__((used)) const char* vexlor_view_string()
     return theViewText.c_str();
 }
 
+// The picture on the canvas as an SVG document that carries its view (the
+// page's "SVG" download); "" before the first picture, once the viewer has
+// ended, or when memory runs out.
+__attribute__((used)) const char* vexlor_svg_picture()
+{
+    CViewerWnd* pWnd = LiveWindow();
+    std::string strError;
+    try {
+        if (pWnd == nullptr || !pWnd->FormatShownExport(EExportKind::Svg, CModelOptions(), nullptr, &theViewText,
+                                                        &strError))
+            theViewText.clear();
+    } catch (const std::bad_alloc&) {
+        theViewText.clear();
+    }
+    return theViewText.c_str();
+}
+
 // Why the view of the link the page was opened with was not opened; ""
 // when it was, or when there was none.
 __attribute__((used)) const char* vexlor_start_view_error()
