@@ -5,7 +5,7 @@
 #include <new>
 
 #include "io/svg_picture.h"
-#include "safe_file.h"
+#include "io/safe_file.h"
 
 bool WriteWholeFile(const char* pszPath, const std::string& strBytes, std::string* pError, std::string* pNewPath)
 {
