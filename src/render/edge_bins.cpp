@@ -45,8 +45,13 @@ void CEdgeBins::Reserve(int nEdges, int nHeight, int nBands)
     if (nEdges > m_nSegmentRoom) {
         m_pSegments.reset(new CBinnedSegment[static_cast<size_t>(nEdges)]);
         m_pListSegments.reset(new CBandSegment[static_cast<size_t>(nEdges)]);
-        m_pPenRuns.reset(new CPenRun[static_cast<size_t>(nEdges) + 1]);
         m_nSegmentRoom = nEdges;
+    }
+    // A run a segment at most, and the context's own pen's before them:
+    // a list of no edge has that one run too.
+    if (nEdges + 1 > m_nPenRunRoom) {
+        m_pPenRuns.reset(new CPenRun[static_cast<size_t>(nEdges) + 1]);
+        m_nPenRunRoom = nEdges + 1;
     }
     if (nBands + 1 > m_nBandRoom) {
         m_pnBandStart.reset(new uint32_t[static_cast<size_t>(nBands) + 1]);

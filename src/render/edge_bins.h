@@ -95,6 +95,7 @@ private:
     int m_nListSegments = 0;
     // The pens of the list's runs, as many as the list has segments at most.
     std::unique_ptr<CPenRun[]> m_pPenRuns;
+    int64_t m_nPenRunRoom = 0;
     int m_nPenRuns = 0;
     int m_nListWidth = 0;
     int m_nListHeight = 0;
