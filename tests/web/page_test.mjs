@@ -313,7 +313,9 @@ class PageChecks {
     // window, no quitting.
     const pageWords = { 'F12, Print': /^save the picture as a PNG file \(F12 or the save button\)$/,
                         'F1, H': /^show or hide these controls$/, F11: /^full screen on or off/,
-                        Escape: /^leave full screen$/ };
+                        Escape: /^leave full screen$/,
+                        'Shift+F12': /^save the picture as an SVG file \(Shift\+F12 or the SVG button\)$/,
+                        'Ctrl+F12': /^save a PDF: the desktop viewer's/, M: /^save an STL model: the desktop viewer's/ };
     const wrong = [];
     if (rows.length !== table.length || table.length < 10) wrong.push(`${rows.length} rows, ${table.length} in the table`);
     table.forEach(([input, effect], i) => {
