@@ -116,7 +116,7 @@ TEST(PictureView, FilesWithoutAViewAreRefusedWithTheReason)
         {"plain.png", "carries no Vexlor view"}, {"damaged.png", "damaged"},
         {"cut.png", "carries no Vexlor view"},   {"text.png", "is not a picture saved by Vexlor"},
         {"empty.png", "is not a picture saved by Vexlor"},   {"missing.png", "cannot open"},
-        {"folder.png", "is not a picture saved by Vexlor"},
+        {"folder.png", "is a folder"},
     };
     for (const CCase& c : kCases) {
         const std::string strPath = folder.Path(c.pszName);
