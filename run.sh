@@ -25,7 +25,7 @@ if [ "${1:-}" = "--web" ]; then
   exec python3 scripts/serve_page.py build-web/page ${2:+"$2"}
 fi
 
-packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxext-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libwebp-dev help2man)
+packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxext-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libwebp-dev libcairo2-dev help2man)
 no_display=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   no_display=1

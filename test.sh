@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 scripts/ensure_packages.sh \
   cmake g++ make pkg-config libgtest-dev libgmock-dev libsdl2-dev libx11-dev libxext-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libwebp-dev \
   xvfb xauth xdotool x11-apps x11-utils openbox help2man desktop-file-utils libbenchmark-dev clang libclang-rt-14-dev \
-  clang-format-14 clang-tidy-14 libxml2-utils dpkg-dev binutils lintian
+  clang-format-14 clang-tidy-14 libxml2-utils dpkg-dev binutils lintian \
+  libcairo2-dev python3-cairo poppler-utils admesh
 
 # The layout first: it takes seconds and needs no build.
 scripts/check_format.sh

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "app/picture_export.h"
 #include "app/picture_saver.h"
 #include "app/screenshot.h"
 #include "app/standard_output.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "framework/wnd_abrupt_end.h"
 #include "io/png_file.h"
+#include "io/vector_files.h"
 
 CViewerApp theApp;
 
@@ -61,6 +63,10 @@ int main(int argc, char** argv)
     // at the end, instead of killing the viewer.
     IgnoreBrokenPipes();
     thePictureWriter = WritePng;
+    // Shift+F12, Ctrl+F12 and M save whole files made in memory; the PDF
+    // is drawn by cairo, which only the desktop programs link.
+    theFileWriter = WriteWholeFile;
+    thePdfFormatter = FormatPdf;
     // The application reports its own start-up failures; this catches what
     // runs out before it (the desktop) or after it (the loop), so that the
     // program still ends with a message and status 1, not an abort.

@@ -114,8 +114,8 @@ TEST(PictureView, FilesWithoutAViewAreRefusedWithTheReason)
     };
     const CCase kCases[] = {
         {"plain.png", "carries no Vexlor view"}, {"damaged.png", "damaged"},
-        {"cut.png", "carries no Vexlor view"},   {"text.png", "is not a PNG picture"},
-        {"empty.png", "is not a PNG picture"},   {"missing.png", "cannot open"},
+        {"cut.png", "carries no Vexlor view"},   {"text.png", "is not a picture saved by Vexlor"},
+        {"empty.png", "is not a picture saved by Vexlor"},   {"missing.png", "cannot open"},
         {"folder.png", "is a folder"},
     };
     for (const CCase& c : kCases) {

@@ -81,7 +81,8 @@ const char kBadFigureHint[] =
     "diagram such as x3o3o5o (--list-figures lists them)";
 
 const CBadSnapCase kBadSnapCases[] = {
-    {{}, "nothing to write: give at least one snap:FILE, anim:FILE, icon:N:FILE or status step"},
+    {{}, "nothing to write: give at least one snap:FILE, svg:FILE, pdf:FILE, stl:FILE, obj:FILE, anim:FILE, "
+         "icon:N:FILE or status step"},
     {{"--size", "9000x10", "snap:a.png"},
      "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--size=16384x16384", "snap:a.png"},
@@ -99,10 +100,15 @@ const CBadSnapCase kBadSnapCases[] = {
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, "unknown option '--bogus'"},
     {{"--help", "jump:3"},
-     "'jump:3': unknown step 'jump:' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim:, icon:, slice and status)"},
+     "'jump:3': unknown step 'jump:' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, svg:, pdf:, stl:, obj:, anim:, icon:, slice and status)"},
     {{"slice:1", "snap:a.png"}, "'slice:1': a slice's height must be a number between -1 and 1 (slice:0.25), or off"},
     {{"slice:on", "snap:a.png"}, "'slice:on': a slice's height must be a number between -1 and 1 (slice:0.25), or off"},
     {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this step"},
+    {{"key:Escape", "stl:a.stl"}, "'stl:a.stl': the viewer has closed (key:Escape) before this step"},
+    {{"svg:"}, "'svg:': a svg: step needs a file name"},
+    {{"--tube=fat", "stl:a.stl"}, "bad tube 'fat' for '--tube': give scaled or constant"},
+    {{"--model-size=0", "stl:a.stl"},
+     "bad model size '0' for '--model-size': give the longest side in whole millimetres, 1 to 10000"},
     {{"move:1,y", "snap:a.png"}, "'move:1,y': the position must be two whole numbers X,Y"},
     {{"key:Up*0", "snap:a.png"}, "'key:Up*0': the repeat count after * must be a number from 1 to 1000000"},
     // Figures are named as the viewer's --figure names them.

@@ -29,6 +29,12 @@ const char kSnapUsage[] =
     "  --frame-delay=MS   how long an animation shows each frame, 1 to 65535\n"
     "                     milliseconds (default 5, the viewer's frame); the\n"
     "                     frames of an anim: may last 2147483647 ms in all\n"
+    "  --model-size=MM    the longest side of a model's bounding box, 1 to 10000\n"
+    "                     millimetres (default 100)\n"
+    "  --tube=KIND        a model's tube radius: scaled (default) follows the\n"
+    "                     projection's scale, so the tubes are the images of equal\n"
+    "                     tubes on the 3-sphere, thin far away; constant keeps one\n"
+    "                     radius\n"
     "  --list-figures     print every figure, one a line: the twelve in slot order\n"
     "                     as KEY<tab>FILE-NAME<tab>NAME, then the uniform family by\n"
     "                     group as -<tab>FILE-NAME<tab>NAME<tab>DIAGRAM<tab>GROUP,\n"
@@ -79,6 +85,21 @@ const char kSnapUsage[] =
     "  view:VIEW          put the view VIEW in (a view string as vexlor's Ctrl+C\n"
     "                     prints it): the next frame draws the picture it was\n"
     "                     saved with, and the frames after it turn as it did\n"
+    "  svg:FILE           as snap:, but write the picture as an SVG vector picture:\n"
+    "                     the same segments far to near, each a round-capped\n"
+    "                     stroke in its pen's width and colour, on black; the view\n"
+    "                     is in its metadata\n"
+    "  pdf:FILE           as svg:, but a PDF (drawn by cairo); the view is its\n"
+    "                     subject\n"
+    "  stl:FILE           draw the --frames frames, then write the figure's 3-D\n"
+    "                     picture (the 4-D to 3-D step, before the screen's\n"
+    "                     perspective) as a binary STL model: a tube along every\n"
+    "                     edge's arc and a ball at every vertex, each a closed\n"
+    "                     shell, --model-size across; arcs are kept where the\n"
+    "                     projection enlarges at most 8 times, tubes end with a\n"
+    "                     cap where an arc leaves that\n"
+    "  obj:FILE           as stl:, but OBJ with a group for each tube and ball and\n"
+    "                     their materials in FILE's name with .mtl beside it\n"
     "  icon:N:FILE        as snap:, but write a menu icon of N x N pixels (16 to\n"
     "                     1024): the middle square of the screen, scaled down on a\n"
     "                     dark rounded tile with a grey rim; up to 24 pixels a\n"
@@ -144,7 +165,7 @@ const CKeyName kKeyNames[] = {
 };
 
 // What a step may be, for the messages that refuse one.
-const char kStepList[] = "(steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim:, icon:, slice and status)";
+const char kStepList[] = "(steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, svg:, pdf:, stl:, obj:, anim:, icon:, slice and status)";
 
 bool EqualNoCase(const std::string& a, const char* b)
 {
@@ -414,8 +435,24 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_strPath = strRest;
         return true;
     }
-    *pError = "unknown step " + QuotedText(strVerb + ":") +
-              " " + kStepList;
+    const struct
+    {
+        const char* pszVerb;
+        EExportKind eKind;
+    } kExports[] = {
+        {"svg", EExportKind::Svg}, {"pdf", EExportKind::Pdf}, {"stl", EExportKind::Stl}, {"obj", EExportKind::Obj}};
+    for (const auto& exp : kExports)
+        if (strVerb == exp.pszVerb) {
+            if (strRest.empty()) {
+                *pError = std::string("a ") + exp.pszVerb + ": step needs a file name";
+                return false;
+            }
+            pStep->m_eKind = ESnapStep::Export;
+            pStep->m_eExport = exp.eKind;
+            pStep->m_strPath = strRest;
+            return true;
+        }
+    *pError = "unknown step " + QuotedText(strVerb + ":") + " " + kStepList;
     return false;
 }
 
@@ -429,6 +466,8 @@ enum ESnapOption
     kOptSize,
     kOptFrames,
     kOptFrameDelay,
+    kOptModelSize,
+    kOptTube,
 };
 
 const COption kSnapOptions[] = {
@@ -440,6 +479,8 @@ const COption kSnapOptions[] = {
     {kOptSize, "--size", nullptr, EOptionValue::Required, nullptr},
     {kOptFrames, "--frames", nullptr, EOptionValue::Required, nullptr},
     {kOptFrameDelay, "--frame-delay", nullptr, EOptionValue::Required, nullptr},
+    {kOptModelSize, "--model-size", nullptr, EOptionValue::Required, nullptr},
+    {kOptTube, "--tube", nullptr, EOptionValue::Required, nullptr},
 };
 
 // Reads one option into the command; false with *pError when its value is bad.
@@ -494,6 +535,23 @@ bool ReadOption(const CArgument& arg, CSnapCommand* pCommand, std::string* pErro
         pCommand->m_nFrameDelayMs = static_cast<int>(n);
         break;
     }
+    case kOptModelSize: {
+        long n = 0;
+        if (!ParseBoundedInt(arg.m_pszValue, static_cast<long>(kMinModelSizeMm), static_cast<long>(kMaxModelSizeMm),
+                             &n)) {
+            *pError = BadValue("model size", arg.m_pszValue, arg.m_pszWord,
+                               "give the longest side in whole millimetres, 1 to 10000");
+            return false;
+        }
+        pCommand->m_model.m_dSizeMm = static_cast<double>(n);
+        break;
+    }
+    case kOptTube:
+        if (!ParseTubeRadius(arg.m_pszValue, &pCommand->m_model.m_eRadius)) {
+            *pError = BadValue("tube", arg.m_pszValue, arg.m_pszWord, "give scaled or constant");
+            return false;
+        }
+        break;
     }
     return true;
 }
@@ -520,8 +578,8 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
             return false;
         }
         // Escape closes the viewer: nothing is left to picture after it.
-        const bool bWrites =
-            step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
+        const bool bWrites = step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon ||
+                             step.m_eKind == ESnapStep::Anim || step.m_eKind == ESnapStep::Export;
         if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure) && bClosed) {
             *pError = QuotedText(strArg) + ": the viewer has closed (key:Escape) before this step";
             return false;
@@ -539,7 +597,8 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
     // Help, the version, the list of figures and a description are all
     // that is asked for.
     if (!bSnaps && !pCommand->m_bHelp && !pCommand->m_bVersion && !pCommand->m_bListFigures && !pCommand->m_bDescribe) {
-        *pError = "nothing to write: give at least one snap:FILE, anim:FILE, icon:N:FILE or status step";
+        *pError = "nothing to write: give at least one snap:FILE, svg:FILE, pdf:FILE, stl:FILE, obj:FILE, anim:FILE, "
+                  "icon:N:FILE or status step";
         return false;
     }
     // An animation of no frames is no file a reader would take; one whose

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/picture_export.h"
+#include "app/tube_model.h"
 #include "app/view_string.h"
 
 enum class ESnapStep
@@ -28,6 +30,7 @@ enum class ESnapStep
     Cap,    // the depth cap at m_fValue (m_nCount 1), or off (m_nCount 0)
     Slice,  // slicing on (m_nCount 1) at height m_fValue, or off (m_nCount 0)
     Status, // print the status line's words on standard output, one line
+    Export, // draw the settle frames, then write the picture or model m_eExport to m_strPath
 };
 
 struct CSnapStep
@@ -42,6 +45,7 @@ struct CSnapStep
     std::string m_strPath;
     CUniformChoice m_uniform; // Figure: the family's figure, when m_nCode is 0
     CViewState m_view;
+    EExportKind m_eExport = EExportKind::Svg;
 };
 
 struct CSnapCommand
@@ -56,6 +60,7 @@ struct CSnapCommand
     int m_nHeight = 768;
     int m_nSettleFrames = 1;
     int m_nFrameDelayMs = 5; // how long an animation shows each frame
+    CModelOptions m_model;   // the tubes and the size of stl: and obj:
     std::vector<CSnapStep> m_steps;
 };
 

@@ -26,8 +26,10 @@
 #include "figures/uniform/uniform_shape.h"
 #include "platform/headless/headless.h"
 #include "icon_picture.h"
+#include "io/model_files.h"
 #include "io/png_file.h"
 #include "io/safe_file.h"
+#include "io/vector_files.h"
 #include "snap_progress.h"
 #include "snap_script.h"
 #include "vexlor_version.h"
@@ -81,6 +83,39 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
         std::fprintf(stderr, "vexlor-snap: %s\n", PrintableText(strError).c_str());
         return kExitFailed;
     }
+    progress.Written();
+    return 0;
+}
+
+// Writes the picture on the screen as a vector picture, or the figure
+// shown as a model (an OBJ with its materials beside it).
+int WriteExport(const CSnapStep& step, const CModelOptions& model, CSnapProgress& progress)
+{
+    const auto Fail = [&](const std::string& strWhy) {
+        progress.Clear();
+        std::fprintf(stderr, "vexlor-snap: %s\n", strWhy.c_str());
+        return kExitFailed;
+    };
+    CViewerWnd* pWnd = theApp.m_pViewerWnd;
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return Fail("cannot write " + step.m_strPath + ": the viewer has closed");
+    progress.Writing(step.m_strPath);
+    std::string strMtlPath, strMtlName;
+    if (step.m_eExport == EExportKind::Obj && step.m_strPath != "-") {
+        const size_t nSlash = step.m_strPath.rfind('/');
+        const size_t nDot = step.m_strPath.rfind('.');
+        const bool bExtension = nDot != std::string::npos && (nSlash == std::string::npos || nDot > nSlash);
+        strMtlPath = (bExtension ? step.m_strPath.substr(0, nDot) : step.m_strPath) + ".mtl";
+        strMtlName = nSlash == std::string::npos ? strMtlPath : strMtlPath.substr(nSlash + 1);
+    }
+    std::string strBytes, strError;
+    if (!pWnd->FormatShownExport(step.m_eExport, model, strMtlName.empty() ? nullptr : strMtlName.c_str(), &strBytes,
+                                 &strError))
+        return Fail("cannot write " + step.m_strPath + ": " + strError);
+    if (!strMtlPath.empty() && !WriteWholeFile(strMtlPath.c_str(), FormatMtl(), &strError))
+        return Fail(strError);
+    if (!WriteWholeFile(step.m_strPath.c_str(), strBytes, &strError))
+        return Fail(strError);
     progress.Written();
     return 0;
 }
@@ -226,7 +261,8 @@ int WriteAnimation(CHeadlessScreen& screen, const std::string& strPath, int nFra
 
 bool WritesPicture(const CSnapStep& step)
 {
-    return step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
+    return step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim ||
+           step.m_eKind == ESnapStep::Export;
 }
 
 long CountFrames(const CSnapCommand& command)
@@ -308,6 +344,11 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
                     WriteAnimation(screen, step.m_strPath, command.m_nSettleFrames, command.m_nFrameDelayMs, progress))
                 return nStatus;
             break;
+        case ESnapStep::Export:
+            RunFrames(screen, command.m_nSettleFrames, progress);
+            if (int nStatus = WriteExport(step, command.m_model, progress))
+                return nStatus;
+            break;
         case ESnapStep::Snap:
         case ESnapStep::Icon: {
             RunFrames(screen, command.m_nSettleFrames, progress);
@@ -345,6 +386,8 @@ int Run(int argc, char** argv)
     if (command.m_bDescribe)
         return Describe(command.m_describe);
 
+    // PDF is drawn by cairo where the program has it.
+    thePdfFormatter = FormatPdf;
     CHeadlessScreen screen(command.m_nWidth, command.m_nHeight);
     if (!theApp.InitInstance())
         return kExitFailed;

@@ -55,7 +55,8 @@ const char kUsageHead[] =
     "                      hyperplane across the 4-D eye's axis at height H,\n"
     "                      -1 < H < 1 (default 0, through the centre)\n"
     "  PICTURE.png         start at the view a picture saved by Vexlor (F12,\n"
-    "                      vexlor-snap) carries\n"
+    "                      vexlor-snap) carries; an SVG or PDF saved by Vexlor\n"
+    "                      (Shift+F12, Ctrl+F12, svg:, pdf:) carries it too\n"
     "  --window-id=ID      draw into the existing X window ID (decimal or 0x hex),\n"
     "                      following its size, as a screen-saver module does\n"
     "  --root              draw into the window named by XSCREENSAVER_WINDOW, as\n"
@@ -87,7 +88,9 @@ const char kUsageEnd[] =
     "Files:\n"
     "F12 saves the picture as a PNG file named for the date and time in\n"
     "XDG_PICTURES_DIR, else in ~/Pictures (made if missing), and only when neither\n"
-    "can be used in the current folder; it prints the file's path.\n";
+    "can be used in the current folder; it prints the file's path. Shift+F12 saves\n"
+    "it as an SVG, Ctrl+F12 as a PDF, and M the figure's 3-D picture as an STL\n"
+    "model, 100 mm across, in the same folder under the same names.\n";
 
 enum EViewerOption
 {

@@ -9,6 +9,7 @@
 
 #include "app/outside_file.h"
 #include "base/quoted_text.h"
+#include "io/svg_picture.h"
 
 const char kViewKeyword[] = "Vexlor view";
 
@@ -51,6 +52,34 @@ bool Fail(std::string* pError, const std::string& strWhy)
 
 } // namespace
 
+namespace {
+
+// A vector picture of the viewer's (SVG or PDF) is read whole; one larger
+// than this is no frame of ours.
+constexpr long kMaxVectorPicture = 256L * 1024 * 1024;
+
+bool ReadVectorViewText(std::FILE* pFile, const std::string& strPath, bool bPdf, std::string* pText,
+                        std::string* pError)
+{
+    std::string strDocument;
+    char aBuffer[65536];
+    size_t nRead;
+    std::rewind(pFile);
+    while ((nRead = std::fread(aBuffer, 1, sizeof aBuffer, pFile)) > 0) {
+        strDocument.append(aBuffer, nRead);
+        if (static_cast<long>(strDocument.size()) > kMaxVectorPicture)
+            return Fail(pError, strPath + " is too large to be a picture saved by Vexlor");
+    }
+    if (std::ferror(pFile))
+        return Fail(pError, "cannot read " + strPath + ": " + std::strerror(errno));
+    if (bPdf ? FindPdfViewText(strDocument, pText) : FindSvgViewText(strDocument, pText))
+        return true;
+    return Fail(pError, strPath + " carries no Vexlor view (" + (bPdf ? "PDF" : "SVG") +
+                            " pictures saved by Vexlor carry one; a program that rewrote it may have dropped it)");
+}
+
+} // namespace
+
 bool ReadPictureViewText(const char* pszPath, std::string* pText, std::string* pError)
 {
     // Named from outside: printable, whatever bytes the name holds.
@@ -62,8 +91,13 @@ bool ReadPictureViewText(const char* pszPath, std::string* pText, std::string* p
     if (!pFile)
         return Fail(pError, strOpenError);
     uint8_t aSignature[8];
-    if (std::fread(aSignature, 1, 8, pFile.get()) != 8 || std::memcmp(aSignature, kPngSignature, 8) != 0)
-        return Fail(pError, strPath + " is not a PNG picture");
+    const size_t nSignature = std::fread(aSignature, 1, 8, pFile.get());
+    if (nSignature >= 5 && std::memcmp(aSignature, "%PDF-", 5) == 0)
+        return ReadVectorViewText(pFile.get(), strPath, true, pText, pError);
+    if (nSignature >= 5 && (std::memcmp(aSignature, "<?xml", 5) == 0 || std::memcmp(aSignature, "<svg", 4) == 0))
+        return ReadVectorViewText(pFile.get(), strPath, false, pText, pError);
+    if (nSignature != 8 || std::memcmp(aSignature, kPngSignature, 8) != 0)
+        return Fail(pError, strPath + " is not a picture saved by Vexlor (PNG, SVG or PDF)");
     const std::string strNoView =
         strPath + " carries no Vexlor view (pictures saved with F12 or by vexlor-snap carry one)";
     for (int nChunk = 0;; ++nChunk) {

@@ -10,6 +10,7 @@
 #include "gfx/gdi.h"
 
 PFN_WRITE_PICTURE thePictureWriter = nullptr;
+PFN_WRITE_FILE theFileWriter = nullptr;
 
 namespace {
 
@@ -129,6 +130,12 @@ std::string ScreenshotBaseName(const std::tm& time)
     return szName;
 }
 
+std::string ScreenshotPath(const std::string& strFolder, const std::tm& time, const char* pszExtension)
+{
+    return (strFolder.empty() || strFolder.back() == '/' ? strFolder : strFolder + "/") + ScreenshotBaseName(time) +
+           "." + pszExtension;
+}
+
 bool WriteScreenshot(const uint32_t* pPixels, int nWidth, int nHeight, const std::string& strFolder,
                      const std::tm& time, PFN_WRITE_PICTURE pfnWrite, std::string* pPath, std::string* pError,
                      const char* pszView)
@@ -144,8 +151,7 @@ bool WriteScreenshot(const uint32_t* pPixels, int nWidth, int nHeight, const std
     // The name is claimed only when the file is finished, in one step that
     // fails when another program has taken it meanwhile: checking first and
     // renaming later would write over a picture saved in between.
-    const std::string strPath = (strFolder.empty() || strFolder.back() == '/' ? strFolder : strFolder + "/") +
-                                ScreenshotBaseName(time) + ".png";
+    const std::string strPath = ScreenshotPath(strFolder, time, "png");
     return pfnWrite(strPath.c_str(), pPixels, nWidth, nHeight, false, pError, pszView, pPath);
 }
 
@@ -163,10 +169,18 @@ CPictureOutcome SavePicture(const CPictureJob& job)
         // The folder is chosen here, off the window's thread where the saver
         // has one, as choosing it may make ~/Pictures.
         const std::string strFolder =
-            job.m_strFolder.empty() && job.m_pfnWrite != nullptr
+            job.m_strFolder.empty() && (job.m_pfnWrite != nullptr || job.m_pfnWriteFile != nullptr)
                 ? PicturesFolder([](const char* pszName) -> const char* { return std::getenv(pszName); },
                                  &outcome.m_strNote)
                 : job.m_strFolder;
+        if (job.m_pfnWriteFile != nullptr) {
+            // The same name and the same promise as a PNG's: no file is
+            // written over.
+            const std::string strPath = ScreenshotPath(strFolder, job.m_time, job.m_strExtension.c_str());
+            outcome.m_bSaved = job.m_pfnWriteFile(strPath.c_str(), job.m_strFileBytes, &outcome.m_strError,
+                                                  &outcome.m_strPath);
+            return outcome;
+        }
         outcome.m_bSaved =
             WriteScreenshot(job.m_aPixels.empty() ? nullptr : job.m_aPixels.data(), job.m_nWidth, job.m_nHeight,
                             strFolder, job.m_time, job.m_pfnWrite, &outcome.m_strPath, &outcome.m_strError,

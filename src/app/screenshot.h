@@ -23,6 +23,14 @@ typedef bool (*PFN_WRITE_PICTURE)(const char* pszPath, const uint32_t* pPixels, 
 // The writer screenshots go through; null where pictures cannot be saved.
 extern PFN_WRITE_PICTURE thePictureWriter;
 
+// Writes a whole file held in memory (a vector picture, a model) to
+// pszPath, with pNewPath as PFN_WRITE_PICTURE takes it.
+typedef bool (*PFN_WRITE_FILE)(const char* pszPath, const std::string& strBytes, std::string* pError,
+                               std::string* pNewPath);
+
+// The writer those go through; null where they cannot be saved.
+extern PFN_WRITE_FILE theFileWriter;
+
 // Reads an environment variable: null when it is not set.
 typedef const char* (*PFN_GET_ENV)(const char* pszName);
 
@@ -42,6 +50,9 @@ std::string PicturesDirFromUserDirs(const std::string& strUserDirs, const std::s
 // "vexlor-2024-05-01-13-45-07", the time of the picture, without the
 // extension.
 std::string ScreenshotBaseName(const std::tm& time);
+
+// The path a picture taken at time gets in strFolder: "<base>.<ext>".
+std::string ScreenshotPath(const std::string& strFolder, const std::tm& time, const char* pszExtension);
 
 // Writes nWidth x nHeight pixels through pfnWrite as a new file in
 // strFolder named for the time: "<base>.png", or "<base>-2.png" and so on
@@ -69,6 +80,11 @@ struct CPictureJob
     std::tm m_time{};
     PFN_WRITE_PICTURE m_pfnWrite = nullptr;
     std::string m_strView; // the view the picture shows, carried in the file; "" for none
+    // Instead of the pixels, a whole file made already (an SVG, a PDF, a
+    // model) with its extension ("svg") and its writer; null for a PNG.
+    std::string m_strFileBytes;
+    std::string m_strExtension;
+    PFN_WRITE_FILE m_pfnWriteFile = nullptr;
 };
 
 // What became of a job: the file's path, or why there is none.

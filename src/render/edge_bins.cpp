@@ -8,6 +8,7 @@
 #include "base/verify.h"
 #include "figures/mesh.h"
 #include "gfx/gdi.h"
+#include "gfx/stroke_list.h"
 #include "render/camera.h"
 #include "render/pens.h"
 
@@ -43,7 +44,14 @@ void CEdgeBins::Reserve(int nEdges, int nHeight, int nBands)
     }
     if (nEdges > m_nSegmentRoom) {
         m_pSegments.reset(new CBinnedSegment[static_cast<size_t>(nEdges)]);
+        m_pListSegments.reset(new CBandSegment[static_cast<size_t>(nEdges)]);
         m_nSegmentRoom = nEdges;
+    }
+    // A run a segment at most, and the context's own pen's before them:
+    // a list of no edge has that one run too.
+    if (nEdges + 1 > m_nPenRunRoom) {
+        m_pPenRuns.reset(new CPenRun[static_cast<size_t>(nEdges) + 1]);
+        m_nPenRunRoom = nEdges + 1;
     }
     if (nBands + 1 > m_nBandRoom) {
         m_pnBandStart.reset(new uint32_t[static_cast<size_t>(nBands) + 1]);
@@ -91,6 +99,10 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
     nLastPenKey = -1;
     CPen* pPen = nullptr;
     int nEdges = 0;
+    // Until a table pen is taken the context draws with its own: black,
+    // one pixel.
+    m_nPenRuns = 0;
+    m_pPenRuns[m_nPenRuns++] = CPenRun{0, 0, 0};
     // The key follows from the depth and the colour alone, and the edges a
     // vertex queued share its depth: it is worked out only when either
     // differs from the edge before's.
@@ -107,12 +119,17 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
             VEXLOR_VERIFY(nKey >= 0 && (nKey >> 8) < kPenSchemes && (nKey & 0xFF) < kPenSteps,
                           "a pen key must name a pen of the table");
             CPen* const pTablePen = thePenTable[nKey >> 8][nKey & 0xFF];
-            if (pTablePen != nullptr && pTablePen->IsCreated())
+            if (pTablePen != nullptr && pTablePen->IsCreated() && pTablePen != pPen) {
                 pPen = pTablePen;
+                // A run's pen replaces one that drew nothing yet.
+                if (m_pPenRuns[m_nPenRuns - 1].m_nFirst == nEdges)
+                    --m_nPenRuns;
+                m_pPenRuns[m_nPenRuns++] = CPenRun{nEdges, pPen->Width(), pPen->Pixel()};
+            }
             nLastPenKey = nKey;
         }
         VEXLOR_VERIFY(nEdges < m_nSegmentRoom, "a draw list holds each edge of its figure at most once");
-        CBandSegment& segment = m_pSegments[nEdges++].m_segment;
+        CBandSegment& segment = m_pListSegments[nEdges++];
         segment.m_nX0 = e->m_pFrom->m_ptScreen.x;
         segment.m_nY0 = e->m_pFrom->m_ptScreen.y;
         segment.m_nX1 = e->m_pTo->m_ptScreen.x;
@@ -127,8 +144,13 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
     std::fill(pnCount, pnCount + nBands + 1, 0u);
     const int nCenterX = theCamera.m_ptCenter.x, nCenterY = theCamera.m_ptCenter.y;
     int nSegments = 0;
+    m_nListSegments = nEdges;
+    m_nListWidth = nWidth;
+    m_nListHeight = nHeight;
+    m_nListCenterX = nCenterX;
+    m_nListCenterY = nCenterY;
     for (int n = 0; n < nEdges; ++n) {
-        CBandSegment segment = m_pSegments[n].m_segment;
+        CBandSegment segment = m_pListSegments[n];
         segment.m_nX0 = SaturatedSum(segment.m_nX0, nCenterX);
         segment.m_nY0 = SaturatedSum(segment.m_nY0, nCenterY);
         segment.m_nX1 = SaturatedSum(segment.m_nX1, nCenterX);
@@ -171,5 +193,36 @@ void CEdgeBins::Bin(const CFigure& figure, int nWidth, int nHeight, int nBands, 
         const CBinnedSegment& binned = m_pSegments[n];
         for (int b = binned.m_nFirstBand; b <= binned.m_nLastBand; ++b)
             pEntries[--pnCount[b]] = binned.m_segment;
+    }
+}
+
+void CEdgeBins::Forget(int nWidth, int nHeight)
+{
+    m_nListSegments = 0;
+    m_nPenRuns = 0;
+    m_nListWidth = nWidth;
+    m_nListHeight = nHeight;
+}
+
+void CEdgeBins::TakeStrokes(CStrokeList* pStrokes) const
+{
+    pStrokes->m_nWidth = m_nListWidth;
+    pStrokes->m_nHeight = m_nListHeight;
+    pStrokes->m_aPens.clear();
+    pStrokes->m_aStrokes.clear();
+    pStrokes->m_aStrokes.reserve(static_cast<size_t>(m_nListSegments));
+    pStrokes->m_aPens.reserve(static_cast<size_t>(m_nPenRuns));
+    int nRun = 0;
+    for (int n = 0; n < m_nListSegments; ++n) {
+        while (nRun < m_nPenRuns && m_pPenRuns[nRun].m_nFirst <= n) {
+            pStrokes->m_aPens.push_back(CStrokePen{m_pPenRuns[nRun].m_nWidth, m_pPenRuns[nRun].m_nPixel});
+            ++nRun;
+        }
+        const CBandSegment& segment = m_pListSegments[n];
+        pStrokes->m_aStrokes.push_back(CStroke{SaturatedSum(segment.m_nX0, m_nListCenterX),
+                                               SaturatedSum(segment.m_nY0, m_nListCenterY),
+                                               SaturatedSum(segment.m_nX1, m_nListCenterX),
+                                               SaturatedSum(segment.m_nY1, m_nListCenterY),
+                                               static_cast<int>(pStrokes->m_aPens.size()) - 1});
     }
 }

@@ -19,6 +19,7 @@
 
 class CFigure;
 class CPen;
+struct CStrokeList;
 
 // One segment of the draw list as a band draws it: MoveTo (x0, y0), LineTo
 // (x1, y1) with m_pPen, or with a device context's own pen while m_pPen is
@@ -57,6 +58,15 @@ public:
     // How many segments of the last list binned can touch the target.
     int Segments() const { return m_nSegments; }
 
+    // The last list binned as the frame drew it, every segment in draw
+    // order with its pen's width and colour as they were then (the pens
+    // may have been made anew since), for the vector pictures: taken from
+    // the very walk the bands draw from, so that they show what the
+    // bitmap shows. Forget leaves an empty list for a frame that drew no
+    // figure.
+    void TakeStrokes(CStrokeList* pStrokes) const;
+    void Forget(int nWidth, int nHeight);
+
 private:
     // A segment of the list while it is binned: its rows lie within the
     // bands m_nFirstBand to m_nLastBand.
@@ -71,6 +81,26 @@ private:
     // keeping what is there when it is large enough already.
     void Reserve(int nEdges, int nHeight, int nBands);
 
+    // A run of the list's segments drawn with one pen, from m_nFirst on.
+    struct CPenRun
+    {
+        int m_nFirst;
+        int m_nWidth;
+        uint32_t m_nPixel;
+    };
+
+    // The list's segments as the walk took them down (offsets from the
+    // centre), kept until the next frame for TakeStrokes.
+    std::unique_ptr<CBandSegment[]> m_pListSegments;
+    int m_nListSegments = 0;
+    // The pens of the list's runs, as many as the list has segments at most.
+    std::unique_ptr<CPenRun[]> m_pPenRuns;
+    int64_t m_nPenRunRoom = 0;
+    int m_nPenRuns = 0;
+    int m_nListWidth = 0;
+    int m_nListHeight = 0;
+    int m_nListCenterX = 0;
+    int m_nListCenterY = 0;
     std::unique_ptr<CBinnedSegment[]> m_pSegments;
     // Per band its first entry, and the end of the last band's.
     std::unique_ptr<uint32_t[]> m_pnBandStart;

@@ -115,6 +115,11 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
 
 } // namespace
 
+void TakeFrameStrokes(CStrokeList* pStrokes)
+{
+    theFrameBins().TakeStrokes(pStrokes);
+}
+
 void SetFrameRoomAside(int nEdges)
 {
     theFrameBins().SetAsideFor(nEdges);
@@ -140,14 +145,18 @@ int BandsFor(int nWidth, int nHeight, int nThreads)
 void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey,
                  CBitmap* pWindowPixels)
 {
-    if (bitmap.Width() == 0)
+    if (bitmap.Width() == 0) {
+        theFrameBins().Forget(0, bitmap.Height());
         return;
+    }
     const int nBands = BandsFor(bitmap.Width(), bitmap.Height(), pool.Threads());
     const CEdgeBins* pBins = nullptr;
     if (pFigure != nullptr) {
         // On this thread, before the bands: the list is one sequence.
         theFrameBins().Bin(*pFigure, bitmap.Width(), bitmap.Height(), nBands, nLastPenKey);
         pBins = &theFrameBins();
+    } else {
+        theFrameBins().Forget(bitmap.Width(), bitmap.Height());
     }
     CBandJob job{&bitmap, pWindowPixels, rcClear, pBins, bitmap.Height(), {}};
     pool.Run(DrawBand, &job, nBands);

@@ -13,6 +13,7 @@ class CBandPool;
 class CBitmap;
 class CFigure;
 struct CRect;
+struct CStrokeList;
 
 // How many bands a frame of nWidth x nHeight pixels is drawn in on
 // nThreads threads: bands of about a megabyte, at least one per thread,
@@ -31,3 +32,8 @@ void SetFrameRoomAside(int nEdges);
 // it; it is untouched when pFigure is null.
 void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey,
                  CBitmap* pWindowPixels);
+
+// The segments the last frame drew, as strokes in draw order with their
+// pens (gfx/stroke_list.h): what the vector pictures of the picture on the
+// screen are written from. Empty when the last frame drew no figure.
+void TakeFrameStrokes(CStrokeList* pStrokes);

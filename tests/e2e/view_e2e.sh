@@ -2,7 +2,8 @@
 # Views on the real viewer, on a virtual X display: a picture vexlor-snap
 # wrote opens in the viewer (vexlor PICTURE.png, and vexlor --view=VIEW)
 # at the very same pixels; F12's picture of it equals it and carries a view
-# that draws it again; Ctrl+C prints the view; a picture without a view and
+# that draws it again; Ctrl+C prints the view; Shift+F12, Ctrl+F12 and M
+# save an SVG, a PDF and a model, and the SVG opens at the same pixels; a picture without a view and
 # a broken view are refused with status 2 and the reason.
 #   usage: view_e2e.sh VEXLOR VEXLOR_SNAP VEXLOR_IMAGE_PROBE
 # Needs Xvfb, xdotool and xwd (./test.sh installs them).
@@ -77,6 +78,33 @@ copied=$(sed -n 2p "$tmp/viewer.out")
 "$snap" --size ${screen_w}x$screen_h "view:$copied" snap:"$tmp/copied.png" || die "the view Ctrl+C printed was refused"
 differ_from "$tmp/snap.png" "$tmp/copied.png" && [ "$differ" -eq 0 ] || die "Ctrl+C's view draws $differ other pixels"
 echo "ok: Ctrl+C prints the view"
+
+# ---- Shift+F12, Ctrl+F12, M: an SVG, a PDF and an STL model beside F12's
+# PNG, the pictures carrying the same view. ----
+line=2
+for keys in shift+F12 ctrl+F12 m; do
+  line=$((line + 1))
+  xdotool key "$keys"
+  printed_line() { [ "$(wc -l <"$tmp/viewer.out")" -ge "$line" ]; }
+  until_true 30 printed_line || die "$keys printed no path: $(cat "$tmp/viewer.err")"
+  path=$(sed -n "${line}p" "$tmp/viewer.out")
+  [ -s "$path" ] && [ "$(dirname "$path")" = "$tmp/pictures" ] || die "$keys printed '$path', which is no picture in the folder"
+  case $keys in
+    shift+F12) svg=$path; [ "${path##*.}" = svg ] && grep -qF "<vexlor:view>$f12_view</vexlor:view>" "$path" ||
+                 die "Shift+F12 saved no SVG with F12's view: $path" ;;
+    ctrl+F12) [ "${path##*.}" = pdf ] && [ "$(head -c 5 "$path")" = "%PDF-" ] && grep -qaF "/Subject ($f12_view)" "$path" ||
+                die "Ctrl+F12 saved no PDF with F12's view: $path" ;;
+    m) [ "${path##*.}" = stl ] && [ "$(head -c 12 "$path")" = "binary STL: " ] || die "M saved no STL model: $path" ;;
+  esac
+done
+echo "ok: Shift+F12, Ctrl+F12 and M save an SVG and a PDF with the view and an STL model"
+stop_process "$viewer_pid"
+viewer_pid=""
+
+# ---- vexlor PICTURE.svg: the view the SVG carries. ----
+start_viewer "$svg"
+until_true 60 same_as "$tmp/snap.png" || die "vexlor PICTURE.svg never showed the picture's view ($differ pixels differ)"
+echo "ok: vexlor PICTURE.svg shows the picture's pixels"
 stop_process "$viewer_pid"
 viewer_pid=""
 

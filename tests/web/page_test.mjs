@@ -20,7 +20,8 @@
 //     3840x2160 pixels), and after a resize the picture is the native one
 //     at the new size; a storm of resizes leaves it answering;
 //   - reaching the figure buttons across the canvas steers nothing;
-//   - F12 and the save button download the picture on the canvas, F11 and
+//   - F12 and the save button download the picture on the canvas (Shift+F12
+//     and the SVG button as an SVG with its view), F11 and
 //     the full-screen button enter full screen and Escape leaves it;
 //   - on a phone the buttons name their figures and the legend is for
 //     fingers;
@@ -320,7 +321,9 @@ class PageChecks {
     // window, no quitting.
     const pageWords = { 'F12, Print': /^save the picture as a PNG file \(F12 or the save button\)$/,
                         'F1, H': /^show or hide these controls$/, F11: /^full screen on or off/,
-                        Escape: /^leave full screen$/ };
+                        Escape: /^leave full screen$/,
+                        'Shift+F12': /^save the picture as an SVG file \(Shift\+F12 or the SVG button\)$/,
+                        'Ctrl+F12': /^save a PDF: the desktop viewer's/, M: /^save an STL model: the desktop viewer's/ };
     const wrong = [];
     if (rows.length !== table.length || table.length < 10) wrong.push(`${rows.length} rows, ${table.length} in the table`);
     table.forEach(([input, effect], i) => {
@@ -450,6 +453,17 @@ class PageChecks {
       const differ = this.differ(this.nativePicture('saved', []), file);
       this.check(/^vexlor-\d{4}(-\d\d){5}\.png$/.test(download.suggestedFilename()) && differ === 0,
         `${how} downloads the picture as ${download.suggestedFilename()}: ${differ} pixels differ from the native one`);
+    }
+    // The vector picture: the frame's strokes as SVG, with the view.
+    const view = await page.evaluate(() => Module.ccall('vexlor_view_string', 'string', [], []));
+    for (const [how, act] of [['Shift+F12', () => page.keyboard.press('Shift+F12')], ['the SVG button', () => page.click('#save-svg')]]) {
+      const [download] = await Promise.all([page.waitForEvent('download', { timeout: 5000 }), act()]);
+      const file = path.join(this.work, `saved-${how.replace(/\W/g, '')}.svg`);
+      await download.saveAs(file);
+      const svg = fs.readFileSync(file, 'utf8');
+      this.check(/^vexlor-\d{4}(-\d\d){5}\.svg$/.test(download.suggestedFilename()) && svg.startsWith('<?xml') &&
+        svg.includes(`<vexlor:view>${view}</vexlor:view>`) && svg.includes('stroke-linecap="round"') && svg.includes('<path '),
+        `${how} downloads the picture as an SVG with its view: ${download.suggestedFilename()}, ${svg.length} bytes`);
     }
   }
 

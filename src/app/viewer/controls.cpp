@@ -99,8 +99,18 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         break;
     case VK_F12:
     case VK_SNAPSHOT:
-        if (!(nFlags & KF_REPEAT))
+        if (nFlags & KF_REPEAT)
+            break;
+        if (nChar == VK_F12 && (nFlags & KF_SHIFT))
+            SaveExport(EExportKind::Svg);
+        else if (nChar == VK_F12 && (nFlags & KF_CONTROL))
+            SaveExport(EExportKind::Pdf);
+        else
             SaveScreenshot();
+        break;
+    case 'M':
+        if (!(nFlags & KF_REPEAT))
+            SaveExport(EExportKind::Stl);
         break;
     case VK_F1:
     case 'H':

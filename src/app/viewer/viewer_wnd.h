@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_export.h"
 #include "app/viewer/find_line.h"
 #include "app/rotation_step.h"
 #include "app/viewer/slice_view.h"
@@ -14,6 +15,7 @@
 #include "geometry/matrix5.h"
 #include "framework/wnd.h"
 
+class CFigure;
 class CFigureList;
 
 // The full-screen viewer window. It owns the figure catalogue, the
@@ -156,6 +158,15 @@ public:
     // and the frames after it turn as it says.
     void ApplyView(const CViewState& view);
 
+    // The picture on the screen as strokes, the figure shown, its model,
+    // and either as the bytes of a file (viewer_export.cpp); false with
+    // the reason before the first picture.
+    const CFigure* ShownFigure() const;
+    bool ShownStrokes(CStrokeList* pStrokes, std::string* pError) const;
+    bool BuildShownModel(const CModelOptions& options, CTriangleMesh* pMesh, std::string* pError) const;
+    bool FormatShownExport(EExportKind eKind, const CModelOptions& options, const char* pszMtlName,
+                           std::string* pBytes, std::string* pError) const;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
@@ -172,6 +183,9 @@ private:
     // The help over the picture: the figure shown, then the controls.
     std::string HelpText() const;
     void SaveScreenshot();
+    // Shift+F12, Ctrl+F12, M: the picture as an SVG or a PDF, the model as
+    // an STL, saved as F12 saves a PNG.
+    void SaveExport(EExportKind eKind);
     // Tells the outcome of each picture saved since the last call: its path
     // on stdout or the error on stderr, and with bOnScreen a note too.
     void ReportSavedPictures(bool bOnScreen);

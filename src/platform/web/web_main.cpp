@@ -41,6 +41,9 @@ struct CPageWording
 
 const CPageWording kPageWording[] = {
     {"F12, Print", "save the picture as a PNG file (F12 or the save button)"},
+    {"Shift+F12", "save the picture as an SVG file (Shift+F12 or the SVG button)"},
+    {"Ctrl+F12", "save a PDF: the desktop viewer's (the page saves SVG)"},
+    {"M", "save an STL model: the desktop viewer's and vexlor-snap's"},
     {"F1, H", "show or hide these controls"},
     {"F11", "full screen on or off (also the full-screen button)"},
     {"Escape", "leave full screen"},
@@ -206,6 +209,23 @@ __attribute__((used)) const char* vexlor_view_string()
     CViewerWnd* pWnd = LiveWindow();
     try {
         theViewText = pWnd != nullptr ? FormatViewString(pWnd->ShownView()) : std::string();
+    } catch (const std::bad_alloc&) {
+        theViewText.clear();
+    }
+    return theViewText.c_str();
+}
+
+// The picture on the canvas as an SVG document that carries its view (the
+// page's "SVG" download); "" before the first picture, once the viewer has
+// ended, or when memory runs out.
+__attribute__((used)) const char* vexlor_svg_picture()
+{
+    CViewerWnd* pWnd = LiveWindow();
+    std::string strError;
+    try {
+        if (pWnd == nullptr || !pWnd->FormatShownExport(EExportKind::Svg, CModelOptions(), nullptr, &theViewText,
+                                                        &strError))
+            theViewText.clear();
     } catch (const std::bad_alloc&) {
         theViewText.clear();
     }
