@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/command_line.h"
+#include "figures/element_centres.h"
 #include "figures/figure_table.h"
 #include "platform/wnd.h"
 
@@ -64,6 +65,14 @@ const char kSnapUsage[] =
     "  view:VIEW          put the view VIEW in (a view string as vexlor's Ctrl+C\n"
     "                     prints it): the next frame draws the picture it was\n"
     "                     saved with, and the frames after it turn as it did\n"
+    "  first:KIND[,far]   turn an element of KIND (vertex, edge, face or cell)\n"
+    "                     onto the 4-D eye's axis, as V, B, F and C do (with\n"
+    "                     ,far as with Shift: on the far side, small in the\n"
+    "                     middle), and draw the frames the turn takes; again,\n"
+    "                     the next element of that kind\n"
+    "  stereo:MODE        show stereo pairs: cross (cross-eyed, the right eye's\n"
+    "                     picture on the left), parallel, anaglyph (red-cyan,\n"
+    "                     red for the left eye) or off\n"
     "  icon:N:FILE        as snap:, but write a menu icon of N x N pixels (16 to\n"
     "                     1024): the middle square of the screen, scaled down on a\n"
     "                     dark rounded tile with a grey rim; up to 24 pixels a\n"
@@ -86,6 +95,13 @@ const char kSnapUsage[] =
     "                     range, aperture\n"
     "  key:Insert         switch the pointer's two rotations between z and w\n"
     "  key:P              pause or resume the turning\n"
+    "  key:V, key:B, key:F, key:C\n"
+    "                     vertex-, edge-, face- or cell-first view (first: adds\n"
+    "                     Shift's far side and draws the turn's frames)\n"
+    "  key:S              cycle the stereo modes: off, cross, parallel, anaglyph\n"
+    "  key:Minus, key:Equal\n"
+    "                     narrower or wider eye separation, a hundredth of the\n"
+    "                     eye distance a press (default 0.05)\n"
     "  key:Escape         quit (no snap may follow)\n"
     "\n"
     "Exit status: 0 done; 1 a file or standard output could not be written,\n"
@@ -111,7 +127,7 @@ const CKeyName kKeyNames[] = {
     {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"space", VK_SPACE}, {"up", VK_UP},  {"down", VK_DOWN}, {"left", 37},
     {"right", 39},         {"insert", VK_INSERT}, {"ins", VK_INSERT},  {"delete", 46}, {"del", 46},       {"home", 36},
     {"end", 35},           {"pageup", 33},        {"pagedown", 34},    {"enter", 13},  {"return", 13},    {"tab", 9},
-    {"backspace", 8},
+    {"backspace", 8},      {"minus", VK_OEM_MINUS}, {"equal", VK_OEM_PLUS}, {"plus", VK_OEM_PLUS},
 };
 
 bool EqualNoCase(const std::string& a, const char* b)
@@ -235,7 +251,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
     const std::string strVerb = strArg.substr(0, nColon);
     const std::string strRest = nColon == std::string::npos ? "" : strArg.substr(nColon + 1);
     if (nColon == std::string::npos) {
-        *pError = "not a step (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)";
+        *pError = "not a step (steps are key:, move:, frames:, figure:, view:, first:, stereo:, snap:, anim: and icon:)";
         return false;
     }
     if (strVerb == "key")
@@ -289,6 +305,30 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_eKind = ESnapStep::View;
         return true;
     }
+    if (strVerb == "first") {
+        // The key a user presses for the kind, and Shift for the far side.
+        static const char kKeys[kElementKinds] = {'V', 'B', 'F', 'C'};
+        const size_t nComma = strRest.find(',');
+        const std::string strKind = strRest.substr(0, nComma);
+        EElementKind eKind;
+        if (!ParseElementKind(strKind, &eKind) ||
+            (nComma != std::string::npos && strRest.substr(nComma + 1) != "far")) {
+            *pError = "give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::First;
+        pStep->m_nCode = static_cast<unsigned char>(kKeys[static_cast<int>(eKind)]);
+        pStep->m_nFlags = nComma != std::string::npos ? KF_SHIFT : 0;
+        return true;
+    }
+    if (strVerb == "stereo") {
+        if (!ParseStereoMode(strRest, &pStep->m_eStereo)) {
+            *pError = "give stereo:cross, stereo:parallel, stereo:anaglyph or stereo:off";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::Stereo;
+        return true;
+    }
     if (strVerb == "anim") {
         const size_t nExt = strRest.size() >= 5 ? strRest.size() - 5 : std::string::npos;
         if (nExt == std::string::npos || nExt == 0 || !EqualNoCase(strRest.substr(nExt), ".webp")) {
@@ -308,7 +348,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_strPath = strRest;
         return true;
     }
-    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)";
+    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames:, figure:, view:, first:, stereo:, snap:, anim: and icon:)";
     return false;
 }
 
@@ -415,7 +455,9 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         // Escape closes the viewer: nothing is left to picture after it.
         const bool bWrites =
             step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
-        if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure) && bClosed) {
+        if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure ||
+             step.m_eKind == ESnapStep::First || step.m_eKind == ESnapStep::Stereo) &&
+            bClosed) {
             *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this step";
             return false;
         }

@@ -23,6 +23,9 @@ enum class ESnapStep
             // m_nCode, or (m_nCode 0) one of the uniform family
     View,   // put the view m_view in: the next frame draws its picture
     Anim,   // draw the settle frames, each one frame of an animation in m_strPath
+    First,  // press the element-first key m_nCode (with Shift when m_nFlags says
+            // KF_SHIFT), then draw the frames of its turn
+    Stereo, // set the stereo mode m_eStereo
 };
 
 struct CSnapStep
@@ -36,6 +39,7 @@ struct CSnapStep
     std::string m_strPath;
     CUniformChoice m_uniform; // Figure: the family's figure, when m_nCode is 0
     CViewState m_view;
+    EStereoMode m_eStereo = EStereoMode::Off;
 };
 
 struct CSnapCommand

@@ -12,6 +12,11 @@ const CControlHelpRow kControlHelp[] = {
     {"Home, Backspace", "the whole view as it started: orientation, speeds, eye, range, aperture"},
     {"Insert, Tab", "switch the mouse's rotations between the z and the w planes"},
     {"P", "pause or resume the turning"},
+    {"V, B, F, C", "vertex-, edge-, face-, cell-first: turn that element's centre onto the 4-D eye's axis, the "
+                   "element around the picture (again: the next one)"},
+    {"Shift+V, B, F, C", "the same on the far side: the element small in the middle"},
+    {"S", "stereo pairs: off, cross-eyed, parallel, red-cyan"},
+    {"- / =", "narrower / wider eye separation of the stereo pairs"},
     {"F12, Print", "save the picture as a PNG file in the pictures folder"},
     {"I", "show or hide the status line: figure, speeds, eye, range, aperture, 4-D eye"},
     {"Ctrl+C", "copy the view (a line that reopens it) and print it"},

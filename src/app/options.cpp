@@ -41,6 +41,10 @@ const char kUsageHead[] =
     "  --view=VIEW         start at VIEW, a view string (v1.<figure>.<data>) as\n"
     "                      Ctrl+C copies it: the figure, its orientation and\n"
     "                      turning, the eye, range and aperture, paused or not\n"
+    "  --stereo=MODE       start with stereo pairs: cross (a cross-eyed pair, the\n"
+    "                      right eye's picture on the left), parallel (the left\n"
+    "                      eye's on the left), anaglyph (red-cyan glasses, red\n"
+    "                      for the left eye) or off (the default); S cycles them\n"
     "  PICTURE.png         start at the view a picture saved by Vexlor (F12,\n"
     "                      vexlor-snap) carries\n"
     "  --window-id=ID      draw into the existing X window ID (decimal or 0x hex),\n"
@@ -89,6 +93,7 @@ enum EViewerOption
     kOptWindowId,
     kOptRoot,
     kOptView,
+    kOptStereo,
 };
 
 const COption kViewerOptions[] = {
@@ -103,6 +108,7 @@ const COption kViewerOptions[] = {
     {kOptWindowId, "--window-id", nullptr, EOptionValue::Required, nullptr},
     {kOptRoot, "--root", nullptr, EOptionValue::None, nullptr},
     {kOptView, "--view", nullptr, EOptionValue::Required, nullptr},
+    {kOptStereo, "--stereo", nullptr, EOptionValue::Required, nullptr},
 };
 
 // Whether a file of that name is there, readable or not.
@@ -257,6 +263,12 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
             options.m_eDisplay = EViewerDisplay::ForeignWindow;
             break;
         case kOptRoot:
+            break;
+        case kOptStereo:
+            if (!ParseStereoMode(pszValue, &options.m_eStereo))
+                return Fail(pError,
+                            BadValue("stereo mode", pszValue, arg.m_pszWord, "give cross, parallel, anaglyph or off"));
+            options.m_bStereo = true;
             break;
         case kOptView: {
             if (bViewFrom)

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "base/verify.h"
 #include "figures/figure_table.h"
+#include "render/stereo_frame.h"
 
 namespace {
 
@@ -122,13 +123,10 @@ bool Fail(std::string* pError, const std::string& strWhy)
     return false;
 }
 
-// Decodes exactly kDataChars characters into the record; the unused low
-// bits of the last character must be 0, so that every record has one text.
-bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>* pData, std::string* pError)
+// Decodes base64url text into bytes; the unused low bits of the last
+// character must be 0, so that every record has one text.
+bool DecodeBase64(const std::string& strData, size_t nOffset, std::vector<uint8_t>* pData, std::string* pError)
 {
-    if (strData.size() != kDataChars)
-        return Fail(pError, "its data is " + std::to_string(strData.size()) + " characters long where a v1 view has " +
-                                std::to_string(kDataChars) + " (was it cut short in a copy?)");
     uint32_t nBits = 0;
     int nHeld = 0;
     for (size_t i = 0; i < strData.size(); ++i) {
@@ -148,6 +146,16 @@ bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>
     return true;
 }
 
+// Decodes exactly kDataChars characters into the record.
+bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>* pData, std::string* pError)
+{
+    if (strData.size() != kDataChars)
+        return Fail(pError, "its data is " + std::to_string(strData.size()) + " characters long where a v1 view has " +
+                                std::to_string(kDataChars) + " (was it cut short in a copy?)");
+    return DecodeBase64(strData, nOffset, pData, pError);
+}
+
+
 bool AllFinite(const CViewState& view)
 {
     for (const auto& row : view.m_mOrientation.m_fCell)
@@ -163,6 +171,90 @@ template <class T>
 bool SameBits(const T& a, const T& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The sections after the data, in the order they are written.
+enum EViewSection
+{
+    kSectionStereo,
+    kSectionSeparation,
+    kViewSections
+};
+
+const char* const kSectionWords[kViewSections] = {"stereo", "sep"};
+
+// The sections of a view that differ from their defaults, as text.
+std::string FormatSections(const CViewState& view)
+{
+    std::string str;
+    if (view.m_eStereo != EStereoMode::Off)
+        str += std::string(".") + kSectionWords[kSectionStereo] + "-" + StereoModeName(view.m_eStereo);
+    if (!SameBits(view.m_fSeparation, kDefaultSeparation)) {
+        CRecordWriter record;
+        record.Float(view.m_fSeparation);
+        str += std::string(".") + kSectionWords[kSectionSeparation] + "-" + Base64Url(record.Data());
+    }
+    return str;
+}
+
+// Reads one section's value into the view.
+bool ParseSection(int nSection, const std::string& strValue, size_t nOffset, CViewState* pView, std::string* pError)
+{
+    switch (nSection) {
+    case kSectionStereo:
+        if (!ParseStereoMode(strValue, &pView->m_eStereo) || pView->m_eStereo == EStereoMode::Off)
+            return Fail(pError, "its stereo mode '" + strValue + "' is none of cross, parallel and anaglyph");
+        return true;
+    case kSectionSeparation: {
+        std::vector<uint8_t> data;
+        if (strValue.size() != 6)
+            return Fail(pError, "its eye separation is " + std::to_string(strValue.size()) +
+                                    " characters long where it has 6");
+        if (!DecodeBase64(strValue, nOffset, &data, pError))
+            return false;
+        CRecordReader record(data);
+        pView->m_fSeparation = record.Float();
+        if (!IsSeparation(pView->m_fSeparation))
+            return Fail(pError, "its eye separation is not a number from 0 to " +
+                                    std::to_string(kMaxSeparation).substr(0, 3));
+        if (SameBits(pView->m_fSeparation, kDefaultSeparation))
+            return Fail(pError, "it gives the eye separation that a view without it has");
+        return true;
+    }
+    }
+    return false;
+}
+
+// Reads the sections of strText from nAt on (each '.' word '-' value), in
+// their fixed order, each at most once.
+bool ParseSections(const std::string& strText, size_t nAt, CViewState* pView, std::string* pError)
+{
+    int nNext = 0; // the first section that may still come
+    while (nAt < strText.size()) {
+        // strText[nAt] is the '.' that begins the section.
+        const size_t nEnd = std::min(strText.find('.', nAt + 1), strText.size());
+        const std::string strSection = strText.substr(nAt + 1, nEnd - nAt - 1);
+        const size_t nDash = strSection.find('-');
+        const std::string strWord = strSection.substr(0, nDash);
+        std::string strShown;
+        for (char c : strWord.substr(0, 20))
+            strShown += c >= 'a' && c <= 'z' ? c : '?';
+        int nSection = -1;
+        for (int k = 0; k < kViewSections; ++k)
+            if (strWord == kSectionWords[k])
+                nSection = k;
+        if (nSection < 0)
+            return Fail(pError, "it has a section '" + strShown + "' this Vexlor does not know");
+        if (nDash == std::string::npos || nDash + 1 == strSection.size())
+            return Fail(pError, "its section '" + strShown + "' has no value after '-'");
+        if (nSection < nNext)
+            return Fail(pError, "its section '" + strShown + "' is out of order or given twice");
+        if (!ParseSection(nSection, strSection.substr(nDash + 1), nAt + nDash + 2, pView, pError))
+            return false;
+        nNext = nSection + 1;
+        nAt = nEnd;
+    }
+    return true;
 }
 
 } // namespace
@@ -207,7 +299,7 @@ std::string FormatViewString(const CViewState& view)
     record.Byte(static_cast<unsigned>(view.m_nStepPlane));
     record.Byte(static_cast<unsigned>(view.m_nPlane));
     record.Byte(view.m_bPaused ? VS_PAUSED : 0);
-    return std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data());
+    return std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data()) + FormatSections(view);
 }
 
 bool ParseViewString(const std::string& strText, CViewState* pView, std::string* pError)
@@ -243,7 +335,10 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
         return Fail(pError, "the view names no figure this Vexlor knows ('" + strShown + "')");
     }
     std::vector<uint8_t> data;
-    if (!DecodeData(strText.substr(nDot + 1), nDot + 1, &data, pError))
+    const size_t nSections = std::min(strText.find('.', nDot + 1), strText.size());
+    if (!DecodeData(strText.substr(nDot + 1, nSections - nDot - 1), nDot + 1, &data, pError))
+        return false;
+    if (!ParseSections(strText, nSections, &view, pError))
         return false;
 
     CRecordReader record(data);
@@ -287,5 +382,6 @@ bool SameView(const CViewState& a, const CViewState& b)
            SameBits(a.m_mOrientation.m_fCell, b.m_mOrientation.m_fCell) && SameBits(a.m_dRateX, b.m_dRateX) &&
            SameBits(a.m_dRateY, b.m_dRateY) && SameBits(a.m_dRateZW, b.m_dRateZW) && a.m_nStepPlane == b.m_nStepPlane &&
            a.m_nPlane == b.m_nPlane && SameBits(a.m_fEyeW, b.m_fEyeW) && SameBits(a.m_fEyeDist, b.m_fEyeDist) &&
-           SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused;
+           SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused &&
+           a.m_eStereo == b.m_eStereo && SameBits(a.m_fSeparation, b.m_fSeparation);
 }

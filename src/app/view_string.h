@@ -17,11 +17,20 @@
 // floats; the plane the step turns in, the plane the pointer sets next; and
 // one byte of flags (1: paused). Numbers travel as their bits, never as
 // rounded decimals.
+//
+// Optional sections may follow the data, each ".<word>-<value>", in a
+// fixed order and only when not at their default, so that a view has one
+// text and views without them read as before:
+//   .stereo-cross|parallel|anaglyph   the stereo mode (default off)
+//   .sep-<data>                        the eyes' separation, a float as
+//                                      base64url of its 4 bytes (default
+//                                      kDefaultSeparation)
 
 #include <string>
 
 #include "figures/uniform/uniform_family.h"
 #include "geometry/matrix5.h"
+#include "render/stereo_frame.h"
 
 constexpr unsigned VS_PAUSED = 1;
 
@@ -40,6 +49,8 @@ struct CViewState
     float m_fRange = 0;
     float m_fAperture = 0;
     bool m_bPaused = false;
+    EStereoMode m_eStereo = EStereoMode::Off;
+    float m_fSeparation = kDefaultSeparation;
 };
 
 // The longest text ParseViewString looks at; longer text is refused at once.

@@ -44,11 +44,15 @@ CViewState CViewerWnd::ShownView() const
     view.m_nStepPlane = (m_nDirty & RD_POINTER_PAIR) ? m_nPlane : m_nStepPlane;
     view.m_nPlane = m_nPlane;
     view.m_bPaused = m_bPaused;
+    view.m_eStereo = m_stereo.m_eMode;
+    view.m_fSeparation = m_stereo.m_fSeparation;
     return view;
 }
 
 void CViewerWnd::ApplyView(const CViewState& view)
 {
+    // The view's orientation is the one to show, not a turn's next frame.
+    m_elementFirst.Cancel();
     if (view.m_nFigure >= 0) {
         ShowCatalogueFigure(view.m_nFigure);
     } else {
@@ -74,6 +78,9 @@ void CViewerWnd::ApplyView(const CViewState& view)
     m_nStepPlane = view.m_nStepPlane;
     m_nPlane = view.m_nPlane;
     m_bPaused = view.m_bPaused;
+    // A view without a stereo section is mono, as it was saved.
+    m_stereo.m_eMode = view.m_eStereo;
+    m_stereo.m_fSeparation = view.m_fSeparation;
     // The orientation saved is the picture's, already turned by its frame:
     // the next frame draws it without turning it again.
     m_bHoldStep = true;

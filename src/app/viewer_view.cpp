@@ -54,6 +54,7 @@ void CViewerWnd::ResetView()
     // stays, as it is the user's choice, not part of the view.
     const CCamera start;
     m_bHoldStep = false;
+    m_elementFirst.Cancel();
     theCamera.ResetOrientation();
     theCamera.SetEye(start.m_fEyeDist, start.m_fRange);
     theCamera.SetAperture(start.m_fAperture);
@@ -165,10 +166,7 @@ void CViewerWnd::DrawPicture()
     {
         CHeldStep held(m_bPaused || m_bHoldStep);
         CDC* pWindowDC = GetWindowDC();
-        if (m_uniform.m_pFigure != nullptr)
-            DrawFigureFrame(pWindowDC, m_bitmap, m_rcClient, m_uniform.m_pFigure);
-        else
-            DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
+        DrawFrameOf(pWindowDC);
         ReleaseDC(pWindowDC);
     }
     m_bHoldStep = false;

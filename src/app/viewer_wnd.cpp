@@ -119,9 +119,17 @@ void CViewerWnd::OnTimer(UINT_PTR nIDEvent)
         m_bCameraDirty = 0;
     }
 
+    // A frame of an element-first turn shows the turn's orientation, with
+    // no step on top.
+    const bool bTurnFrame = TakeElementTurnFrame();
+    if (bTurnFrame)
+        m_bHoldStep = true;
+
     // A still picture is neither drawn again nor presented again.
     if (PictureWouldChange())
         DrawPicture();
+    else if (bTurnFrame)
+        m_bHoldStep = false;
     FollowFigure();
     ShowState();
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/element_first.h"
 #include "app/rotation_step.h"
+#include "app/stereo.h"
 #include "app/still_picture.h"
 #include "app/tour.h"
 #include "app/view_string.h"
@@ -59,6 +61,8 @@ public:
     bool m_bPointerSeen;
     CPoint m_ptPointerSeen;
     CUniformHolder m_uniform; // the figure of the uniform family shown, if one is
+    CElementFirst m_elementFirst; // V, B, F, C: an element's centre turned onto the 4-D eye's axis
+    CStereo m_stereo;             // S, -, =: stereo pairs
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -123,6 +127,16 @@ public:
     // and the frames after it turn as it says.
     void ApplyView(const CViewState& view);
 
+    // The ways of looking (viewer_looking.cpp). An element-first view of
+    // eKind, the far side with bFar; a note says when the figure has no
+    // such elements. While its turn runs, ElementTurning is true.
+    void PutElementFirst(EElementKind eKind, bool bFar);
+    bool ElementTurning() const { return m_elementFirst.Turning(); }
+    // The stereo mode, or the separation nSteps hundredths wider.
+    void SetStereo(EStereoMode eMode);
+    void CycleStereo();
+    void WidenStereo(int nSteps);
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
@@ -165,6 +179,15 @@ private:
     // A note over the picture, through this one place so that the empty
     // picture's hint knows whether it is still the one shown.
     void Note(const char* pszNote, bool bError, UINT nMs);
+
+    // The figure drawn now: the family's, if one is held, or the
+    // catalogue's current one.
+    CFigure* ShownFigure() const;
+    // Before a frame: the orientation of the next frame of an
+    // element-first turn; false when none runs.
+    bool TakeElementTurnFrame();
+    // The frame's picture: a stereo pair when stereo is on.
+    void DrawFrameOf(CDC* pWindowDC);
 
     // Lets go of the family's figure shown, if one is, and gives the pens
     // the twelve's width again (viewer_family.cpp).

@@ -658,7 +658,8 @@ private:
             if (pWindow == nullptr || nVirtKey == 0)
                 return false;
             const UINT nFlags =
-                (event.key.repeat ? KF_REPEAT : 0) | (event.key.keysym.mod & KMOD_CTRL ? KF_CONTROL : 0);
+                (event.key.repeat ? KF_REPEAT : 0) | (event.key.keysym.mod & KMOD_CTRL ? KF_CONTROL : 0) |
+                (event.key.keysym.mod & KMOD_SHIFT ? KF_SHIFT : 0);
             *pMsg = MSG{pWindow->m_pOwner, WM_KEYDOWN, nVirtKey, KeyToLParam(1, nFlags)};
             return true;
         }

@@ -43,6 +43,15 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return VK_F12;
     case SDLK_F11:
         return VK_F11;
+    // The separation of stereo pairs: - and = of the main keyboard (= with
+    // or without Shift), and the keypad's - and +.
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return VK_OEM_MINUS;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+        return VK_OEM_PLUS;
     default:
         return 0;
     }

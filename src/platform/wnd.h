@@ -50,11 +50,15 @@ constexpr UINT VK_NUMPAD0 = 96; // keypad digits are VK_NUMPAD0 + digit
 constexpr UINT VK_F1 = 112;     // function keys are VK_F1 + number - 1
 constexpr UINT VK_F11 = 122;
 constexpr UINT VK_F12 = 123;
+constexpr UINT VK_OEM_PLUS = 187;  // the = and + key of the main keyboard
+constexpr UINT VK_OEM_MINUS = 189; // the - and _ key of the main keyboard
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
 constexpr UINT KF_REPEAT = 0x4000;
 // Bit of a key-down's flags: a Ctrl key was held (Ctrl+C copies the view).
 constexpr UINT KF_CONTROL = 0x0200;
+// Bit of a key-down's flags: a Shift key was held (Shift+V: the far side).
+constexpr UINT KF_SHIFT = 0x0400;
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
