@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "figures/stars/star_polychora.h"
 #include "figures/uniform/coxeter_diagram.h"
 #include "figures/uniform/uniform_shape.h"
 
@@ -361,11 +362,34 @@ bool FindByFileName(const std::string& strText, CUniformChoice* pChoice)
     return true;
 }
 
+// The ten regular star polychora, listed after the antiprismatic prisms.
+int StarListIndex(int nStar)
+{
+    return ListedRowCount() + DuoprismCount() + (kListedMaxPolygon - kListedMinPolygon + 1) + nStar;
+}
+
+CUniformChoice StarChoice(int nStar)
+{
+    const CStarPolychoron& star = kStarTable[nStar];
+    return MakeChoice(kStarGroup, star.m_pszName, star.m_pszDiagram, StarListIndex(nStar));
+}
+
+// The star polychoron a choice names, or -1.
+int StarIndexOf(const CUniformChoice& choice)
+{
+    if (choice.m_strGroup != kStarGroup)
+        return -1;
+    for (int i = 0; i < kStarPolychora; ++i)
+        if (choice.m_strName == kStarTable[i].m_pszName)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 int UniformFamilyCount()
 {
-    return ListedRowCount() + DuoprismCount() + (kListedMaxPolygon - kListedMinPolygon + 1);
+    return StarListIndex(kStarPolychora);
 }
 
 CUniformChoice UniformFamilyMember(int nIndex)
@@ -381,6 +405,8 @@ CUniformChoice UniformFamilyMember(int nIndex)
         for (int q = p; q <= kListedMaxPolygon; ++q)
             if (n-- == 0)
                 return MakeChoice("duoprisms", DuoprismName(p, q), DuoprismDiagram(p, q), nIndex);
+    if (nIndex >= StarListIndex(0))
+        return StarChoice(nIndex - StarListIndex(0));
     const int p = kListedMinPolygon + n;
     return MakeChoice("antiprismatic prisms", AntiprismName(p), AntiprismDiagram(p), nIndex);
 }
@@ -390,6 +416,16 @@ bool FindUniformFigure(const char* pszText, CUniformChoice* pChoice, std::string
     const std::string strText = Normalized(pszText);
     if (strText.empty())
         return Fail(pError, "no figure named: give a name such as rectified 600-cell or a diagram such as x3o3o5o");
+    // The regular star polychora, by name, Schlaefli symbol or a diagram
+    // with a 5/2 branch; a symbol of none of them is refused here.
+    int nStar = -1;
+    const EStarLookup eStar = FindStarPolychoron(strText, &nStar, pError);
+    if (eStar == eStarFound) {
+        *pChoice = StarChoice(nStar);
+        return true;
+    }
+    if (eStar == eStarRefused)
+        return false;
     // A name first: "5-cell" and "x3o3o3o" cannot be mistaken for each other,
     // as names hold letters a diagram does not.
     std::string strNameError;
@@ -410,6 +446,11 @@ bool FindUniformFigure(const char* pszText, CUniformChoice* pChoice, std::string
 
 bool BuildUniformShape(const CUniformChoice& choice, CUniformShape* pShape, std::string* pError)
 {
+    const int nStar = StarIndexOf(choice);
+    if (nStar >= 0) {
+        BuildStarShape(nStar, pShape);
+        return true;
+    }
     if (choice.m_strDiagram == "-") {
         BuildGrandAntiprismShape(pShape);
         return true;
