@@ -3,11 +3,13 @@
 // the order of the presses, and in the viewer the keys, the picture and
 // the view string of the result.
 
+#include "app/command_line.h"
 #include "app/element_first.h"
 #include "app/element_turn.h"
 #include "app/viewer_app.h"
 #include "app/viewer_wnd.h"
 #include "figures/element_centres.h"
+#include "figures/elements.h"
 
 #include <gtest/gtest.h>
 
@@ -94,46 +96,25 @@ CMatrix5 SomeOrientation(unsigned nSeed)
     return m;
 }
 
-// The tesseract's cells are the eight cubes centred on the axes: what
-// the figures that know their cells give, written out for the tests that
-// need cells of the mesh alone.
-bool TesseractCells(const CFigure& figure, EElementKind eKind, std::vector<CElementCentre>* pCentres)
+// The elements of the figure in slot nSlot, as the viewer finds them.
+CFigureElements ElementsOf(int nSlot, const CFigure& figure)
 {
-    if (eKind != EElementKind::Cell || figure.m_nBaseVertices != 16 || figure.m_nBaseEdges != 32)
-        return false;
-    for (int nAxis = 0; nAxis < 4; ++nAxis)
-        for (double dSign : {1.0, -1.0}) {
-            CElementCentre c{{0, 0, 0, 0}};
-            c.m_d[nAxis] = dSign;
-            pCentres->push_back(c);
-        }
-    return true;
+    CFigureElements elements;
+    SlotElements(nSlot, figure, &elements);
+    return elements;
 }
-
-class CellsOfTheTesseract
-{
-public:
-    CellsOfTheTesseract() : m_pfnBefore(theFaceCellCentres)
-    {
-        if (theFaceCellCentres == nullptr)
-            theFaceCellCentres = TesseractCells;
-    }
-    ~CellsOfTheTesseract() { theFaceCellCentres = m_pfnBefore; }
-
-private:
-    PFN_FACE_CELL_CENTRES m_pfnBefore;
-};
 
 TEST(ElementCentres, VerticesAndEdgeMidpointsOfTheTesseract)
 {
     const std::unique_ptr<CFigure> pFigure(kFigureTable[1].m_pfnBuild());
+    const CFigureElements elements = ElementsOf(1, *pFigure);
     std::vector<CElementCentre> centres;
-    ASSERT_TRUE(FindElementCentres(*pFigure, EElementKind::Vertex, &centres));
+    ASSERT_TRUE(ElementCentres(elements, EElementKind::Vertex, &centres));
     EXPECT_EQ(centres.size(), 16u);
     for (const CElementCentre& c : centres)
         for (double d : c.m_d)
             EXPECT_NEAR(std::fabs(d), 0.5, 1e-7);
-    ASSERT_TRUE(FindElementCentres(*pFigure, EElementKind::Edge, &centres));
+    ASSERT_TRUE(ElementCentres(elements, EElementKind::Edge, &centres));
     EXPECT_EQ(centres.size(), 32u);
     // An edge's midpoint has one coordinate 0 and three of 1/sqrt(3).
     for (const CElementCentre& c : centres) {
@@ -146,6 +127,17 @@ TEST(ElementCentres, VerticesAndEdgeMidpointsOfTheTesseract)
         }
         EXPECT_EQ(nZeros, 1);
     }
+    // Its cells are the eight cubes centred on the axes.
+    ASSERT_TRUE(ElementCentres(elements, EElementKind::Cell, &centres));
+    EXPECT_EQ(centres.size(), 8u);
+    for (const CElementCentre& c : centres) {
+        int nOnes = 0;
+        for (double d : c.m_d)
+            nOnes += std::fabs(std::fabs(d) - 1.0) < 1e-6;
+        EXPECT_EQ(nOnes, 1);
+    }
+    ASSERT_TRUE(ElementCentres(elements, EElementKind::Face, &centres));
+    EXPECT_EQ(centres.size(), 24u);
 }
 
 TEST(ElementCentres, KindsReadBackAndFiguresWithoutFacesSaySo)
@@ -161,12 +153,14 @@ TEST(ElementCentres, KindsReadBackAndFiguresWithoutFacesSaySo)
 
     // Two linked great circles have no 2-faces and no cells.
     const std::unique_ptr<CFigure> pFigure(kFigureTable[7].m_pfnBuild());
+    const CFigureElements elements = ElementsOf(7, *pFigure);
     std::vector<CElementCentre> centres;
-    EXPECT_FALSE(FindElementCentres(*pFigure, EElementKind::Face, &centres));
+    EXPECT_FALSE(ElementCentres(elements, EElementKind::Face, &centres));
     EXPECT_TRUE(centres.empty());
+    EXPECT_FALSE(ElementCentres(elements, EElementKind::Cell, &centres));
     CElementFirst first;
     std::string strNote;
-    EXPECT_FALSE(first.Press(EElementKind::Face, false, *pFigure, 7, SomeOrientation(1), &strNote));
+    EXPECT_FALSE(first.Press(EElementKind::Face, false, elements, 7, SomeOrientation(1), &strNote));
     EXPECT_NE(strNote.find("no 2-faces"), std::string::npos) << strNote;
     EXPECT_FALSE(first.Turning());
 }
@@ -203,14 +197,19 @@ TEST(ElementFirst, EveryFigureAndKindEndsOnTheAxis)
 {
     for (int nSlot = 0; nSlot < kFigureSlots; ++nSlot) {
         const std::unique_ptr<CFigure> pFigure(kFigureTable[nSlot].m_pfnBuild());
-        for (EElementKind eKind : {EElementKind::Vertex, EElementKind::Edge})
+        const CFigureElements elements = ElementsOf(nSlot, *pFigure);
+        for (int k = 0; k < kElementKinds; ++k)
             for (bool bFar : {false, true}) {
+                const EElementKind eKind = static_cast<EElementKind>(k);
+                // The circle arrangements have no faces or cells.
+                if (eKind >= EElementKind::Face && !elements.m_bHasFaces)
+                    continue;
                 SCOPED_TRACE(std::string(kFigureTable[nSlot].m_pszName) + " " + ElementKindName(eKind) +
                              (bFar ? " far" : ""));
                 CElementFirst first;
                 std::string strNote;
                 const CMatrix5 mStart = SomeOrientation(static_cast<unsigned>(nSlot * 7 + 1));
-                ASSERT_TRUE(first.Press(eKind, bFar, *pFigure, nSlot, mStart, &strNote)) << strNote;
+                ASSERT_TRUE(first.Press(eKind, bFar, elements, nSlot, mStart, &strNote)) << strNote;
                 CMatrix5 m = mStart;
                 int nFrames = 0;
                 while (first.Frame(&m))
@@ -235,9 +234,14 @@ TEST(ElementTurn, FinalOrientationIsExactInDouble)
 {
     for (int nSlot = 0; nSlot < kFigureSlots; ++nSlot) {
         const std::unique_ptr<CFigure> pFigure(kFigureTable[nSlot].m_pfnBuild());
-        for (EElementKind eKind : {EElementKind::Vertex, EElementKind::Edge}) {
+        const CFigureElements elements = ElementsOf(nSlot, *pFigure);
+        for (int k = 0; k < kElementKinds; ++k) {
+            const EElementKind eKind = static_cast<EElementKind>(k);
             std::vector<CElementCentre> centres;
-            ASSERT_TRUE(FindElementCentres(*pFigure, eKind, &centres));
+            if (!ElementCentres(elements, eKind, &centres)) {
+                EXPECT_TRUE(eKind >= EElementKind::Face && !elements.m_bHasFaces);
+                continue;
+            }
             for (bool bFar : {false, true}) {
                 SCOPED_TRACE(kFigureTable[nSlot].m_pszName);
                 const double* c = centres.front().m_d;
@@ -287,6 +291,7 @@ TEST(ElementTurn, TurnsTowardsTheAxisAndStopsExactlyAtTheEnd)
 TEST(ElementFirst, PressedAgainTakesTheNextNearestElement)
 {
     const std::unique_ptr<CFigure> pFigure(kFigureTable[3].m_pfnBuild()); // 24-cell
+    const CFigureElements elements = ElementsOf(3, *pFigure);
     const CMatrix5 mStart = SomeOrientation(11);
     CElementFirst first;
     std::string strNote;
@@ -294,7 +299,7 @@ TEST(ElementFirst, PressedAgainTakesTheNextNearestElement)
     std::vector<double> nearness;
     for (int i = 0; i < 5; ++i) {
         // Every press orders by the orientation of the first: pass it each time.
-        ASSERT_TRUE(first.Press(EElementKind::Vertex, false, *pFigure, 3, mStart, &strNote));
+        ASSERT_TRUE(first.Press(EElementKind::Vertex, false, elements, 3, mStart, &strNote));
         chosen.push_back(first.ChosenElement());
         const double* c = first.Centres()[static_cast<size_t>(first.ChosenElement())].m_d;
         double dW = 0.0;
@@ -314,8 +319,10 @@ TEST(ElementFirst, PressedAgainTakesTheNextNearestElement)
         EXPECT_LE(dW, nearness[0] + 1e-9);
     }
     // Another kind starts its own order.
-    ASSERT_TRUE(first.Press(EElementKind::Edge, false, *pFigure, 3, mStart, &strNote));
+    ASSERT_TRUE(first.Press(EElementKind::Edge, false, elements, 3, mStart, &strNote));
     EXPECT_EQ(first.Centres().size(), 96u);
+    ASSERT_TRUE(first.Press(EElementKind::Cell, true, elements, 3, mStart, &strNote));
+    EXPECT_EQ(first.Centres().size(), 24u);
 }
 
 constexpr int W = 320;
@@ -422,7 +429,6 @@ TEST_F(ViewerElementFirst, CtrlCStillCopiesAndCWithoutCtrlTurns)
 {
     Key('C', KF_CONTROL);
     EXPECT_FALSE(m_pWnd->ElementTurning());
-    CellsOfTheTesseract cells;
     Key('2');
     Key('C');
     EXPECT_TRUE(m_pWnd->ElementTurning());
@@ -435,7 +441,6 @@ TEST_F(ViewerElementFirst, CtrlCStillCopiesAndCWithoutCtrlTurns)
 // can fail.
 TEST_F(ViewerElementFirst, CellFirstTesseractIsACubeInACube)
 {
-    CellsOfTheTesseract cells;
     const int cx = W / 2, cy = H / 2;
     auto mirrorX = [&](int x, int y, int* u, int* v) { *u = 2 * cx - x, *v = y; };
     auto mirrorY = [&](int x, int y, int* u, int* v) { *u = x, *v = 2 * cy - y; };
@@ -474,6 +479,34 @@ TEST_F(ViewerElementFirst, FacesOfAFigureWithoutThemGiveANoteAndNoTurn)
     EXPECT_FALSE(m_pWnd->ElementTurning());
     m_screen.RunFrames(3);
     EXPECT_EQ(std::memcmp(mBefore.m_fCell, theCamera.m_mOrientation.m_fCell, sizeof mBefore.m_fCell), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewerElementFirst, FiguresOfTheFamilyTurnTheirCellsFirst)
+{
+    CFigureChoice figure;
+    std::string strWhy;
+    ASSERT_TRUE(ResolveFigureName("rectified 5-cell", &figure, &strWhy)) << strWhy;
+    ASSERT_TRUE(m_pWnd->ShowUniformFigure(figure.m_uniform, &strWhy)) << strWhy;
+    m_screen.RunFrames(1);
+    Key('C', KF_SHIFT);
+    EXPECT_TRUE(m_pWnd->ElementTurning());
+    m_screen.RunFrames(CElementTurn::kFrames);
+    EXPECT_FALSE(m_pWnd->ElementTurning());
+    // A cell's centre on the far side of the axis: some cell centre of the
+    // figure is shown at w = -1.
+    bool bOnAxis = false;
+    for (int i = 0; i < m_pWnd->m_shownElements.Cells(); ++i) {
+        const double* c = m_pWnd->m_shownElements.CellCentre(i);
+        double dW = 0.0;
+        for (int k = 0; k < 4; ++k)
+            dW += c[k] * theCamera.m_mOrientation.m_fCell[k][3];
+        bOnAxis = bOnAxis || dW < -1.0 + 1e-6;
+    }
+    EXPECT_TRUE(bOnAxis);
 }
 
 } // namespace

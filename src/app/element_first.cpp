@@ -84,13 +84,13 @@ void CElementFirst::Neighbours(int nChosen, int* pFirst, int* pSecond) const
     }
 }
 
-bool CElementFirst::Press(EElementKind eKind, bool bFar, const CFigure& figure, int nFigure,
+bool CElementFirst::Press(EElementKind eKind, bool bFar, const CFigureElements& elements, int nFigure,
                           const CMatrix5& mOrientation, std::string* pNote)
 {
     const bool bSameKey = m_bKnown && eKind == m_eKind && bFar == m_bFar && nFigure == m_nFigure;
     if (!bSameKey) {
         std::vector<CElementCentre> centres;
-        if (!FindElementCentres(figure, eKind, &centres)) {
+        if (!ElementCentres(elements, eKind, &centres)) {
             *pNote = std::string("This figure has no ") + ElementKindPlural(eKind) + " to put first";
             return false;
         }

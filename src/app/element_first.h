@@ -16,17 +16,18 @@
 #include "app/element_turn.h"
 #include "figures/element_centres.h"
 
-class CFigure;
+struct CFigureElements;
 
 class CElementFirst
 {
 public:
-    // A press of the key of eKind (bFar with Shift) while pFigure, the
-    // figure numbered nFigure (CViewerWnd::ShownFigureNumber), stands at
-    // mOrientation. False, with *pNote saying why, when the figure has no
-    // elements of that kind; the view is then left as it is.
-    bool Press(EElementKind eKind, bool bFar, const CFigure& figure, int nFigure, const CMatrix5& mOrientation,
-               std::string* pNote);
+    // A press of the key of eKind (bFar with Shift) while the figure
+    // numbered nFigure (CViewerWnd::ShownFigureNumber), whose elements are
+    // these, stands at mOrientation. False, with *pNote saying why, when
+    // the figure has no elements of that kind; the view is then left as it
+    // is.
+    bool Press(EElementKind eKind, bool bFar, const CFigureElements& elements, int nFigure,
+               const CMatrix5& mOrientation, std::string* pNote);
     // Before a frame: while a turn runs, the orientation this frame shows;
     // false, leaving it untouched, when none runs.
     bool Frame(CMatrix5* pOrientation) { return m_turn.NextFrame(pOrientation); }
@@ -36,7 +37,7 @@ public:
     void Cancel();
 
     // The element the last press chose: its index among the figure's
-    // centres of that kind (FindElementCentres), and the centres.
+    // centres of that kind (ElementCentres), and the centres.
     int ChosenElement() const { return m_nChosen; }
     // The figure number the elements are of (-1 before the first press).
     int Figure() const { return m_nFigure; }

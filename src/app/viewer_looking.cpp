@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/viewer_wnd.h"
+#include "figures/elements.h"
+#include "figures/uniform/uniform_family.h"
+#include "figures/uniform/uniform_shape.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 #include "render/frame.h"
@@ -16,14 +19,38 @@ CFigure* CViewerWnd::ShownFigure() const
     return m_pFigures != nullptr ? m_pFigures->m_apFigures[m_pFigures->m_nCurrent] : nullptr;
 }
 
+bool CViewerWnd::FindShownElements(std::string* pError)
+{
+    const int nFigure = ShownFigureNumber();
+    if (nFigure == m_nElementsOf)
+        return true;
+    m_nElementsOf = -1;
+    if (m_uniform.m_pFigure != nullptr) {
+        // The family's faces and cells come from its construction.
+        CUniformShape shape;
+        if (!BuildUniformShape(m_uniform.m_choice, &shape, pError))
+            return false;
+        FamilyElements(m_uniform.m_choice, shape, &m_shownElements);
+    } else {
+        const int nSlot = m_pFigures->m_nCurrent;
+        SlotElements(nSlot, *m_pFigures->m_apFigures[nSlot], &m_shownElements);
+    }
+    m_nElementsOf = nFigure;
+    return true;
+}
+
 void CViewerWnd::PutElementFirst(EElementKind eKind, bool bFar)
 {
-    const CFigure* pFigure = ShownFigure();
-    if (pFigure == nullptr)
+    if (ShownFigure() == nullptr)
         return;
     std::string strNote;
     try {
-        if (!m_elementFirst.Press(eKind, bFar, *pFigure, ShownFigureNumber(), theCamera.m_mOrientation, &strNote)) {
+        if (!FindShownElements(&strNote)) {
+            Note(("cannot put an element first: " + strNote).c_str(), true, kNoteMs);
+            return;
+        }
+        if (!m_elementFirst.Press(eKind, bFar, m_shownElements, ShownFigureNumber(), theCamera.m_mOrientation,
+                                  &strNote)) {
             Note(strNote.c_str(), false, kNoteMs);
             return;
         }

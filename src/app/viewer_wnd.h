@@ -9,6 +9,7 @@
 #include "app/still_picture.h"
 #include "app/tour.h"
 #include "app/view_string.h"
+#include "figures/elements.h"
 #include "figures/uniform/uniform_holder.h"
 #include "geometry/matrix5.h"
 #include "platform/wnd.h"
@@ -62,6 +63,8 @@ public:
     CPoint m_ptPointerSeen;
     CUniformHolder m_uniform; // the figure of the uniform family shown, if one is
     CElementFirst m_elementFirst; // V, B, F, C: an element's centre turned onto the 4-D eye's axis
+    CFigureElements m_shownElements; // the elements of figure m_nElementsOf, for m_elementFirst
+    int m_nElementsOf;
     CStereo m_stereo;             // S, -, =: stereo pairs
 
     CViewerWnd();
@@ -183,6 +186,10 @@ private:
     // The figure drawn now: the family's, if one is held, or the
     // catalogue's current one.
     CFigure* ShownFigure() const;
+    // The elements of the figure shown (vertices, edges, faces, cells),
+    // found the first time they are asked for; false with the reason when
+    // the family's figure cannot be built again for them.
+    bool FindShownElements(std::string* pError);
     // Before a frame: the orientation of the next frame of an
     // element-first turn; false when none runs.
     bool TakeElementTurnFrame();
