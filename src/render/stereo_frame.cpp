@@ -69,6 +69,41 @@ void CStereoFrame::DrawEye(CBitmap& bitmap, CFigure* pFigure, int nEye, float fS
                 nullptr);
 }
 
+namespace {
+
+// What the bands of a stereo frame put together: the eyes' pictures into
+// their halves, or the right eye's green and blue over the left eye's
+// picture, each band its own rows.
+struct CCompose
+{
+    EStereoMode m_eMode;
+    CBitmap* m_pLeftHalf;  // side by side: the pictures of the halves
+    CBitmap* m_pRightHalf;
+    CBitmap* m_pRightEye; // red-cyan: the right eye's picture
+    int m_nWidth;
+};
+
+void ComposeBand(void* pContext, CDC& bandDC)
+{
+    const CCompose& compose = *static_cast<const CCompose*>(pContext);
+    CDC eyeDC;
+    eyeDC.CreateCompatibleDC(nullptr);
+    if (compose.m_eMode == EStereoMode::Anaglyph) {
+        eyeDC.SelectObject(compose.m_pRightEye);
+        bandDC.BitBltChannels(0, 0, compose.m_nWidth, compose.m_pRightEye->Height(), &eyeDC, 0, 0,
+                              kRightEyeChannels);
+    } else {
+        const int nHalf = compose.m_pLeftHalf->Width();
+        eyeDC.SelectObject(compose.m_pLeftHalf);
+        bandDC.BitBlt(0, 0, nHalf, compose.m_pLeftHalf->Height(), &eyeDC, 0, 0, SRCCOPY);
+        eyeDC.SelectObject(compose.m_pRightHalf);
+        bandDC.BitBlt(compose.m_nWidth - nHalf, 0, nHalf, compose.m_pRightHalf->Height(), &eyeDC, 0, 0, SRCCOPY);
+    }
+    eyeDC.DeleteDC();
+}
+
+} // namespace
+
 void CStereoFrame::Draw(CDC* pWindowDC, CBitmap& bitmap, const CRect& rcClient, CFigure* pFigure, EStereoMode eMode,
                         float fSeparation)
 {
@@ -80,45 +115,39 @@ void CStereoFrame::Draw(CDC* pWindowDC, CBitmap& bitmap, const CRect& rcClient, 
     if (pFigure != nullptr)
         theCamera.Accumulate();
     const CCamera middle = theCamera;
-    CDC frameDC;
-    frameDC.CreateCompatibleDC(nullptr);
-    frameDC.SelectObject(&bitmap);
-    CDC eyeDC;
-    eyeDC.CreateCompatibleDC(nullptr);
+    CBitmap* pWindowPixels = pWindowDC != nullptr ? pWindowDC->GetTargetBitmap() : nullptr;
+    CCompose compose{eMode, &m_aEye[0], &m_aEye[1], &m_aEye[1], nWidth};
     if (eMode == EStereoMode::Anaglyph) {
-        // The left eye's picture straight into the frame; then the right
-        // eye's green and blue over its own.
-        DrawEye(bitmap, pFigure, 0, fSeparation);
+        // The right eye's picture first; then, in the frame's own bands,
+        // the left eye's lines, the right eye's green and blue over them
+        // and the copy to the window.
         FitEye(1, nWidth, nHeight);
         DrawEye(m_aEye[1], pFigure, 1, fSeparation);
-        eyeDC.SelectObject(&m_aEye[1]);
-        frameDC.BitBltChannels(0, 0, nWidth, nHeight, &eyeDC, 0, 0, kRightEyeChannels);
-    } else {
-        // Each eye in half the width at the whole height: the camera's
-        // centre and scale are the half's, so the picture keeps its aspect
-        // at half the size. An odd column in the middle stays black.
-        const int nHalf = nWidth / 2;
-        frameDC.FillSolidRect(rcClient, RGB(0, 0, 0));
-        if (nHalf > 0) {
-            theCamera.SetCenter(nHalf, nHeight);
-            theCamera.Recompute();
-            for (int nEye = 0; nEye < kStereoEyes; ++nEye) {
-                FitEye(nEye, nHalf, nHeight);
-                DrawEye(m_aEye[nEye], pFigure, nEye, fSeparation);
-            }
-            // Cross-eyed viewing crosses the lines of sight: the right eye
-            // looks at the left half.
-            const int nLeftHalf = eMode == EStereoMode::Cross ? 1 : 0;
-            eyeDC.SelectObject(&m_aEye[nLeftHalf]);
-            frameDC.BitBlt(0, 0, nHalf, nHeight, &eyeDC, 0, 0, SRCCOPY);
-            eyeDC.SelectObject(&m_aEye[1 - nLeftHalf]);
-            frameDC.BitBlt(nWidth - nHalf, 0, nHalf, nHeight, &eyeDC, 0, 0, SRCCOPY);
-        }
+        if (pFigure != nullptr)
+            BuildEyeDrawList(*pFigure, EyeX(0, fSeparation), EyeShift(0, fSeparation));
+        DrawInBands(theFrameBands(), bitmap, rcClient, pFigure, theLastPenKey, pWindowPixels, ComposeBand, &compose);
+        return;
+    }
+    // Each eye in half the width at the whole height: the camera's centre
+    // and scale are the half's, so the picture keeps its aspect at half the
+    // size. An odd column in the middle stays black.
+    const int nHalf = nWidth / 2;
+    if (nHalf == 0) {
+        DrawInBands(theFrameBands(), bitmap, rcClient, nullptr, theLastPenKey, pWindowPixels);
+        return;
+    }
+    theCamera.SetCenter(nHalf, nHeight);
+    theCamera.Recompute();
+    for (int nEye = 0; nEye < kStereoEyes; ++nEye) {
+        FitEye(nEye, nHalf, nHeight);
+        DrawEye(m_aEye[nEye], pFigure, nEye, fSeparation);
     }
     theCamera = middle;
-    eyeDC.DeleteDC();
-    frameDC.DeleteDC();
-    // The frame to the window, as the plain frame copies it.
-    DrawInBands(theFrameBands(), bitmap, CRect(), nullptr, theLastPenKey,
-                pWindowDC != nullptr ? pWindowDC->GetTargetBitmap() : nullptr);
+    // Cross-eyed viewing crosses the lines of sight: the right eye looks
+    // at the left half.
+    if (eMode == EStereoMode::Cross) {
+        compose.m_pLeftHalf = &m_aEye[1];
+        compose.m_pRightHalf = &m_aEye[0];
+    }
+    DrawInBands(theFrameBands(), bitmap, rcClient, nullptr, theLastPenKey, pWindowPixels, ComposeBand, &compose);
 }
