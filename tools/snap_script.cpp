@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "figures/element_centres.h"
 #include "figures/figure_table.h"
-#include "platform/wnd.h"
+#include "framework/wnd.h"
 
 const char kSnapUsage[] =
     "Usage: vexlor-snap [OPTION]... STEP...\n"
