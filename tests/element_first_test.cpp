@@ -4,10 +4,10 @@
 // the view string of the result.
 
 #include "app/command_line.h"
-#include "app/element_first.h"
-#include "app/element_turn.h"
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/element_first.h"
+#include "app/viewer/element_turn.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 #include "figures/element_centres.h"
 #include "figures/elements.h"
 
@@ -22,7 +22,7 @@
 
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 

@@ -99,8 +99,14 @@ const CBadSnapCase kBadSnapCases[] = {
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, "unknown option '--bogus'"},
     {{"--help", "jump:3"},
-     "'jump:3': unknown step 'jump:' (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)"},
+     "'jump:3': unknown step 'jump:' (steps are key:, move:, frames:, figure:, view:, first:, stereo:, snap:, anim: and icon:)"},
     {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this step"},
+    {{"first:cells", "snap:a.png"},
+     "'first:cells': give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell"},
+    {{"first:cell,near", "snap:a.png"},
+     "'first:cell,near': give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell"},
+    {{"stereo:red", "snap:a.png"},
+     "'stereo:red': give stereo:cross, stereo:parallel, stereo:anaglyph or stereo:off"},
     {{"move:1,y", "snap:a.png"}, "'move:1,y': the position must be two whole numbers X,Y"},
     {{"key:Up*0", "snap:a.png"}, "'key:Up*0': the repeat count after * must be a number from 1 to 1000000"},
     // Figures are named as the viewer's --figure names them.

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 
 class CDC;
 class CFigure;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/element_first.h"
+#include "app/viewer/element_first.h"
 #include "app/rotation_step.h"
-#include "app/stereo.h"
+#include "app/viewer/stereo.h"
 #include "app/still_picture.h"
 #include "app/tour.h"
 #include "app/view_string.h"

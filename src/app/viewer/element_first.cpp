@@ -1,4 +1,4 @@
-#include "app/element_first.h"
+#include "app/viewer/element_first.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/element_turn.h"
+#include "app/viewer/element_turn.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/element_turn.h"
+#include "app/viewer/element_turn.h"
 #include "figures/element_centres.h"
 
 struct CFigureElements;

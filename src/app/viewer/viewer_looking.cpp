@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_wnd.h"
 #include "figures/elements.h"
 #include "figures/uniform/uniform_family.h"
 #include "figures/uniform/uniform_shape.h"

@@ -1,4 +1,4 @@
-#include "app/stereo.h"
+#include "app/viewer/stereo.h"
 
 #include <cmath>
 #include <cstdio>
