@@ -20,6 +20,7 @@
 #include "app/view_string.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
+#include "base/quoted_text.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "platform/web/web_backend.h"
@@ -154,7 +155,7 @@ std::string ShowNamedFigure(const char* pszText)
     CFigureChoice choice;
     std::string strWhy;
     if (!ResolveFigureName(pszText, &choice, &strWhy))
-        return "bad figure '" + std::string(pszText) + "': " + strWhy;
+        return "bad figure " + QuotedText(pszText) + ": " + strWhy;
     return ShowChoice(pWnd, choice);
 }
 
