@@ -5,3 +5,4 @@
 void RegisterStartupBenchmarks();
 void RegisterFrameBenchmarks();
 void RegisterUniformBenchmarks();
+void RegisterStereoBenchmarks();

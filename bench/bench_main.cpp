@@ -8,6 +8,7 @@ int main(int argc, char** argv)
     RegisterStartupBenchmarks();
     RegisterFrameBenchmarks();
     RegisterUniformBenchmarks();
+    RegisterStereoBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

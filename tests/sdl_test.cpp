@@ -76,6 +76,11 @@ TEST(SdlInputTest, KeysBecomeVirtualKeyCodes)
         {Key(SDL_SCANCODE_RETURN, SDLK_RETURN), VK_RETURN},
         {Key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), VK_RETURN},
         {Key(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE), 0},
+        {Key(SDL_SCANCODE_MINUS, SDLK_MINUS), VK_OEM_MINUS},
+        {Key(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS), VK_OEM_MINUS},
+        {Key(SDL_SCANCODE_EQUALS, SDLK_EQUALS), VK_OEM_PLUS},
+        {Key(SDL_SCANCODE_EQUALS, SDLK_PLUS, KMOD_SHIFT), VK_OEM_PLUS},
+        {Key(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS), VK_OEM_PLUS},
     };
     for (const CCase& c : aCases)
         EXPECT_EQ(VirtualKeyFromSdl(c.keysym), c.nExpected)

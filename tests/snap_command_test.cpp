@@ -100,7 +100,7 @@ const CBadSnapCase kBadSnapCases[] = {
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, "unknown option '--bogus'"},
     {{"--help", "jump:3"},
-     "'jump:3': unknown step 'jump:' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, svg:, pdf:, stl:, obj:, anim:, icon:, slice and status)"},
+     "'jump:3': unknown step 'jump:' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, first:, stereo:, snap:, svg:, pdf:, stl:, obj:, anim:, icon:, slice and status)"},
     {{"slice:1", "snap:a.png"}, "'slice:1': a slice's height must be a number between -1 and 1 (slice:0.25), or off"},
     {{"slice:on", "snap:a.png"}, "'slice:on': a slice's height must be a number between -1 and 1 (slice:0.25), or off"},
     {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this step"},
@@ -109,6 +109,12 @@ const CBadSnapCase kBadSnapCases[] = {
     {{"--tube=fat", "stl:a.stl"}, "bad tube 'fat' for '--tube': give scaled or constant"},
     {{"--model-size=0", "stl:a.stl"},
      "bad model size '0' for '--model-size': give the longest side in whole millimetres, 1 to 10000"},
+    {{"first:cells", "snap:a.png"},
+     "'first:cells': give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell"},
+    {{"first:cell,near", "snap:a.png"},
+     "'first:cell,near': give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell"},
+    {{"stereo:red", "snap:a.png"},
+     "'stereo:red': give stereo:cross, stereo:parallel, stereo:anaglyph or stereo:off"},
     {{"move:1,y", "snap:a.png"}, "'move:1,y': the position must be two whole numbers X,Y"},
     {{"key:Up*0", "snap:a.png"}, "'key:Up*0': the repeat count after * must be a number from 1 to 1000000"},
     // Figures are named as the viewer's --figure names them.

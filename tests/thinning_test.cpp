@@ -141,13 +141,13 @@ TEST(ThinningView, SectionsRoundTripAndTodaysViewsStayAsTheyWere)
         std::string strText;
         const char* pszError;
     } kBad[] = {
-        {strPlain + ".stereo-cross", "it holds a section this Vexlor does not know ('stereo')"},
-        {strPlain + strCap + strEdges, "its sections are not in the order and form a view writes them"},
-        {strPlain + strEdges + strEdges, "its sections are not in the order and form a view writes them"},
+        {strPlain + ".zoom-2", "it holds a section this Vexlor does not know ('zoom')"},
+        {strPlain + strCap + strEdges, "its section 'edges' is out of order or given twice"},
+        {strPlain + strEdges + strEdges, "its section 'edges' is out of order or given twice"},
         {strPlain + ".edges-0123", "its sections are not in the order and form a view writes them"},
         {strPlain + ".edges-9", "its edges section names no classes of edges (digits 0 to 3, each once, in order)"},
         {strPlain + ".cap-AAAAAA", "its depth cap is not a distance from 0.05 to 3"},
-        {strPlain + ".cap-", "its depth cap is not a distance from 0.05 to 3"},
+        {strPlain + ".cap-", "its section 'cap' has no value after '-'"},
         {strPlain + ".", "it holds a section this Vexlor does not know ('')"},
     };
     for (const auto& c : kBad) {

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/edge_classes.h"
+#include "figures/element_centres.h"
 #include "base/quoted_text.h"
 #include "render/depth_cap.h"
 #include "figures/figure_table.h"
@@ -100,6 +101,14 @@ const char kSnapUsage[] =
     "                     cap where an arc leaves that\n"
     "  obj:FILE           as stl:, but OBJ with a group for each tube and ball and\n"
     "                     their materials in FILE's name with .mtl beside it\n"
+    "  first:KIND[,far]   turn an element of KIND (vertex, edge, face or cell)\n"
+    "                     onto the 4-D eye's axis, as V, B, F and C do (with\n"
+    "                     ,far as with Shift: on the far side, small in the\n"
+    "                     middle), and draw the frames the turn takes; again,\n"
+    "                     the next element of that kind\n"
+    "  stereo:MODE        show stereo pairs: cross (cross-eyed, the right eye's\n"
+    "                     picture on the left), parallel, anaglyph (red-cyan,\n"
+    "                     red for the left eye) or off\n"
     "  icon:N:FILE        as snap:, but write a menu icon of N x N pixels (16 to\n"
     "                     1024): the middle square of the screen, scaled down on a\n"
     "                     dark rounded tile with a grey rim; up to 24 pixels a\n"
@@ -136,6 +145,13 @@ const char kSnapUsage[] =
     "                     (the twelve, A4, B4, F4, H4, prisms, duoprisms,\n"
     "                     antiprismatic prisms)\n"
     "  key:X              slice or not; key:Comma, key:Period move the slice\n"
+    "  key:V, key:B, key:F, key:C\n"
+    "                     vertex-, edge-, face- or cell-first view (first: adds\n"
+    "                     Shift's far side and draws the turn's frames)\n"
+    "  key:S              cycle the stereo modes: off, cross, parallel, anaglyph\n"
+    "  key:Minus, key:Equal\n"
+    "                     narrower or wider eye separation, a hundredth of the\n"
+    "                     eye distance a press (default 0.05)\n"
     "  key:Escape         quit (no snap may follow)\n"
     "\n"
     "Exit status: 0 done; 1 a file or standard output could not be written,\n"
@@ -162,10 +178,11 @@ const CKeyName kKeyNames[] = {
     {"right", 39},         {"insert", VK_INSERT}, {"ins", VK_INSERT},  {"delete", 46}, {"del", 46},       {"home", 36},
     {"end", 35},           {"pageup", 33},        {"pagedown", 34},    {"enter", 13},  {"return", 13},    {"tab", 9},
     {"backspace", 8},      {"slash", VK_OEM_2},   {"comma", VK_OEM_COMMA}, {"period", VK_OEM_PERIOD},
+    {"minus", VK_OEM_MINUS}, {"equal", VK_OEM_PLUS}, {"plus", VK_OEM_PLUS},
 };
 
 // What a step may be, for the messages that refuse one.
-const char kStepList[] = "(steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, svg:, pdf:, stl:, obj:, anim:, icon:, slice and status)";
+const char kStepList[] = "(steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, first:, stereo:, snap:, svg:, pdf:, stl:, obj:, anim:, icon:, slice and status)";
 
 bool EqualNoCase(const std::string& a, const char* b)
 {
@@ -416,6 +433,30 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_eKind = ESnapStep::View;
         return true;
     }
+    if (strVerb == "first") {
+        // The key a user presses for the kind, and Shift for the far side.
+        static const char kKeys[kElementKinds] = {'V', 'B', 'F', 'C'};
+        const size_t nComma = strRest.find(',');
+        const std::string strKind = strRest.substr(0, nComma);
+        EElementKind eKind;
+        if (!ParseElementKind(strKind, &eKind) ||
+            (nComma != std::string::npos && strRest.substr(nComma + 1) != "far")) {
+            *pError = "give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::First;
+        pStep->m_nCode = static_cast<unsigned char>(kKeys[static_cast<int>(eKind)]);
+        pStep->m_nFlags = nComma != std::string::npos ? KF_SHIFT : 0;
+        return true;
+    }
+    if (strVerb == "stereo") {
+        if (!ParseStereoMode(strRest, &pStep->m_eStereo)) {
+            *pError = "give stereo:cross, stereo:parallel, stereo:anaglyph or stereo:off";
+            return false;
+        }
+        pStep->m_eKind = ESnapStep::Stereo;
+        return true;
+    }
     if (strVerb == "anim") {
         const size_t nExt = strRest.size() >= 5 ? strRest.size() - 5 : std::string::npos;
         if (nExt == std::string::npos || nExt == 0 || !EqualNoCase(strRest.substr(nExt), ".webp")) {
@@ -581,6 +622,11 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         const bool bWrites = step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon ||
                              step.m_eKind == ESnapStep::Anim || step.m_eKind == ESnapStep::Export;
         if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure) && bClosed) {
+        const bool bWrites =
+            step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
+        if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure ||
+             step.m_eKind == ESnapStep::First || step.m_eKind == ESnapStep::Stereo) &&
+            bClosed) {
             *pError = QuotedText(strArg) + ": the viewer has closed (key:Escape) before this step";
             return false;
         }

@@ -31,6 +31,9 @@ enum class ESnapStep
     Slice,  // slicing on (m_nCount 1) at height m_fValue, or off (m_nCount 0)
     Status, // print the status line's words on standard output, one line
     Export, // draw the settle frames, then write the picture or model m_eExport to m_strPath
+    First,  // press the element-first key m_nCode (with Shift when m_nFlags says
+            // KF_SHIFT), then draw the frames of its turn
+    Stereo, // set the stereo mode m_eStereo
 };
 
 struct CSnapStep
@@ -46,6 +49,7 @@ struct CSnapStep
     CUniformChoice m_uniform; // Figure: the family's figure, when m_nCode is 0
     CViewState m_view;
     EExportKind m_eExport = EExportKind::Svg;
+    EStereoMode m_eStereo = EStereoMode::Off;
 };
 
 struct CSnapCommand

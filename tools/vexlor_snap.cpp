@@ -271,6 +271,7 @@ long CountFrames(const CSnapCommand& command)
     for (const CSnapStep& step : command.m_steps)
         nFrames += step.m_eKind == ESnapStep::Frames ? step.m_nCount
                    : WritesPicture(step)             ? command.m_nSettleFrames
+                   : step.m_eKind == ESnapStep::First ? CElementTurn::kFrames
                                                      : 0;
     return nFrames;
 }
@@ -334,6 +335,23 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
                 progress.Clear();
                 WriteStandardOutput(strLine + "\n");
             }
+            break;
+        case ESnapStep::First: {
+            screen.PostKeyDown(step.m_nCode, 1, step.m_nFlags);
+            screen.RunUntilIdle();
+            // The turn's frames, as many as it takes: none when the figure
+            // has no such elements.
+            for (int i = 0; i < CElementTurn::kFrames; ++i) {
+                CViewerWnd* pWnd = theApp.m_pViewerWnd;
+                if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || !pWnd->ElementTurning())
+                    break;
+                RunFrames(screen, 1, progress);
+            }
+            break;
+        }
+        case ESnapStep::Stereo:
+            if (theApp.m_pViewerWnd != nullptr && theApp.m_pViewerWnd->GetSafeHwnd() != nullptr)
+                theApp.m_pViewerWnd->SetStereo(step.m_eStereo);
             break;
         case ESnapStep::View:
             if (theApp.m_pViewerWnd != nullptr && theApp.m_pViewerWnd->GetSafeHwnd() != nullptr)

@@ -54,6 +54,10 @@ const char kUsageHead[] =
     "  --slice[=H]         start slicing (X): draw the figure's section by the\n"
     "                      hyperplane across the 4-D eye's axis at height H,\n"
     "                      -1 < H < 1 (default 0, through the centre)\n"
+    "  --stereo=MODE       start with stereo pairs: cross (a cross-eyed pair, the\n"
+    "                      right eye's picture on the left), parallel (the left\n"
+    "                      eye's on the left), anaglyph (red-cyan glasses, red\n"
+    "                      for the left eye) or off (the default); S cycles them\n"
     "  PICTURE.png         start at the view a picture saved by Vexlor (F12,\n"
     "                      vexlor-snap) carries; an SVG or PDF saved by Vexlor\n"
     "                      (Shift+F12, Ctrl+F12, svg:, pdf:) carries it too\n"
@@ -108,6 +112,7 @@ enum EViewerOption
     kOptRoot,
     kOptView,
     kOptSlice,
+    kOptStereo,
 };
 
 const COption kViewerOptions[] = {
@@ -125,6 +130,7 @@ const COption kViewerOptions[] = {
     {kOptRoot, "--root", nullptr, EOptionValue::None, nullptr},
     {kOptView, "--view", nullptr, EOptionValue::Required, nullptr},
     {kOptSlice, "--slice", nullptr, EOptionValue::Optional, LooksLikeNumber},
+    {kOptStereo, "--stereo", nullptr, EOptionValue::Required, nullptr},
 };
 
 // Whether a file of that name is there, readable or not.
@@ -301,6 +307,11 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                 return Fail(pError, BadValue("height", pszValue, arg.m_pszWord,
                                              "give a number between -1 and 1, such as 0.25 (0: through the centre)"));
             options.m_bSlice = true;
+        case kOptStereo:
+            if (!ParseStereoMode(pszValue, &options.m_eStereo))
+                return Fail(pError,
+                            BadValue("stereo mode", pszValue, arg.m_pszWord, "give cross, parallel, anaglyph or off"));
+            options.m_bStereo = true;
             break;
         case kOptView: {
             if (bViewFrom)

@@ -61,6 +61,9 @@ struct CViewerOptions
     // --view=STRING or a picture's view: where the viewer starts.
     bool m_bView = false;
     CViewState m_view;
+    // --stereo=MODE: the stereo mode to start in, over a view's.
+    bool m_bStereo = false;
+    EStereoMode m_eStereo = EStereoMode::Off;
 };
 
 // Reads the arguments after the program name. pszScreenSaverWindow is the

@@ -13,6 +13,7 @@
 #include "base/quoted_text.h"
 #include "base/verify.h"
 #include "figures/figure_table.h"
+#include "render/stereo_frame.h"
 #include "render/camera.h"
 #include "render/depth_cap.h"
 
@@ -190,13 +191,10 @@ bool Fail(std::string* pError, const std::string& strWhy)
     return false;
 }
 
-// Decodes exactly kDataChars characters into the record; the unused low
-// bits of the last character must be 0, so that every record has one text.
-bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>* pData, std::string* pError)
+// Decodes base64url text into bytes; the unused low bits of the last
+// character must be 0, so that every record has one text.
+bool DecodeBase64(const std::string& strData, size_t nOffset, std::vector<uint8_t>* pData, std::string* pError)
 {
-    if (strData.size() != kDataChars)
-        return Fail(pError, "its data is " + std::to_string(strData.size()) + " characters long where a v1 view has " +
-                                std::to_string(kDataChars) + " (was it cut short in a copy?)");
     uint32_t nBits = 0;
     int nHeld = 0;
     for (size_t i = 0; i < strData.size(); ++i) {
@@ -216,98 +214,15 @@ bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>
     return true;
 }
 
-// Decodes base64url text of exactly nBytes bytes; false when it is not.
-bool DecodeBytes(const std::string& str, size_t nBytes, std::vector<uint8_t>* pData)
+// Decodes exactly kDataChars characters into the record.
+bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>* pData, std::string* pError)
 {
-    if (str.size() != (nBytes * 8 + 5) / 6)
-        return false;
-    uint32_t nBits = 0;
-    int nHeld = 0;
-    for (char c : str) {
-        const int nValue = Base64Value(c);
-        if (nValue < 0)
-            return false;
-        nBits = (nBits << 6) | static_cast<uint32_t>(nValue);
-        nHeld += 6;
-        if (nHeld >= 8) {
-            nHeld -= 8;
-            pData->push_back(static_cast<uint8_t>(nBits >> nHeld));
-        }
-    }
-    return (nBits & ((1u << nHeld) - 1)) == 0;
+    if (strData.size() != kDataChars)
+        return Fail(pError, "its data is " + std::to_string(strData.size()) + " characters long where a v1 view has " +
+                                std::to_string(kDataChars) + " (was it cut short in a copy?)");
+    return DecodeBase64(strData, nOffset, pData, pError);
 }
 
-std::string FloatText(float f)
-{
-    uint32_t nBits = 0;
-    std::memcpy(&nBits, &f, sizeof nBits);
-    std::vector<uint8_t> data;
-    for (int i = 0; i < 4; ++i)
-        data.push_back(static_cast<uint8_t>(nBits >> (8 * i)));
-    return Base64Url(data);
-}
-
-bool ParseFloatText(const std::string& str, float* pf)
-{
-    std::vector<uint8_t> data;
-    if (!DecodeBytes(str, 4, &data))
-        return false;
-    uint32_t nBits = 0;
-    for (int i = 0; i < 4; ++i)
-        nBits |= static_cast<uint32_t>(data[static_cast<size_t>(i)]) << (8 * i);
-    std::memcpy(pf, &nBits, sizeof nBits);
-    return true;
-}
-
-// The sections after the data, as FormatViewString writes them.
-std::string SectionsText(const CViewState& view)
-{
-    std::string str;
-    if (view.m_bSlice)
-        str += ".slice-" + FloatText(view.m_fSlice);
-    if (view.m_nFigure < 0 && view.m_nEdgeClasses != kAllEdgeClasses)
-        str += ".edges-" + EdgeClassesCode(view.m_nEdgeClasses);
-    if (view.m_bDepthCap)
-        str += ".cap-" + FloatText(view.m_fDepthCap);
-    return str;
-}
-
-// Reads the sections after the data into the view.
-bool ParseSections(const std::string& strSections, CViewState* pView, std::string* pError)
-{
-    size_t nStart = 0;
-    while (nStart < strSections.size()) {
-        // strSections begins with the '.' of its first section.
-        size_t nEnd = strSections.find('.', nStart + 1);
-        if (nEnd == std::string::npos)
-            nEnd = strSections.size();
-        const std::string strSection = strSections.substr(nStart + 1, nEnd - nStart - 1);
-        const size_t nDash = strSection.find('-');
-        const std::string strWord = strSection.substr(0, nDash);
-        const std::string strValue = nDash == std::string::npos ? "" : strSection.substr(nDash + 1);
-        if (strWord == "slice") {
-            float fHeight = 0;
-            if (!ParseFloatText(strValue, &fHeight) || !(fHeight > -1.0f && fHeight < 1.0f))
-                return Fail(pError, "its slice section does not hold a height between -1 and 1");
-            pView->m_bSlice = true;
-            pView->m_fSlice = fHeight;
-        } else if (strWord == "edges") {
-            if (!ParseEdgeClassesCode(strValue, &pView->m_nEdgeClasses))
-                return Fail(pError, "its edges section names no classes of edges (digits 0 to 3, each once, in order)");
-        } else if (strWord == "cap") {
-            float fCap = 0;
-            if (!ParseFloatText(strValue, &fCap) || !std::isfinite(fCap) || fCap < CDepthCap::kMin ||
-                fCap > CDepthCap::kMax)
-                return Fail(pError, "its depth cap is not a distance from 0.05 to 3");
-            pView->m_bDepthCap = true;
-            pView->m_fDepthCap = fCap;
-        } else {
-            return Fail(pError, "it holds a section this Vexlor does not know (" + QuotedText(strWord) + ")");
-        }
-        nStart = nEnd;
-    }
-    return true;
-}
 
 bool AllFinite(const CViewState& view)
 {
@@ -324,6 +239,125 @@ template <class T>
 bool SameBits(const T& a, const T& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The sections after the data, in the order they are written.
+enum EViewSection
+{
+    kSectionStereo,
+    kSectionSeparation,
+    kSectionSlice,
+    kSectionEdges,
+    kSectionCap,
+    kViewSections
+};
+
+const char* const kSectionWords[kViewSections] = {"stereo", "sep", "slice", "edges", "cap"};
+
+std::string FloatText(float f)
+{
+    CRecordWriter record;
+    record.Float(f);
+    return Base64Url(record.Data());
+}
+
+// A section's value of one float: its 4 bytes as 6 characters.
+bool ParseFloatText(const std::string& strValue, size_t nOffset, float* pf, std::string* pError)
+{
+    std::vector<uint8_t> data;
+    if (strValue.size() != 6 || !DecodeBase64(strValue, nOffset, &data, pError))
+        return false;
+    CRecordReader record(data);
+    *pf = record.Float();
+    return true;
+}
+
+// The sections of a view that differ from their defaults, as text.
+std::string FormatSections(const CViewState& view)
+{
+    std::string str;
+    if (view.m_eStereo != EStereoMode::Off)
+        str += std::string(".") + kSectionWords[kSectionStereo] + "-" + StereoModeName(view.m_eStereo);
+    if (!SameBits(view.m_fSeparation, kDefaultSeparation))
+        str += std::string(".") + kSectionWords[kSectionSeparation] + "-" + FloatText(view.m_fSeparation);
+    if (view.m_bSlice)
+        str += std::string(".") + kSectionWords[kSectionSlice] + "-" + FloatText(view.m_fSlice);
+    if (view.m_nFigure < 0 && view.m_nEdgeClasses != kAllEdgeClasses)
+        str += std::string(".") + kSectionWords[kSectionEdges] + "-" + EdgeClassesCode(view.m_nEdgeClasses);
+    if (view.m_bDepthCap)
+        str += std::string(".") + kSectionWords[kSectionCap] + "-" + FloatText(view.m_fDepthCap);
+    return str;
+}
+
+// Reads one section's value into the view.
+bool ParseSection(int nSection, const std::string& strValue, size_t nOffset, CViewState* pView, std::string* pError)
+{
+    switch (nSection) {
+    case kSectionStereo:
+        if (!ParseStereoMode(strValue, &pView->m_eStereo) || pView->m_eStereo == EStereoMode::Off)
+            return Fail(pError, "its stereo mode '" + strValue + "' is none of cross, parallel and anaglyph");
+        return true;
+    case kSectionSeparation: {
+        if (strValue.size() != 6)
+            return Fail(pError, "its eye separation is " + std::to_string(strValue.size()) +
+                                    " characters long where it has 6");
+        if (!ParseFloatText(strValue, nOffset, &pView->m_fSeparation, pError))
+            return false;
+        if (!IsSeparation(pView->m_fSeparation))
+            return Fail(pError, "its eye separation is not a number from 0 to " +
+                                    std::to_string(kMaxSeparation).substr(0, 3));
+        if (SameBits(pView->m_fSeparation, kDefaultSeparation))
+            return Fail(pError, "it gives the eye separation that a view without it has");
+        return true;
+    }
+    case kSectionSlice:
+        if (!ParseFloatText(strValue, nOffset, &pView->m_fSlice, pError) ||
+            !(pView->m_fSlice > -1.0f && pView->m_fSlice < 1.0f))
+            return Fail(pError, "its slice section does not hold a height between -1 and 1");
+        pView->m_bSlice = true;
+        return true;
+    case kSectionEdges:
+        if (!ParseEdgeClassesCode(strValue, &pView->m_nEdgeClasses))
+            return Fail(pError, "its edges section names no classes of edges (digits 0 to 3, each once, in order)");
+        return true;
+    case kSectionCap:
+        if (!ParseFloatText(strValue, nOffset, &pView->m_fDepthCap, pError) || !std::isfinite(pView->m_fDepthCap) ||
+            pView->m_fDepthCap < CDepthCap::kMin || pView->m_fDepthCap > CDepthCap::kMax)
+            return Fail(pError, "its depth cap is not a distance from 0.05 to 3");
+        pView->m_bDepthCap = true;
+        return true;
+    }
+    return false;
+}
+
+// Reads the sections of strText from nAt on (each '.' word '-' value), in
+// their fixed order, each at most once.
+bool ParseSections(const std::string& strText, size_t nAt, CViewState* pView, std::string* pError)
+{
+    int nNext = 0; // the first section that may still come
+    while (nAt < strText.size()) {
+        // strText[nAt] is the '.' that begins the section.
+        const size_t nEnd = std::min(strText.find('.', nAt + 1), strText.size());
+        const std::string strSection = strText.substr(nAt + 1, nEnd - nAt - 1);
+        const size_t nDash = strSection.find('-');
+        const std::string strWord = strSection.substr(0, nDash);
+        const std::string strShown = QuotedText(strWord);
+        int nSection = -1;
+        for (int k = 0; k < kViewSections; ++k)
+            if (strWord == kSectionWords[k])
+                nSection = k;
+        if (nSection < 0)
+            return Fail(pError, "it holds a section this Vexlor does not know (" + strShown + ")");
+        if (nDash == std::string::npos || nDash + 1 == strSection.size())
+            return Fail(pError, "its section " + strShown + " has no value after '-'");
+        if (nSection < nNext)
+            return Fail(pError, "its section " + strShown + " is out of order or given twice");
+        if (!ParseSection(nSection, strSection.substr(nDash + 1), nAt + nDash + 2, pView, pError))
+            return false;
+        nNext = nSection + 1;
+        nAt = nEnd;
+    }
+    return true;
 }
 
 } // namespace
@@ -368,7 +402,7 @@ std::string FormatViewString(const CViewState& view)
     record.Byte(static_cast<unsigned>(view.m_nStepPlane));
     record.Byte(static_cast<unsigned>(view.m_nPlane));
     record.Byte(view.m_bPaused ? VS_PAUSED : 0);
-    return std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data()) + SectionsText(view);
+    return std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data()) + FormatSections(view);
 }
 
 bool ParseViewString(const std::string& strText, CViewState* pView, std::string* pError)
@@ -401,13 +435,11 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
         return Fail(pError, "the view names no figure this Vexlor knows (" + QuotedText(strFigure.substr(0, 40)) + ")");
     }
     // The data runs to the first section, if there is one.
-    const size_t nSections = strText.find('.', nDot + 1);
-    const std::string strSections = nSections == std::string::npos ? "" : strText.substr(nSections);
     std::vector<uint8_t> data;
-    if (!DecodeData(strText.substr(nDot + 1, nSections == std::string::npos ? std::string::npos : nSections - nDot - 1),
-                    nDot + 1, &data, pError))
+    const size_t nSections = std::min(strText.find('.', nDot + 1), strText.size());
+    if (!DecodeData(strText.substr(nDot + 1, nSections - nDot - 1), nDot + 1, &data, pError))
         return false;
-    if (!ParseSections(strSections, &view, pError))
+    if (!ParseSections(strText, nSections, &view, pError))
         return false;
 
     CRecordReader record(data);
@@ -446,7 +478,7 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
         return Fail(pError, "the view writes its figure '" + strCanonical + "' where it has another text");
     // Sections too are written one way: in their order, each once, none at
     // its default, edges for a figure of the family only.
-    if (strSections != SectionsText(view))
+    if (strText.compare(nSections, std::string::npos, FormatSections(view)) != 0)
         return Fail(pError, "its sections are not in the order and form a view writes them");
     *pView = view;
     return true;
@@ -461,5 +493,6 @@ bool SameView(const CViewState& a, const CViewState& b)
            SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused &&
            a.m_nEdgeClasses == b.m_nEdgeClasses && a.m_bDepthCap == b.m_bDepthCap &&
            SameBits(a.m_fDepthCap, b.m_fDepthCap) && a.m_bSlice == b.m_bSlice &&
-           SameBits(a.m_fSlice, b.m_fSlice);
+           SameBits(a.m_fSlice, b.m_fSlice) && a.m_eStereo == b.m_eStereo &&
+           SameBits(a.m_fSeparation, b.m_fSeparation);
 }

@@ -19,17 +19,22 @@
 // rounded decimals.
 //
 // Sections may follow the data, each ".<word>-<value>", in a fixed order
-// and only when not at their default, so that a view of the viewer as it
-// starts is written as it always was: ".slice-<float bits>" (the slice
-// mode is on at that height), ".edges-<classes>" (the classes of
-// edges drawn as digits, "02"), ".cap-<float bits>" (the depth cap's
-// distance, base64url of its 4 little-endian bytes).
+// and only when not at their default, so that a view has one text and a
+// view of the viewer as it starts is written as it always was (floats as
+// base64url of their 4 little-endian bytes):
+//   .stereo-cross|parallel|anaglyph   the stereo mode (default off)
+//   .sep-<float>                       the eyes' separation (default
+//                                      kDefaultSeparation)
+//   .slice-<float>                     the slice mode is on at that height
+//   .edges-<classes>                   the classes of edges drawn, as digits ("02")
+//   .cap-<float>                       the depth cap's distance
 
 #include <string>
 
 #include "figures/uniform/uniform_family.h"
 #include "figures/uniform/uniform_shape.h"
 #include "geometry/matrix5.h"
+#include "render/stereo_frame.h"
 
 constexpr unsigned VS_PAUSED = 1;
 
@@ -55,6 +60,8 @@ struct CViewState
     float m_fDepthCap = 0;
     bool m_bSlice = false; // the section is drawn instead of the figure,
     float m_fSlice = 0;    // at this height along the eye's axis
+    EStereoMode m_eStereo = EStereoMode::Off;
+    float m_fSeparation = kDefaultSeparation;
 };
 
 // The longest text ParseViewString looks at; longer text is refused at once.

@@ -58,12 +58,15 @@ constexpr UINT VK_OEM_4 = 0xDB;   // the '[' key
 constexpr UINT VK_OEM_6 = 0xDD;   // the ']' key
 constexpr UINT VK_OEM_COMMA = 0xBC;  // ','
 constexpr UINT VK_OEM_PERIOD = 0xBE; // '.'
+constexpr UINT VK_OEM_PLUS = 187;  // the = and + key of the main keyboard
+constexpr UINT VK_OEM_MINUS = 189; // the - and _ key of the main keyboard
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
 constexpr UINT KF_REPEAT = 0x4000;
 // Bit of a key-down's flags: a Ctrl key was held (Ctrl+C copies the view).
 constexpr UINT KF_CONTROL = 0x0200;
-// Bit of a key-down's flags: a Shift key was held (Shift+G steps back).
+// Bit of a key-down's flags: a Shift key was held (Shift+G steps back,
+// Shift+V turns to the far side).
 constexpr UINT KF_SHIFT = 0x0400;
 
 constexpr int SM_CXSCREEN = 0;

@@ -311,3 +311,69 @@ bool CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrc, int xSrc, int
         pDstBitmap->AddChanged(rcCopied);
     return true;
 }
+
+bool CDC::BitBltChannels(int x, int y, int nWidth, int nHeight, CDC* pSrc, int xSrc, int ySrc, uint32_t nMask)
+{
+    if (pSrc == nullptr || nWidth < 0 || nHeight < 0)
+        return false;
+    CBitmap* pDstBitmap = Target();
+    CBitmap* pSrcBitmap = pSrc->Target();
+    // Within one bitmap a pixel would be read after it was written.
+    if (pDstBitmap == pSrcBitmap)
+        return false;
+    const CRasterTarget dst = RasterOf(pDstBitmap, m_nBandTop, m_nBandBottom);
+    const CRasterTarget src = RasterOf(pSrcBitmap, kNoBandTop, kNoBandBottom);
+    if (dst.IsEmpty() || src.IsEmpty())
+        return true;
+
+    int64_t c0, c1, r0, r1;
+    OverlapOfBlock(x, xSrc, nWidth, dst.m_nWidth, src.m_nWidth, c0, c1);
+    OverlapOfBlock(y, ySrc, nHeight, dst.m_nHeight, src.m_nHeight, r0, r1);
+    r0 = std::max<int64_t>(r0, int64_t(dst.RowBegin()) - y);
+    r1 = std::min<int64_t>(r1, int64_t(dst.RowEnd()) - y);
+    if (c0 >= c1 || r0 >= r1)
+        return true;
+    const int64_t xFirst = x + c0;
+    const int64_t xLast = x + c1 - 1;
+    const int64_t nToSource = int64_t(xSrc) - x;
+    const int nShift = dst.m_nTileShift;
+    const uint64_t nInBlock = TileRun(xFirst >> nShift, xLast >> nShift);
+    CRect rcChanged;
+    for (int64_t r = r0; r < r1; ++r) {
+        const int64_t yTo = y + r;
+        const int64_t yFrom = ySrc + r;
+        // Outside the drawn spans of both rows both pixels are black, and
+        // so is the result: only the hull of the two spans is merged.
+        int64_t nLeft = xLast + 1, nRight = -1;
+        const uint64_t nDstTiles = dst.m_pDrawnTiles[yTo] & nInBlock;
+        if (nDstTiles != 0) {
+            int64_t l, rr;
+            SpanOfTiles(nDstTiles, nShift, xLast, l, rr);
+            nLeft = std::max(l, xFirst);
+            nRight = rr;
+        }
+        const uint64_t nSrcTiles = src.m_pDrawnTiles[yFrom];
+        if (nSrcTiles != 0) {
+            int64_t l, rr;
+            SpanOfTiles(nSrcTiles, src.m_nTileShift, src.m_nWidth - 1, l, rr);
+            l = std::max(l - nToSource, xFirst);
+            rr = std::min(rr - nToSource, xLast);
+            if (l <= rr) {
+                nLeft = std::min(nLeft, l);
+                nRight = std::max(nRight, rr);
+            }
+        }
+        if (nLeft > nRight)
+            continue;
+        uint32_t* pTo = dst.m_pPixels + static_cast<size_t>(yTo) * dst.m_nWidth;
+        const uint32_t* pFrom = src.m_pPixels + static_cast<size_t>(yFrom) * src.m_nWidth + nToSource;
+        for (int64_t c = nLeft; c <= nRight; ++c)
+            pTo[c] = (pTo[c] & ~nMask) | (pFrom[c] & nMask);
+        // A pixel of the result is black unless one of the two was not.
+        dst.MarkDrawn(yTo, nLeft, nRight);
+        rcChanged = Union(rcChanged, CRect(int(nLeft), int(yTo), int(nRight + 1), int(yTo + 1)));
+    }
+    if (!IsBand())
+        pDstBitmap->AddChanged(rcChanged);
+    return true;
+}

@@ -57,6 +57,12 @@ public:
     // Copies a w x h block of pSrc's pixels from (xSrc, ySrc) to (x, y),
     // clipped to both targets. Only SRCCOPY is supported.
     bool BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrc, int xSrc, int ySrc, DWORD dwRop);
+    // Copies only some channels of a block, as BitBlt copies all of them:
+    // each target pixel becomes (target & ~nMask) | (source & nMask), for
+    // nMask a set of pixel bits (0x00RRGGBB). Two such copies of the pictures
+    // of two eyes, one with the red bits and one with the rest, make a
+    // red-cyan picture in exact integers.
+    bool BitBltChannels(int x, int y, int nWidth, int nHeight, CDC* pSrc, int xSrc, int ySrc, uint32_t nMask);
 
     // Limits every later drawing operation of this DC to the rows
     // nTop <= y < nBottom of its target: a band of a frame that several

@@ -66,3 +66,10 @@ extern CCamera theCamera;
 // Projects every vertex of a block, in array order, as CVertex::Project
 // does one: the camera's values are read once for the whole block.
 void ProjectVertices(CVertex* pVertices, int nVertices);
+
+// The same for one eye of a stereo pair: the eye moved sideways to x =
+// dEyeX in 3-D space and its picture moved back by dShift pixels, so that
+// the plane z = 0 shows where the middle eye shows it (see ToScreen in
+// pipeline.cpp). Everything but the screen x is the middle eye's; with both
+// values 0 every vertex gets exactly what ProjectVertices gives it.
+void ProjectVerticesFromEye(CVertex* pVertices, int nVertices, double dEyeX, double dShift);

@@ -167,17 +167,34 @@ void SortDrawList(CEdge*& pHead, const CSortRoom& room)
     }
 }
 
+namespace {
+
+// The drawable edges of a figure whose vertices are projected, in draw
+// order; the depth cap, when on, leaves out the vertices beyond it first.
+void QueueDrawList(CFigure& figure)
+{
+    if (theDepthCap.m_bOn)
+        CapVertices(figure.m_pVertices, figure.m_nVertices, theDepthCap, theCamera.m_fEyeW);
+    for (int i = 0; i < figure.m_nEdges; ++i)
+        figure.m_pEdges[i].ClearFlags();
+    figure.m_pDrawList = nullptr;
+    for (int i = 0; i < figure.m_nVertices; ++i)
+        QueueVertexEdges(figure.m_pVertices[i], figure.m_pDrawList);
+    SortDrawList(figure.m_pDrawList, figure.m_sortRoom);
+}
+
+} // namespace
+
 void CFigure::BuildDrawList()
 {
     theCamera.Accumulate();
 
     ProjectVertices(m_pVertices, m_nVertices);
-    if (theDepthCap.m_bOn)
-        CapVertices(m_pVertices, m_nVertices, theDepthCap, theCamera.m_fEyeW);
-    for (int i = 0; i < m_nEdges; ++i)
-        m_pEdges[i].ClearFlags();
-    m_pDrawList = nullptr;
-    for (int i = 0; i < m_nVertices; ++i)
-        QueueVertexEdges(m_pVertices[i], m_pDrawList);
-    SortDrawList(m_pDrawList, m_sortRoom);
+    QueueDrawList(*this);
+}
+
+void BuildEyeDrawList(CFigure& figure, double dEyeX, double dShift)
+{
+    ProjectVerticesFromEye(figure.m_pVertices, figure.m_nVertices, dEyeX, dShift);
+    QueueDrawList(figure);
 }

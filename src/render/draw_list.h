@@ -13,3 +13,8 @@ constexpr uint8_t EF_QUEUED = 1;
 // as the list holds edges and twice as many order words (a figure keeps it
 // in m_sortRoom).
 void SortDrawList(CEdge*& pHead, const CSortRoom& room);
+
+// The draw list of one eye of a stereo pair, for the orientation as it
+// stands (no step is taken): every vertex projected from the eye
+// (ProjectVerticesFromEye), the drawable edges queued in draw order.
+void BuildEyeDrawList(CFigure& figure, double dEyeX, double dShift);

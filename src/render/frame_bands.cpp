@@ -20,6 +20,8 @@ struct CBandJob
     int m_nHeight;
     // The bounds of what each thread's copies changed in the window.
     CRect m_arcCopied[CBandPool::kMaxThreads];
+    PFN_BAND_EXTRA m_pfnExtra; // null: nothing besides
+    void* m_pExtraContext;
 };
 
 // The bounds of what copying the rows nTop <= y < nBottom of bitmap to the
@@ -98,6 +100,8 @@ void DrawBand(void* pContext, int nBand, int nBands, int nThread)
     dc.FillSolidRect(job.m_rcClear, RGB(0, 0, 0));
     if (job.m_pBins != nullptr)
         DrawBandSegments(dc, *job.m_pBins, nBand);
+    if (job.m_pfnExtra != nullptr)
+        job.m_pfnExtra(job.m_pExtraContext, dc);
     if (job.m_pWindowPixels != nullptr) {
         // The band's rows go to the window while they are still in this
         // core's cache.
@@ -145,6 +149,12 @@ int BandsFor(int nWidth, int nHeight, int nThreads)
 void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey,
                  CBitmap* pWindowPixels)
 {
+    DrawInBands(pool, bitmap, rcClear, pFigure, nLastPenKey, pWindowPixels, nullptr, nullptr);
+}
+
+void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey,
+                 CBitmap* pWindowPixels, PFN_BAND_EXTRA pfnExtra, void* pExtraContext)
+{
     if (bitmap.Width() == 0) {
         theFrameBins().Forget(0, bitmap.Height());
         return;
@@ -158,7 +168,7 @@ void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const C
     } else {
         theFrameBins().Forget(bitmap.Width(), bitmap.Height());
     }
-    CBandJob job{&bitmap, pWindowPixels, rcClear, pBins, bitmap.Height(), {}};
+    CBandJob job{&bitmap, pWindowPixels, rcClear, pBins, bitmap.Height(), {}, pfnExtra, pExtraContext};
     pool.Run(DrawBand, &job, nBands);
     // The bands leave the record of changed pixels to the caller: all of
     // the rectangle may have changed, and in the window what the copies

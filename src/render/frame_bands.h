@@ -11,6 +11,7 @@
 
 class CBandPool;
 class CBitmap;
+class CDC;
 class CFigure;
 struct CRect;
 struct CStrokeList;
@@ -32,6 +33,15 @@ void SetFrameRoomAside(int nEdges);
 // it; it is untouched when pFigure is null.
 void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey,
                  CBitmap* pWindowPixels);
+
+// What a band may do besides, after its lines and before its copy, with a
+// device context on bitmap limited to the band's rows (a stereo frame puts
+// the eyes' pictures together there, while the rows are in the cache).
+typedef void (*PFN_BAND_EXTRA)(void* pContext, CDC& bandDC);
+
+// DrawInBands with pfnExtra run in every band; pfnExtra null is DrawInBands.
+void DrawInBands(CBandPool& pool, CBitmap& bitmap, const CRect& rcClear, const CFigure* pFigure, int& nLastPenKey,
+                 CBitmap* pWindowPixels, PFN_BAND_EXTRA pfnExtra, void* pExtraContext);
 
 // The segments the last frame drew, as strokes in draw order with their
 // pens (gfx/stroke_list.h): what the vector pictures of the picture on the

@@ -86,7 +86,16 @@ inline float ScreenScale(float z, const CProjection& p)
 // combined without a branch: which points pass follows no pattern the
 // processor could learn, and a wrong guess costs more than the few values
 // computed for nothing.
-inline void ToScreen(CVertex& v, const CProjection& p, float g, uint8_t& nFlags)
+//
+// With kFromEye the screen x is that of an eye moved sideways to dEyeX in
+// 3-D space, its picture moved back by dShift pixels so that the points of
+// the plane z = 0 keep their place (an off-axis projection: no toe-in, no
+// vertical parallax); the view box is the middle eye's, so both eyes of a
+// pair keep the same points. With both values 0 the offsets are exactly
+// the middle eye's.
+template <bool kFromEye>
+inline void ToScreen(CVertex& v, const CProjection& p, float g, uint8_t& nFlags, double dEyeX = 0.0,
+                     double dShift = 0.0)
 {
     const float x = v.m_fSpace[0], y = v.m_fSpace[1], z = v.m_fSpace[2];
     const bool bTooNear = z <= p.m_fNear;
@@ -97,7 +106,11 @@ inline void ToScreen(CVertex& v, const CProjection& p, float g, uint8_t& nFlags)
     const bool bInWidth = std::fabs(x) < p.m_fHalfWidth;
     const bool bInHeight = std::fabs(y) < p.m_fHalfHeight;
     const bool bInside = !bTooNear & bBeforeFar & bInWidth & bInHeight;
-    const int nX = TruncateToInt(static_cast<double>(x) * g);
+    int nX;
+    if constexpr (kFromEye)
+        nX = TruncateToInt((static_cast<double>(x) - dEyeX) * g + dShift);
+    else
+        nX = TruncateToInt(static_cast<double>(x) * g);
     const int nY = TruncateToInt(static_cast<double>(y) * g);
     // Compared as 64-bit values: the magnitude of INT_MIN does not fit an int.
     const bool bOnWidth = std::llabs(int64_t{nX}) < p.m_nCenterX;
@@ -111,7 +124,10 @@ inline void ToScreen(CVertex& v, const CProjection& p, float g, uint8_t& nFlags)
 
 } // namespace
 
-void ProjectVertices(CVertex* pVertices, int nVertices)
+namespace {
+
+template <bool kFromEye>
+void ProjectBlock(CVertex* pVertices, int nVertices, double dEyeX, double dShift)
 {
     const CProjection projection(theCamera);
     // A block of vertices at a time, each step a sweep over the block. The
@@ -138,11 +154,23 @@ void ProjectVertices(CVertex* pVertices, int nVertices)
             CVertex& v = pBlock[i];
             if (v.m_nFlags == 0) {
                 uint8_t nFlags = 0;
-                ToScreen(v, projection, afRatio[i], nFlags);
+                ToScreen<kFromEye>(v, projection, afRatio[i], nFlags, dEyeX, dShift);
                 v.m_nFlags = nFlags;
             }
         }
     }
+}
+
+} // namespace
+
+void ProjectVertices(CVertex* pVertices, int nVertices)
+{
+    ProjectBlock<false>(pVertices, nVertices, 0.0, 0.0);
+}
+
+void ProjectVerticesFromEye(CVertex* pVertices, int nVertices, double dEyeX, double dShift)
+{
+    ProjectBlock<true>(pVertices, nVertices, dEyeX, dShift);
 }
 
 void CVertex::Project()
@@ -168,7 +196,7 @@ void CVertex::ToScreen()
 {
     uint8_t nFlags = m_nFlags;
     const CProjection projection(theCamera);
-    ::ToScreen(*this, projection, ScreenScale(m_fSpace[2], projection), nFlags);
+    ::ToScreen<false>(*this, projection, ScreenScale(m_fSpace[2], projection), nFlags);
     m_nFlags = nFlags;
 }
 

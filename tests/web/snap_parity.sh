@@ -6,7 +6,8 @@
 # prism; the omnitruncated 120-cell, the largest, in a run of its own at a
 # small size), every branch of
 # the mouse (no button, left, right, Shift, a button with Shift), Insert, Up,
-# Down and Space, and every picture of the two runs must hold the same
+# Down and Space, element-first turns and every stereo mode, and every
+# picture of the two runs must hold the same
 # pixels and the same view; a view from either side drawn by the other
 # gives the same picture again. Exits non-zero, naming the pictures, on any
 # difference.
@@ -51,6 +52,16 @@ steps+=(key:Up*3 frames:9);                                   snap up
 steps+=(key:Down*5 frames:9);                                 snap down
 steps+=(key:Space);                                           snap space
 steps+=(move:$((w / 2)),$((h / 2)) key:Space key:R);          snap still
+# Ways of looking: element-first turns (each frame of the turn is one the
+# page draws too) and every stereo mode, on a turning 24-cell.
+steps+=(key:4 move:$((w / 2 + 29)),$((h / 2 - 17)) frames:5 first:vertex); snap first-vertex
+steps+=(first:edge,far);                                      snap first-edge-far
+steps+=(first:vertex frames:3);                               snap first-vertex-again
+steps+=(key:V frames:31);                                     snap first-mid-turn
+steps+=(stereo:cross move:$((w / 2 + 41)),$((h / 2 + 13)) frames:4); snap stereo-cross
+steps+=(stereo:parallel key:Equal*3 frames:3);                snap stereo-parallel
+steps+=(stereo:anaglyph key:Minus frames:3);                  snap stereo-anaglyph
+steps+=(key:S frames:2);                                      snap stereo-off
 
 (cd "$work/native" && "$native_snap" --size ${w}x$h --frames 2 "${steps[@]}")
 (cd "$work/wasm" && "$node" --no-experimental-fetch "$wasm_snap" --size ${w}x$h --frames 2 "${steps[@]}")
@@ -103,7 +114,7 @@ for native in "$work"/native/*.png; do
   fi
 done
 failed=$((failed + views_differ))
-for pattern in figure-5 family-grand-antiprism insert-twice up; do
+for pattern in figure-5 family-grand-antiprism insert-twice up first-edge-far stereo-parallel stereo-anaglyph; do
   name=$(basename "$(ls "$work"/native/*-$pattern.png)")
   view=$("$probe" view "$work/native/$name")
   (cd "$work/wasm" && "$node" --no-experimental-fetch "$wasm_snap" --size ${w}x$h "view:$view" "snap:view-$name")

@@ -62,6 +62,7 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_SPACE:
         // A view put in and not yet shown no longer holds its first step.
         m_bHoldStep = false;
+        m_elementFirst.Cancel();
         theCamera.ResetOrientation();
         m_dRateZW = 0.0;
         m_nDirty |= RD_ZW_PLANE;
@@ -120,6 +121,27 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case 'C':
         if ((nFlags & KF_CONTROL) && !(nFlags & KF_REPEAT))
             CopyView();
+        else if (!(nFlags & (KF_CONTROL | KF_REPEAT)))
+            PutElementFirst(EElementKind::Cell, (nFlags & KF_SHIFT) != 0);
+        break;
+    // Element-first views; a key held down takes one element, not one per
+    // auto-repeat.
+    case 'V':
+    case 'B':
+    case 'F':
+        if (!(nFlags & (KF_CONTROL | KF_REPEAT)))
+            PutElementFirst(nChar == 'V'   ? EElementKind::Vertex
+                            : nChar == 'B' ? EElementKind::Edge
+                                           : EElementKind::Face,
+                            (nFlags & KF_SHIFT) != 0);
+        break;
+    case 'S':
+        if (!(nFlags & (KF_CONTROL | KF_REPEAT)))
+            CycleStereo();
+        break;
+    case VK_OEM_MINUS:
+    case VK_OEM_PLUS:
+        WidenStereo(nChar == VK_OEM_PLUS ? 1 : -1);
         break;
     case VK_F11:
         if (!(nFlags & KF_REPEAT))

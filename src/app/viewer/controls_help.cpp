@@ -19,6 +19,11 @@ const CControlHelpRow kControlHelp[] = {
     {"P", "pause or resume the turning"},
     {"X", "slice: draw the figure's section by the 2-sphere across the eye's axis instead of the figure"},
     {", / .", "move the slice down / up the eye's axis (h from -0.95 to 0.95)"},
+    {"V, B, F, C", "vertex-, edge-, face-, cell-first: turn that element's centre onto the 4-D eye's axis, the "
+                   "element around the picture (again: the next one)"},
+    {"Shift+V, B, F, C", "the same on the far side: the element small in the middle"},
+    {"S", "stereo pairs: off, cross-eyed, parallel, red-cyan"},
+    {"- / =", "narrower / wider eye separation of the stereo pairs"},
     {"F12, Print", "save the picture as a PNG file in the pictures folder"},
     {"Shift+F12", "save the picture as an SVG file (a vector picture) in the pictures folder"},
     {"Ctrl+F12", "save the picture as a PDF file in the pictures folder"},

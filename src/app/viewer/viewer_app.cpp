@@ -70,6 +70,8 @@ bool CViewerApp::CreateViewerWindow()
         m_pViewerWnd->ApplyView(m_options.m_view);
     if (m_options.m_bSlice)
         m_pViewerWnd->SetSlice(true, m_options.m_fSlice);
+    if (m_options.m_bStereo)
+        m_pViewerWnd->SetStereo(m_options.m_eStereo);
     m_pViewerWnd->ShowWindow(SW_SHOW);
     // A screen saver's window takes no keys: a hint of keys would mislead.
     if (!m_pViewerWnd->m_bScreenSaver)

@@ -15,13 +15,6 @@
 #include "render/figure_list.h"
 #include "render/frame_bands.h"
 
-const CFigure* CViewerWnd::ShownFigure() const
-{
-    if (m_uniform.m_pFigure != nullptr)
-        return m_uniform.m_pFigure;
-    return m_pFigures != nullptr ? m_pFigures->m_apFigures[m_pFigures->m_nCurrent] : nullptr;
-}
-
 bool CViewerWnd::ShownStrokes(CStrokeList* pStrokes, std::string* pError) const
 {
     if (!m_bShown) {

@@ -50,11 +50,15 @@ CViewState CViewerWnd::ShownView() const
     view.m_fDepthCap = inputs.m_fDepthCap;
     view.m_bSlice = m_slice.m_bOn;
     view.m_fSlice = m_slice.m_bOn ? m_slice.m_fHeight : 0.0f;
+    view.m_eStereo = m_stereo.m_eMode;
+    view.m_fSeparation = m_stereo.m_fSeparation;
     return view;
 }
 
 void CViewerWnd::ApplyView(const CViewState& view)
 {
+    // The view's orientation is the one to show, not a turn's next frame.
+    m_elementFirst.Cancel();
     if (view.m_nFigure >= 0) {
         ShowCatalogueFigure(view.m_nFigure);
     } else {
@@ -85,6 +89,9 @@ void CViewerWnd::ApplyView(const CViewState& view)
     m_bPaused = view.m_bPaused;
     m_slice.m_bOn = view.m_bSlice;
     m_slice.m_fHeight = view.m_fSlice;
+    // A view without a stereo section is mono, as it was saved.
+    m_stereo.m_eMode = view.m_eStereo;
+    m_stereo.m_fSeparation = view.m_fSeparation;
     // The orientation saved is the picture's, already turned by its frame:
     // the next frame draws it without turning it again.
     m_bHoldStep = true;

@@ -20,6 +20,9 @@ void CViewerWnd::TakeUnshownTick()
         theCamera.Recompute();
         m_bCameraDirty = 0;
     }
+    // A frame of an element-first turn sets the orientation itself.
+    if (TakeElementTurnFrame())
+        return;
     if (!m_bPaused && !IsStillStep(theCamera.m_mStep))
         theCamera.Accumulate();
 }

@@ -54,6 +54,7 @@ void CViewerWnd::ResetView()
     // stays, as it is the user's choice, not part of the view.
     const CCamera start;
     m_bHoldStep = false;
+    m_elementFirst.Cancel();
     theCamera.ResetOrientation();
     theCamera.SetEye(start.m_fEyeDist, start.m_fRange);
     theCamera.SetAperture(start.m_fAperture);
@@ -180,10 +181,9 @@ void CViewerWnd::DrawPicture()
             CFigure* pSection = m_slice.SectionMesh(theCamera.m_mOrientation);
             CHeldStep still(true);
             DrawFigureFrame(pWindowDC, m_bitmap, m_rcClient, pSection);
-        } else if (m_uniform.m_pFigure != nullptr)
-            DrawFigureFrame(pWindowDC, m_bitmap, m_rcClient, m_uniform.m_pFigure);
-        else
-            DrawFrame(pWindowDC, m_bitmap, m_rcClient, m_pFigures);
+        } else {
+            DrawFrameOf(pWindowDC);
+        }
         ReleaseDC(pWindowDC);
     }
     m_bHoldStep = false;

@@ -13,7 +13,7 @@ CViewerWnd::CViewerWnd()
       m_nDirty(RD_POINTER_PAIR | RD_ZW_PLANE), m_bCameraDirty(1), m_nWidth(0), m_nHeight(0), m_nTimerId(0),
       m_bPaused(false), m_bHoldStep(false), m_bHelp(false), m_bShown(false), m_bResized(false), m_nWindowedWidth(1280),
       m_nWindowedHeight(720), m_bStatus(false), m_bScreenSaver(false), m_nNamedFigure(-1),
-      m_bPictureEmpty(false), m_nEmptyTicks(0), m_bEmptyHint(false), m_bHoldTurn(false), m_bPointerSeen(false),
+      m_bPictureEmpty(false), m_nEmptyTicks(0), m_bEmptyHint(false), m_bHoldTurn(false), m_bPointerSeen(false), m_nElementsOf(-1),
       m_pszCreateError(""), m_pBorrowedFigures(nullptr)
 {
     // The three matrices are left unset: both marks set make the first frame
@@ -126,9 +126,17 @@ void CViewerWnd::OnTimer(UINT_PTR nIDEvent)
         m_bCameraDirty = 0;
     }
 
+    // A frame of an element-first turn shows the turn's orientation, with
+    // no step on top.
+    const bool bTurnFrame = TakeElementTurnFrame();
+    if (bTurnFrame)
+        m_bHoldStep = true;
+
     // A still picture is neither drawn again nor presented again.
     if (PictureWouldChange())
         DrawPicture();
+    else if (bTurnFrame)
+        m_bHoldStep = false;
     FollowFigure();
     ShowState();
 

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "app/picture_export.h"
-#include "app/viewer/find_line.h"
 #include "app/rotation_step.h"
+#include "app/viewer/element_first.h"
+#include "app/viewer/find_line.h"
 #include "app/viewer/slice_view.h"
+#include "app/viewer/stereo.h"
 #include "app/still_picture.h"
 #include "app/tour.h"
 #include "app/view_string.h"
+#include "figures/elements.h"
 #include "figures/uniform/uniform_holder.h"
 #include "geometry/matrix5.h"
 #include "framework/wnd.h"
@@ -66,6 +69,10 @@ public:
     CUniformHolder m_uniform; // the figure of the uniform family shown, if one is
     CFindLine m_find;         // the find line over the picture (/), while it is open
     CSliceView m_slice;       // X: the section drawn instead of the figure
+    CElementFirst m_elementFirst; // V, B, F, C: an element's centre turned onto the 4-D eye's axis
+    CFigureElements m_shownElements; // the elements of figure m_nElementsOf, for m_elementFirst
+    int m_nElementsOf;
+    CStereo m_stereo;             // S, -, =: stereo pairs
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -161,11 +168,20 @@ public:
     // The picture on the screen as strokes, the figure shown, its model,
     // and either as the bytes of a file (viewer_export.cpp); false with
     // the reason before the first picture.
-    const CFigure* ShownFigure() const;
+    CFigure* ShownFigure() const; // the family's, if one is held, or the catalogue's current one
     bool ShownStrokes(CStrokeList* pStrokes, std::string* pError) const;
     bool BuildShownModel(const CModelOptions& options, CTriangleMesh* pMesh, std::string* pError) const;
     bool FormatShownExport(EExportKind eKind, const CModelOptions& options, const char* pszMtlName,
                            std::string* pBytes, std::string* pError) const;
+    // The ways of looking (viewer_looking.cpp). An element-first view of
+    // eKind, the far side with bFar; a note says when the figure has no
+    // such elements. While its turn runs, ElementTurning is true.
+    void PutElementFirst(EElementKind eKind, bool bFar);
+    bool ElementTurning() const { return m_elementFirst.Turning(); }
+    // The stereo mode, or the separation nSteps hundredths wider.
+    void SetStereo(EStereoMode eMode);
+    void CycleStereo();
+    void WidenStereo(int nSteps);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -228,6 +244,15 @@ private:
     void ToggleDepthCap();
     void MoveDepthCap(int nSteps);
     void NoteDepthCap();
+    // The elements of the figure shown (vertices, edges, faces, cells),
+    // found the first time they are asked for; false with the reason when
+    // the family's figure cannot be built again for them.
+    bool FindShownElements(std::string* pError);
+    // Before a frame: the orientation of the next frame of an
+    // element-first turn; false when none runs.
+    bool TakeElementTurnFrame();
+    // The frame's picture: a stereo pair when stereo is on.
+    void DrawFrameOf(CDC* pWindowDC);
 
     // Lets go of the family's figure shown, if one is, and gives the pens
     // the twelve's width again (viewer_family.cpp).

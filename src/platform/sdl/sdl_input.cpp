@@ -63,6 +63,15 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return VK_OEM_COMMA;
     case SDLK_PERIOD:
         return VK_OEM_PERIOD;
+    // The separation of stereo pairs: - and = of the main keyboard (= with
+    // or without Shift), and the keypad's - and +.
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return VK_OEM_MINUS;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+        return VK_OEM_PLUS;
     default:
         return 0;
     }

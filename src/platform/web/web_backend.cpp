@@ -164,6 +164,18 @@ UINT VirtualKeyFromWeb(const char* pszKey, const char* pszCode)
     for (const CNamedKey& named : kNamed)
         if (std::strcmp(pszKey, named.pszKey) == 0)
             return named.nVirtKey;
+    // The separation of stereo pairs: - and = (+ with Shift) of the main
+    // keyboard, by place whatever the layout prints on them, and the
+    // keypad's - and +.
+    static const CNamedKey kPlaced[] = {
+        {"Minus", VK_OEM_MINUS},
+        {"NumpadSubtract", VK_OEM_MINUS},
+        {"Equal", VK_OEM_PLUS},
+        {"NumpadAdd", VK_OEM_PLUS},
+    };
+    for (const CNamedKey& placed : kPlaced)
+        if (std::strcmp(pszCode, placed.pszKey) == 0)
+            return placed.nVirtKey;
     return 0;
 }
 
@@ -572,6 +584,13 @@ EMSCRIPTEN_KEEPALIVE void vexlor_press_key(unsigned nVirtKey)
 {
     if (theWebBackend != nullptr)
         theWebBackend->PostToWindow(WM_KEYDOWN, nVirtKey, KeyToLParam(1, 0));
+}
+
+// The same with Shift held (the far side of an element-first view).
+EMSCRIPTEN_KEEPALIVE void vexlor_press_shifted_key(unsigned nVirtKey)
+{
+    if (theWebBackend != nullptr)
+        theWebBackend->PostToWindow(WM_KEYDOWN, nVirtKey, KeyToLParam(1, KF_SHIFT));
 }
 
 // The pointer, with no button, at (x, y) of the canvas in page pixels: the
