@@ -40,6 +40,10 @@ struct CPageWording
 
 const CPageWording kPageWording[] = {
     {"F12, Print", "save the picture as a PNG file (F12 or the save button)"},
+    {"Ctrl+C", "copy a link to this view (also the link button)"},
+    {"/", "find a figure: the chooser's text field, with the best matches as you type"},
+    {"Insert, Tab", "switch the mouse's rotations between the z and the w planes (Insert; Tab moves "
+                    "between the page's buttons)"},
     {"F1, H", "show or hide these controls"},
     {"F11", "full screen on or off (also the full-screen button)"},
     {"Escape", "leave full screen"},
@@ -66,6 +70,42 @@ std::vector<CWebKeyButton> FigureButtons()
         buttons.push_back(
             CWebKeyButton{static_cast<unsigned char>(row.m_cKey), std::string(1, row.m_cKey), row.m_pszName});
     return buttons;
+}
+
+// From figure to figure and group to group, for a finger with no PageDown.
+std::vector<CWebKeyButton> StepButtons()
+{
+    return {
+        {VK_PRIOR, "\xe2\x97\x80 figure", "the figure before (PageUp)"},
+        {VK_NEXT, "figure \xe2\x96\xb6", "the next figure: the twelve, then the uniform family (PageDown)"},
+        {'G', "\xe2\x97\x80 group", "the first figure of the group before (Shift+G)", true},
+        {'G', "group \xe2\x96\xb6", "the first figure of the next group (G)"},
+    };
+}
+
+// The ways of looking at a figure, each a key of the viewer.
+std::vector<CWebKeyButton> LookButtons()
+{
+    return {
+        {'V', "vertex", "a vertex to the middle, nearest the eye (V)"},
+        {'B', "edge", "an edge to the middle, nearest the eye (B)"},
+        {'F', "face", "a face to the middle, nearest the eye (F)"},
+        {'C', "cell", "a cell to the middle, nearest the eye: it surrounds the picture (C)"},
+        {'V', "vertex far", "a vertex to the middle, on the far side (Shift+V)", true},
+        {'B', "edge far", "an edge to the middle, on the far side (Shift+B)", true},
+        {'F', "face far", "a face to the middle, on the far side (Shift+F)", true},
+        {'C', "cell far", "a cell to the middle, on the far side: small, in the middle (Shift+C)", true},
+        {'S', "stereo", "stereo pairs: off, cross-eyed, parallel, red-cyan (S)"},
+        {VK_OEM_MINUS, "eyes \xe2\x88\x92", "the eyes of a stereo pair closer together (-)"},
+        {VK_OEM_PLUS, "eyes +", "the eyes of a stereo pair farther apart (=)"},
+        {'K', "edges", "the edges by class: one class alone, all but one, or all (K)"},
+        {'X', "slice", "the figure's section instead of the figure, or back (X)"},
+        {VK_OEM_COMMA, "slice \xe2\x88\x92", "move the slice one way (,)"},
+        {VK_OEM_PERIOD, "slice +", "move the slice the other way (.)"},
+        {'D', "depth cap", "cut the edges far from the 4-D eye, or back (D)"},
+        {VK_OEM_4, "cap \xe2\x88\x92", "the depth cap nearer to the 4-D eye ([)"},
+        {VK_OEM_6, "cap +", "the depth cap farther from the 4-D eye (])"},
+    };
 }
 
 // The keys a finger needs too: what they do, in a word or two.
@@ -324,8 +364,10 @@ int main(int argc, char** argv)
         TakeStartFigure(argc, argv);
         CWebPage* pPage = new CWebPage;
         pPage->ShowControls(PageControls());
-        pPage->ShowKeyButtons(FigureButtons(), true);
-        pPage->ShowKeyButtons(ViewButtons(), false);
+        pPage->ShowKeyButtons(FigureButtons(), "figures");
+        pPage->ShowKeyButtons(StepButtons(), "steps");
+        pPage->ShowKeyButtons(ViewButtons(), "view");
+        pPage->ShowKeyButtons(LookButtons(), "look");
         pPage->StartWinApp(TakeUnshownTick);
         // A link's figure is shown once the viewer runs, as the chooser
         // shows one: with a view as well, the figure takes the view's

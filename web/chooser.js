@@ -7,7 +7,10 @@
 // reads them all, and its refusal is shown as the command line words it;
 // the figure shown then stays. Whichever way a figure comes (a button, a
 // key, PageDown, the chooser, a link), the chooser names it with its
-// diagram and counts, and share.js puts it into the address.
+// diagram and counts, its text field holds its name, the tab's title names
+// it, and share.js puts it into the address. "/" opens the chooser at its
+// text field. On a small screen (body.compact) a figure chosen from the
+// list or by name closes the chooser, to show the figure.
 (function () {
   'use strict';
   var Module = window.Module;
@@ -137,11 +140,26 @@
     }
   });
 
+  // A figure chosen by name or from the list: on a small screen the
+  // chooser makes way for it.
+  function chosen() {
+    if (document.body.classList.contains('compact')) chooser.open = false;
+  }
+
   form.addEventListener('submit', function (e) {
     e.preventDefault();
     var name = text.value.trim();
     if (!name || !running()) return;
-    if (showNamed(name)) text.blur();
+    if (showNamed(name)) {
+      text.blur();
+      chosen();
+    }
+  });
+  // Escape leaves the field, with the name of the figure shown back in it.
+  text.addEventListener('keydown', function (e) {
+    if (e.key !== 'Escape') return;
+    text.blur();
+    if (shown) text.value = shown.name;
   });
 
   list.addEventListener('change', function () {
@@ -149,7 +167,16 @@
     tellError(why);
     list.blur();
     followShown();
+    if (!why) chosen();
   });
+
+  // "/": the chooser opened at its text field, ready for a name.
+  window.vexlorFindFigure = function () {
+    if (window.vexlorCloseMenus) window.vexlorCloseMenus();
+    chooser.open = true;
+    text.focus();
+    text.select();
+  };
 
   // The list: the twelve (KEY, FILE-NAME, NAME), then the family (-,
   // FILE-NAME, NAME, DIAGRAM, GROUP), each group its own part.
@@ -184,6 +211,9 @@
     shown = { place: Number(f[0]), address: f[1], name: f[2], diagram: f[3],
               vertices: Number(f[4]), edges: Number(f[5]) };
     document.getElementById('figure-name').textContent = shown.name;
+    document.title = 'Vexlor \u2014 ' + shown.name;
+    // The field follows the figure, unless the visitor is typing in it.
+    if (document.activeElement !== text) text.value = shown.name;
     document.getElementById('figure-facts').textContent = (shown.diagram !== '-' ? shown.diagram + ' \u00b7 ' : '') +
       shown.vertices + ' vertices, ' + shown.edges + ' edges';
     list.value = String(shown.place); // a figure the list does not hold selects none
