@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/figure_list.h"
 
 struct CScreenSize

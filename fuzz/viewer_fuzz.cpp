@@ -43,10 +43,10 @@
 #include <unistd.h>
 
 #include "app/view_string.h"
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 #include "figures/mesh.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/band_pool.h"
 #include "render/camera.h"
 #include "render/draw_list.h"

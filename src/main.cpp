@@ -12,11 +12,11 @@
 #include "app/picture_saver.h"
 #include "app/screenshot.h"
 #include "app/standard_output.h"
-#include "app/viewer_app.h"
-#include "picture_thread.h"
-#include "platform/sdl_backend.h"
-#include "platform/wnd_abrupt_end.h"
-#include "png_file.h"
+#include "app/viewer/viewer_app.h"
+#include "app/picture_thread.h"
+#include "platform/sdl/sdl_backend.h"
+#include "framework/wnd_abrupt_end.h"
+#include "io/png_file.h"
 
 CViewerApp theApp;
 

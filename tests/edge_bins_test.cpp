@@ -15,7 +15,7 @@
 #include "app/rotation_step.h"
 #include "figures/mesh.h"
 #include "geometry/matrix5.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/band_pool.h"
 #include "render/camera.h"
 #include "render/figure_list.h"

@@ -18,7 +18,7 @@
 #include "figures/icosahedral.h"
 #include "figures/mesh.h"
 #include "figures/tesseract.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/figure_list.h"
 
 namespace {

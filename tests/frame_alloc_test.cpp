@@ -11,7 +11,7 @@
 #include "figures/uniform/uniform_family.h"
 #include "figures/uniform/uniform_holder.h"
 #include "geometry/matrix5.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 #include "render/frame.h"

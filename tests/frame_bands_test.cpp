@@ -18,7 +18,7 @@
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "geometry/matrix5.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/band_pool.h"
 #include "render/camera.h"
 #include "render/figure_list.h"

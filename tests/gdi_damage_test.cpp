@@ -4,7 +4,7 @@
 // and the copy that use the spans leave the pixels a plain fill and copy
 // leave.
 
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/gdi.h"
-#include "platform/gdi_raster.h"
+#include "gfx/gdi.h"
+#include "gfx/gdi_raster.h"
 
 #include <gtest/gtest.h>
 

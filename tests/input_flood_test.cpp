@@ -2,13 +2,13 @@
 // key presses are all handled, none is lost, none draws, the memory they
 // took goes with the queue, and the next frame comes on its tick.
 
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 
 #include <gtest/gtest.h>
 
 #include "alloc_probe.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 

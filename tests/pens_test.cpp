@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // past the limit a job is refused with the reason. Built into the
 // ThreadSanitizer pass too.
 
-#include "picture_thread.h"
+#include "app/picture_thread.h"
 
-#include "platform/wnd_abrupt_end.h"
+#include "framework/wnd_abrupt_end.h"
 
 #include <gtest/gtest.h>
 

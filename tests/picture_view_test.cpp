@@ -20,10 +20,10 @@
 
 #include "app/screenshot.h"
 #include "app/view_string.h"
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
-#include "platform/headless.h"
-#include "png_file.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
+#include "platform/headless/headless.h"
+#include "io/png_file.h"
 #include "render/camera.h"
 
 namespace fs = std::filesystem;

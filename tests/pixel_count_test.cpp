@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/gdi.h"
-#include "platform/pixel_count.h"
-#include "png_file.h"
+#include "gfx/gdi.h"
+#include "gfx/pixel_count.h"
+#include "io/png_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "figures/tesseract.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/camera.h"
 #include "render/draw_list.h"
 #include "render/figure_list.h"

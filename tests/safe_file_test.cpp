@@ -3,8 +3,8 @@
 // and devices are never removed, the message gives the system's reason,
 // and running out of memory while encoding is a failure like any other.
 
-#include "png_file.h"
-#include "safe_file.h"
+#include "io/png_file.h"
+#include "io/safe_file.h"
 
 #include <gtest/gtest.h>
 

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "app/picture_saver.h"
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
-#include "picture_thread.h"
-#include "platform/headless.h"
-#include "platform/wnd_backend.h"
-#include "png_file.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
+#include "app/picture_thread.h"
+#include "platform/headless/headless.h"
+#include "framework/wnd_backend.h"
+#include "io/png_file.h"
 #include "render/camera.h"
 
 namespace fs = std::filesystem;

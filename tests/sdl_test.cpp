@@ -4,9 +4,9 @@
 
 #include "app/rotation_step.h"
 #include "geometry/matrix5.h"
-#include "platform/sdl_backend.h"
-#include "platform/sdl_input.h"
-#include "platform/wnd.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_input.h"
+#include "framework/wnd.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 #include "render/frame.h"

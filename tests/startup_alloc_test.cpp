@@ -4,8 +4,8 @@
 // starts nothing; either way every block comes back once the application
 // and the screen are gone.
 
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "alloc_probe.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 #include "render/pens.h"

@@ -12,7 +12,7 @@
 #include "render/figure_list.h"
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_holder.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/band_pool.h"
 #include "render/camera.h"
 #include "render/frame.h"

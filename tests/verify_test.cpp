@@ -11,13 +11,13 @@
 #include <ostream>
 #include <string>
 
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 #include "figures/mesh.h"
-#include "platform/gdi.h"
-#include "platform/headless.h"
-#include "platform/wnd.h"
-#include "platform/wnd_backend.h"
+#include "gfx/gdi.h"
+#include "platform/headless/headless.h"
+#include "framework/wnd.h"
+#include "framework/wnd_backend.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 #include "render/frame.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/picture_view.h"
-#include "png_file.h"
+#include "io/png_file.h"
 
 namespace fs = std::filesystem;
 

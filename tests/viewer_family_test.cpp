@@ -2,8 +2,8 @@
 // catalogue's twelve: PageDown and PageUp through the whole list, a family
 // figure held only while it is shown, and the twelve's pictures untouched.
 
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_family.h"
-#include "platform/gdi.h"
-#include "platform/headless.h"
+#include "gfx/gdi.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 #include "render/pens.h"

@@ -2,15 +2,15 @@
 // the frame and the camera follow at the next frame and everything else
 // stays, so a resized window draws what a fresh window of that size draws.
 
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 

@@ -3,8 +3,8 @@
 // picture left empty, the keys every keyboard has, and the one table of
 // keys that the help, --help and the README list.
 
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "alloc_probe.h"
-#include "app/controls_help.h"
-#include "app/viewer_status.h"
+#include "app/viewer/controls_help.h"
+#include "app/viewer/viewer_status.h"
 #include "render/figure_list.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "figures/figure_table.h"
-#include "platform/wnd.h"
+#include "framework/wnd.h"
 
 const char kSnapUsage[] =
     "Usage: vexlor-snap [OPTION]... STEP...\n"

@@ -22,9 +22,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/viewer_app.h"
+#include "app/viewer/viewer_app.h"
 #include "figures/figure_table.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 
 CViewerApp theApp;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/controls_help.h"
+#include "app/viewer/controls_help.h"
 #include "app/picture_view.h"
 #include "figures/figure_table.h"
 #include "vexlor_version.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/standard_output.h"
-#include "app/viewer_app.h"
+#include "app/viewer/viewer_app.h"
 
 // None until a program that saves pictures puts its saver in: the page
 // saves through the browser and so carries none of the saving.

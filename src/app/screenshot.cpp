@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 
 PFN_WRITE_PICTURE thePictureWriter = nullptr;
 

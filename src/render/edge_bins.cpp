@@ -7,7 +7,7 @@
 
 #include "base/verify.h"
 #include "figures/mesh.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/camera.h"
 #include "render/pens.h"
 

@@ -4,7 +4,7 @@
 
 #include "base/verify.h"
 #include "figures/mesh.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/frame_bands.h"
 #include "render/pens.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/verify.h"
 #include "figures/mesh.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/band_pool.h"
 #include "render/figure_list.h"
 #include "render/frame_bands.h"

@@ -4,7 +4,7 @@
 
 #include "base/verify.h"
 #include "figures/mesh.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/band_pool.h"
 #include "render/edge_bins.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "geometry/truncate.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 
 CPen* thePenTable[kPenSchemes][kPenSteps];
 int thePenWidth = 20;

@@ -2,7 +2,7 @@
 // and draw them far to near with the pens of their depth steps.
 
 #include "base/verify.h"
-#include "platform/gdi.h"
+#include "gfx/gdi.h"
 #include "render/camera.h"
 #include "render/draw_list.h"
 #include "render/pens.h"

@@ -1,0 +1,119 @@
+// The user's controls: the mouse sets the rotation rates, the eye, the
+// range and the aperture; the keys choose the figure, change the (z, w)
+// rate, reset the orientation or the whole view, switch the plane pair,
+// step through the whole list of figures, pause, save the picture, show
+// the help or the status line and quit. Nothing is drawn here; the marks
+// set are consumed by the next frame.
+
+#include <cstdint>
+
+#include "app/viewer/viewer_wnd.h"
+#include "figures/figure_table.h"
+#include "render/camera.h"
+#include "render/figure_list.h"
+
+void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    const double x = point.x;
+    const double y = point.y;
+    if (nFlags & MK_LBUTTON) {
+        theCamera.SetEye(static_cast<float>(y * 20.0f / m_nHeight), static_cast<float>(x * 30.0f / m_nWidth));
+        m_bCameraDirty = 1;
+    } else if (nFlags & MK_RBUTTON) {
+        theCamera.SetAperture(static_cast<float>(y * 0.97f / m_nHeight));
+        m_bCameraDirty = 1;
+    } else if (nFlags & MK_SHIFT) {
+        // The camera reads the 4-D eye directly: no mark.
+        theCamera.SetEyeW(static_cast<float>(y / m_nHeight + 1.0));
+    } else if (!PointerHoldsStill(point)) {
+        // Both rates are divided by the width, so a pixel of movement changes
+        // either by the same amount. 2x - W is taken in 64 bits: a position
+        // far outside the window must not overflow.
+        const int64_t nDx = 2 * int64_t{point.x} - m_nWidth;
+        const int64_t nDy = 2 * int64_t{point.y} - m_nHeight;
+        m_dRateX = static_cast<double>(nDx) * m_dRateScale / m_nWidth;
+        m_dRateY = static_cast<double>(nDy) * m_dRateScale / m_nWidth;
+        m_nDirty |= RD_POINTER_PAIR;
+        // The user's speeds stand: a tour's easing gives way.
+        m_tour.StopEasing();
+    }
+    CWnd::OnMouseMove(nFlags, point);
+}
+
+void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    switch (nChar) {
+    case VK_ESCAPE:
+        SendMessage(WM_CLOSE);
+        break;
+    case VK_SPACE:
+        // A view put in and not yet shown no longer holds its first step.
+        m_bHoldStep = false;
+        theCamera.ResetOrientation();
+        m_dRateZW = 0.0;
+        m_nDirty |= RD_ZW_PLANE;
+        m_tour.StopEasing();
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        // One formula for both keys: Up subtracts 0.004, Down adds it. The
+        // key code is taken as a signed value, or Up would wrap around.
+        m_dRateZW = 0.02 * m_dRateScale * (static_cast<int>(nChar) - 39) + m_dRateZW;
+        m_nDirty |= RD_ZW_PLANE;
+        m_tour.StopEasing();
+        break;
+    // Tab and Backspace do what Insert and Home do: many laptops reach
+    // those only with Fn.
+    case VK_INSERT:
+    case VK_TAB:
+        // Takes effect when the pointer-driven pair is next rebuilt.
+        m_nPlane = 5 - m_nPlane;
+        break;
+    case VK_HOME:
+    case VK_BACK:
+        ResetView();
+        m_tour.StopEasing();
+        break;
+    case 'I':
+        if (!(nFlags & KF_REPEAT))
+            ToggleStatus();
+        break;
+    // A key held down toggles or saves once, not once per auto-repeat.
+    case 'P':
+        if (!(nFlags & KF_REPEAT))
+            m_bPaused = !m_bPaused;
+        break;
+    case VK_F12:
+    case VK_SNAPSHOT:
+        if (!(nFlags & KF_REPEAT))
+            SaveScreenshot();
+        break;
+    case VK_F1:
+    case 'H':
+        if (!(nFlags & KF_REPEAT))
+            ToggleHelp();
+        break;
+    case 'C':
+        if ((nFlags & KF_CONTROL) && !(nFlags & KF_REPEAT))
+            CopyView();
+        break;
+    case VK_F11:
+        if (!(nFlags & KF_REPEAT))
+            ToggleFullScreen();
+        break;
+    case VK_NEXT:
+        StepFigure(+1);
+        break;
+    case VK_PRIOR:
+        StepFigure(-1);
+        break;
+    default: {
+        // The keypad's digits have codes of their own and choose nothing.
+        const int nSlot = FigureSlotForKey(nChar);
+        if (nSlot >= 0)
+            ShowCatalogueFigure(nSlot);
+        break;
+    }
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}

@@ -1,0 +1,138 @@
+// What the viewer shows about itself besides the picture: the figure's name
+// in the title and, for a moment, over the picture when the figure
+// changes; the status line; the hint when the picture has stayed empty.
+// And what moves the picture without a user: the starting speeds and the
+// tour.
+
+#include <new>
+
+#include "app/viewer/viewer_status.h"
+#include "app/viewer/viewer_wnd.h"
+#include "render/figure_list.h"
+#include "render/camera.h"
+
+const char* const CViewerWnd::kEmptyHint = "Nothing to see: press Backspace (or Home) to bring the figure back";
+
+void CViewerWnd::StartTurning(double dRateX, double dRateY, double dRateZW)
+{
+    m_dRateX = dRateX;
+    m_dRateY = dRateY;
+    m_dRateZW = dRateZW;
+    m_nDirty |= RD_POINTER_PAIR | RD_ZW_PLANE;
+    m_bHoldTurn = true;
+    m_bPointerSeen = false;
+}
+
+bool CViewerWnd::PointerHoldsStill(CPoint point)
+{
+    if (!m_bHoldTurn)
+        return false;
+    if (!m_bPointerSeen) {
+        m_bPointerSeen = true;
+        m_ptPointerSeen = point;
+        return true;
+    }
+    if (point.x == m_ptPointerSeen.x && point.y == m_ptPointerSeen.y)
+        return true;
+    m_bHoldTurn = false;
+    return false;
+}
+
+void CViewerWnd::StartTour(int nSeconds)
+{
+    const int nFramesPerSecond = 1000 / static_cast<int>(kFramePeriodMs);
+    m_tour = CTour(nSeconds > 0 ? nSeconds * nFramesPerSecond : 0);
+}
+
+void CViewerWnd::TourFrame()
+{
+    // A paused viewer holds its picture, the tour included.
+    if (m_bPaused || !m_tour.Runs())
+        return;
+    CTurnRates rates{m_dRateX, m_dRateY, m_dRateZW, m_nPlane};
+    int nFigure = m_pFigures->m_nCurrent;
+    const unsigned nChanged = m_tour.Frame(m_pFigures->m_nCurrent, &rates, &nFigure);
+    // The tour moves among the twelve; from a figure of the family too.
+    if (nChanged & TOUR_FIGURE)
+        ShowCatalogueFigure(nFigure);
+    if (nChanged & TOUR_RATES) {
+        m_dRateX = rates.m_dX;
+        m_dRateY = rates.m_dY;
+        m_dRateZW = rates.m_dZW;
+        m_nPlane = rates.m_nPlane;
+        m_nDirty |= RD_POINTER_PAIR | RD_ZW_PLANE;
+    }
+}
+
+void CViewerWnd::FollowFigure()
+{
+    const int nFigure = ShownFigureNumber();
+    if (nFigure == m_nNamedFigure)
+        return;
+    const char* pszName = ShownFigureName();
+    char szTitle[kViewerLineSize];
+    // Without memory for the words the picture goes on; the next frame
+    // tries again.
+    try {
+        SetWindowText(FormatViewerTitle(szTitle, sizeof szTitle, pszName));
+        // The first figure is named by the title alone: the start has its
+        // own hint to show.
+        if (m_nNamedFigure >= 0)
+            Note(pszName, false, kNameMs);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    m_nNamedFigure = nFigure;
+}
+
+void CViewerWnd::ShowState()
+{
+    try {
+        if (m_bStatus) {
+            const CViewerStatus status{m_dRateX,
+                                       m_dRateY,
+                                       m_dRateZW,
+                                       m_nStepPlane,
+                                       theCamera.m_fEyeDist,
+                                       theCamera.m_fRange,
+                                       theCamera.m_fAperture,
+                                       theCamera.m_fEyeW,
+                                       m_bPaused};
+            char szStatus[kViewerLineSize];
+            SetStatusOverlay(FormatViewerStatus(szStatus, sizeof szStatus, ShownFigureName(), status));
+        }
+        ShowEmptyHint();
+    } catch (const std::bad_alloc&) {
+        // The words wait for a frame with memory.
+    }
+}
+
+void CViewerWnd::ShowEmptyHint()
+{
+    if (!m_bPictureEmpty) {
+        if (m_bEmptyHint)
+            ShowNote("", false, 0);
+        m_bEmptyHint = false;
+        m_nEmptyTicks = 0;
+        return;
+    }
+    // A screen saver takes no keys: a hint of keys would mislead.
+    if (m_nEmptyTicks < kEmptyHintTicks && ++m_nEmptyTicks == kEmptyHintTicks && !m_bScreenSaver) {
+        Note(kEmptyHint, false, kEmptyHintMs);
+        m_bEmptyHint = true;
+    }
+}
+
+void CViewerWnd::ToggleStatus()
+{
+    m_bStatus = !m_bStatus;
+    if (!m_bStatus)
+        SetStatusOverlay("");
+    // Shown from the next frame, which words the state as it then is.
+}
+
+void CViewerWnd::Note(const char* pszNote, bool bError, UINT nMs)
+{
+    ShowNote(pszNote, bError, nMs);
+    m_bEmptyHint = false;
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/rotation_step.h"
+#include "app/still_picture.h"
+#include "app/tour.h"
+#include "app/view_string.h"
+#include "figures/uniform/uniform_holder.h"
+#include "geometry/matrix5.h"
+#include "framework/wnd.h"
+
+class CFigureList;
+
+// The full-screen viewer window. It owns the figure catalogue, the
+// off-screen frame and the rotation state. Every timer tick is one frame;
+// mouse moves and key presses only change state and set marks that the
+// next frame consumes.
+class CViewerWnd : public CWnd
+{
+public:
+    CFigureList* m_pFigures;
+    double m_dRateScale; // scale of the rates the controls set
+    int m_nPlane;        // second axis of the two pointer-driven planes, 2 or 3
+    int m_nStepPlane;    // the m_nPlane the camera's step was last built with
+    double m_dRateX;     // radians per frame in the plane (0, m_nPlane)
+    double m_dRateY;     // radians per frame in the plane (1, m_nPlane)
+    double m_dRateZW;    // radians per frame in the plane (2, 3)
+    CMatrix5 m_mRotX;
+    CMatrix5 m_mRotY; // R(1, k, y) x R(0, k, x)
+    CMatrix5 m_mRotZW;
+    uint8_t m_nDirty; // RD_POINTER_PAIR, RD_ZW_PLANE: the rotations the next frame rebuilds
+    uint8_t m_bCameraDirty;
+    CRect m_rcClient;
+    int m_nWidth;
+    int m_nHeight;
+    CBitmap m_bitmap;
+    UINT_PTR m_nTimerId;
+    bool m_bPaused;         // P: the frames keep the orientation as it is
+    bool m_bHoldStep;       // the next picture drawn keeps the orientation: a view put in shows first
+    bool m_bHelp;           // F1 or H: the controls are shown over the picture
+    bool m_bShown;          // a picture has been drawn, from m_shown
+    CPictureInputs m_shown; // what the picture on the screen was drawn from
+    bool m_bResized;        // the client size changed: the next frame follows it
+    int m_nWindowedWidth;   // the size F11 gives the window when it
+    int m_nWindowedHeight;  // leaves full screen
+    bool m_bStatus;         // I: the status line is shown over the picture
+    bool m_bScreenSaver;    // draws for a screen saver, which takes no keys
+    CTour m_tour;           // another figure and other speeds now and then
+    int m_nNamedFigure;     // the figure the title names; -1 before the first frame
+    bool m_bPictureEmpty;   // the picture on the screen has no edge
+    int m_nEmptyTicks;      // ticks it has had none
+    bool m_bEmptyHint;      // the note shown is the hint for an empty picture
+    // Speeds set at the start stand until the pointer moves: the desktop
+    // tells where the pointer rests as it enters the window, which is no
+    // move of the user's. m_bPointerSeen once that place is known.
+    bool m_bHoldTurn;
+    bool m_bPointerSeen;
+    CPoint m_ptPointerSeen;
+    CUniformHolder m_uniform; // the figure of the uniform family shown, if one is
+
+    CViewerWnd();
+    ~CViewerWnd() override;
+
+    // Why creation failed, for the start-up error message; "" if it did not.
+    const char* CreateError() const { return m_pszCreateError; }
+
+    // Before creation: the window shows the figures of pFigures, a
+    // catalogue that outlives it, from slot 0, instead of building its own,
+    // and leaves it behind when destroyed. A program that starts window
+    // after window (the fuzz target) builds the catalogue once.
+    void BorrowFigures(CFigureList* pFigures) { m_pBorrowedFigures = pFigures; }
+
+    static constexpr UINT kFramePeriodMs = 5;
+    static constexpr UINT kNoteMs = 4000; // how long a note stays over the picture
+    static constexpr UINT kNameMs = 2000; // how long a new figure's name stays
+    // Two seconds of frames with no edge before the hint how to get the
+    // figure back: counted in ticks, so a run repeats exactly.
+    static constexpr int kEmptyHintTicks = 2000 / kFramePeriodMs;
+    static constexpr UINT kEmptyHintMs = 24 * 3600 * 1000; // stays until the figure is back
+
+    // The hint for a picture that has shown no edge for two seconds.
+    static const char* const kEmptyHint;
+
+    // The hint a full-screen start shows for a few seconds: how to get help
+    // and how to leave.
+    void ShowStartHint();
+    // Starts turning at these speeds, radians a frame, as if the pointer
+    // and Up or Down had set them.
+    void StartTurning(double dRateX, double dRateY, double dRateZW);
+    // Tours the figures: another one, and other speeds, every nSeconds of
+    // frames; 0 stops the tour.
+    void StartTour(int nSeconds);
+    // The title names the current figure ("Vexlor — 600-cell"), and a note
+    // names a figure that replaced another; every frame runs it after
+    // drawing, and the start before the window is shown.
+    void FollowFigure();
+
+    // A tick whose picture would never be seen (viewer_unshown_tick.cpp):
+    // the orientation turns as a frame turns it, and nothing is drawn.
+    void TakeUnshownTick();
+
+    // The figure shown (viewer_family.cpp): one of the twelve by its slot,
+    // or one of the uniform family, built now and kept while it is shown;
+    // false with the reason when it cannot be built (the figure shown
+    // stays). PageDown and PageUp step through the twelve, then the family.
+    void ShowCatalogueFigure(int nSlot);
+    bool ShowUniformFigure(const CUniformChoice& choice, std::string* pError);
+    void StepFigure(int nStep);
+    // A number that differs for every figure shown: the slot for the
+    // twelve, past them for each figure of the family built.
+    int ShownFigureNumber() const;
+    // The figure shown in one line: name, diagram and counts.
+    std::string ShownFigureLine() const;
+    // The name of the figure shown, as the title, its note and the status
+    // line give it.
+    const char* ShownFigureName() const;
+    // The view of the picture on the screen, and the rates, planes and pause
+    // it goes on with (viewer_share.cpp).
+    CViewState ShownView() const;
+    // Puts a view in: the next picture drawn is the one it was saved with,
+    // and the frames after it turn as it says.
+    void ApplyView(const CViewState& view);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+
+private:
+    // The view commands of the keys (viewer_view.cpp).
+    void ResetView();
+    void ToggleHelp();
+    // The help over the picture: the figure shown, then the controls.
+    std::string HelpText() const;
+    void SaveScreenshot();
+    // Tells the outcome of each picture saved since the last call: its path
+    // on stdout or the error on stderr, and with bOnScreen a note too.
+    void ReportSavedPictures(bool bOnScreen);
+    void ReportPicture(bool bSaved, const std::string& strText, bool bOnScreen);
+    // Ctrl+C: the view to the clipboard and to standard output.
+    void CopyView();
+    // Whether a frame now would differ from the picture on the screen, and
+    // the drawing of one (viewer_view.cpp).
+    bool PictureWouldChange() const;
+    void DrawPicture();
+    // Makes the off-screen frame and the camera's centre fit the client
+    // area; all other state stays.
+    void FollowClientSize();
+    void ToggleFullScreen();
+    // Whether a plain pointer move at point is the pointer resting where
+    // it was while speeds set at the start stand (see m_bHoldTurn).
+    bool PointerHoldsStill(CPoint point);
+    // The frame's part of the tour, before the step is rebuilt.
+    void TourFrame();
+    // After a frame: the status line follows the state, and the hint an
+    // empty picture.
+    void ShowState();
+    void ShowEmptyHint();
+    void ToggleStatus();
+    // A note over the picture, through this one place so that the empty
+    // picture's hint knows whether it is still the one shown.
+    void Note(const char* pszNote, bool bError, UINT nMs);
+
+    // Lets go of the family's figure shown, if one is, and gives the pens
+    // the twelve's width again (viewer_family.cpp).
+    void LeaveUniformFigure();
+    // Deletes the catalogue unless it is borrowed.
+    void ReleaseFigures();
+
+    const char* m_pszCreateError;
+    CFigureList* m_pBorrowedFigures; // null: the window builds and owns its catalogue
+};
