@@ -467,6 +467,8 @@ TEST_F(ViewerPictureThread, ThePictureIsTheFrameOfTheKeyPressWhileTheFramesGoOn)
     ASSERT_EQ(m_screen.RunFrames(5), 5);
     const std::vector<uint32_t> later = Frame();
     const bool bNothingYet = FilesIn(m_folder.Path()).empty() && Overlay().strNote.find("Saved") == std::string::npos;
+    // The key is answered at once, before the picture is written.
+    EXPECT_EQ(Overlay().strNote, "Saving the picture\xe2\x80\xa6");
     CWriterGate::Open();
     m_thread.WaitAll();
     ASSERT_EQ(m_screen.RunFrames(1), 1);

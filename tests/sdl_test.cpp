@@ -68,11 +68,31 @@ TEST(SdlInputTest, KeysBecomeVirtualKeyCodes)
         {Key(SDL_SCANCODE_F1, SDLK_F1), VK_F1},
         {Key(SDL_SCANCODE_F12, SDLK_F12), VK_F12},
         {Key(SDL_SCANCODE_F2, SDLK_F2), 0},
-        {Key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET), 0},
+        {Key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET), VK_OEM_4},
+        {Key(SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET), VK_OEM_6},
+        {Key(SDL_SCANCODE_LEFTBRACKET, 0xFC), VK_OEM_4}, // a layout with a letter there: by its place
+        {Key(SDL_SCANCODE_SLASH, SDLK_SLASH), VK_OEM_2},
+        {Key(SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE), VK_DIVIDE},
+        {Key(SDL_SCANCODE_RETURN, SDLK_RETURN), VK_RETURN},
+        {Key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), VK_RETURN},
+        {Key(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE), 0},
     };
     for (const CCase& c : aCases)
         EXPECT_EQ(VirtualKeyFromSdl(c.keysym), c.nExpected)
             << SDL_GetScancodeName(c.keysym.scancode) << " / " << c.keysym.sym;
+}
+
+// What a key types comes as a character for the find line: printable
+// ASCII, one a message.
+TEST(SdlInputTest, TypedTextBecomesCharacters)
+{
+    EXPECT_EQ(CharacterFromSdlText("a"), static_cast<UINT>('a'));
+    EXPECT_EQ(CharacterFromSdlText("/"), static_cast<UINT>('/'));
+    EXPECT_EQ(CharacterFromSdlText(" "), static_cast<UINT>(' '));
+    EXPECT_EQ(CharacterFromSdlText(""), 0u);
+    EXPECT_EQ(CharacterFromSdlText("ab"), 0u);
+    EXPECT_EQ(CharacterFromSdlText("\xc3\xbc"), 0u); // u with diaeresis
+    EXPECT_EQ(CharacterFromSdlText("\x7f"), 0u);
 }
 
 TEST(SdlInputTest, ButtonsAndShiftBecomeKeyStateBits)

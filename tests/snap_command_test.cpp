@@ -99,13 +99,14 @@ const CBadSnapCase kBadSnapCases[] = {
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, "unknown option '--bogus'"},
     {{"--help", "jump:3"},
-     "'jump:3': unknown step 'jump:' (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)"},
+     "'jump:3': unknown step 'jump:' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim: and icon:)"},
     {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this step"},
     {{"move:1,y", "snap:a.png"}, "'move:1,y': the position must be two whole numbers X,Y"},
     {{"key:Up*0", "snap:a.png"}, "'key:Up*0': the repeat count after * must be a number from 1 to 1000000"},
     // Figures are named as the viewer's --figure names them.
-    {{"figure:cube", "snap:a.png"}, std::string("'figure:cube': bad figure 'cube': ") + kBadFigureHint},
-    {{"--describe=cube"}, std::string("bad figure 'cube' for '--describe': ") + kBadFigureHint},
+    {{"figure:cube", "snap:a.png"},
+     std::string("'figure:cube': bad figure 'cube': ") + kBadFigureHint + "; did you mean 'tesseract'?"},
+    {{"--describe=cube"}, std::string("bad figure 'cube' for '--describe': ") + kBadFigureHint + "; did you mean 'tesseract'?"},
     {{"figure:x3o3o", "snap:a.png"},
      "'figure:x3o3o': bad figure 'x3o3o': not a diagram of a four-dimensional figure: 'x3o3o' has 3 nodes, four are "
      "needed"},

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/figure_index.h"
+#include "app/tour.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_family.h"
@@ -187,41 +189,57 @@ TEST_F(ViewerFamily, TheTitleTheNoteAndTheStatusLineNameAFamilyFigure)
     Frames(1);
     Show("snub 24-cell");
     Frames(1);
-    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 snub 24-cell");
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 " + FigurePlaceText(m_pWnd->ShownFigureChoice()));
+    EXPECT_NE(m_pWnd->GetWindowText().find(" \xc2\xb7 F4 \xc2\xb7 snub 24-cell"), std::string::npos);
     EXPECT_TRUE(overlay.NoteShown(m_screen.Now()));
     EXPECT_EQ(overlay.strNote, "snub 24-cell");
     Key('I');
     Frames(1);
-    EXPECT_EQ(overlay.strStatus.rfind("snub 24-cell", 0), 0u) << overlay.strStatus;
+    EXPECT_EQ(overlay.strStatus.rfind(FigurePlaceText(m_pWnd->ShownFigureChoice()), 0), 0u) << overlay.strStatus;
 
     Key(VK_NEXT);
     Frames(1);
     ASSERT_NE(m_pWnd->m_uniform.m_pFigure, nullptr);
     const std::string strNext = m_pWnd->m_uniform.m_choice.m_strName;
     EXPECT_NE(strNext, "snub 24-cell");
-    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 " + strNext);
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 " + FigurePlaceText(m_pWnd->ShownFigureChoice()));
     EXPECT_EQ(overlay.strNote, strNext);
-    EXPECT_EQ(overlay.strStatus.rfind(strNext, 0), 0u) << overlay.strStatus;
+    EXPECT_NE(overlay.strStatus.find(strNext), std::string::npos) << overlay.strStatus;
 
     Key('1');
     Frames(1);
-    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 16-cell");
-    EXPECT_EQ(overlay.strStatus.rfind("16-cell", 0), 0u) << overlay.strStatus;
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 1/571 \xc2\xb7 the twelve \xc2\xb7 16-cell");
+    EXPECT_EQ(overlay.strStatus.rfind("1/571 \xc2\xb7 the twelve \xc2\xb7 16-cell", 0), 0u) << overlay.strStatus;
 }
 
-// The tour moves among the twelve: from a figure of the family too, which
-// it then lets go of.
+// A tour of the twelve leaves a figure of the family for one of them, and
+// lets go of it; a tour of the family shows its figures.
 TEST_F(ViewerFamily, TheTourLeavesAFamilyFigureForOneOfTheTwelve)
 {
-    m_pWnd->StartTour(1);
+    std::vector<int> anTwelve;
+    for (int i = 0; i < kFigureSlots; ++i)
+        anTwelve.push_back(i);
+    m_pWnd->StartTour(1, anTwelve, 5);
     Show("grand antiprism");
     Frames(1);
     ASSERT_NE(m_pWnd->m_uniform.m_pFigure, nullptr);
     Frames(1000 / static_cast<int>(CViewerWnd::kFramePeriodMs));
     EXPECT_EQ(m_pWnd->m_uniform.m_pFigure, nullptr);
     EXPECT_EQ(m_pWnd->GetWindowText(),
-              std::string("Vexlor \xe2\x80\x94 ") + kFigureTable[m_pWnd->m_pFigures->m_nCurrent].m_pszName);
+              std::string("Vexlor \xe2\x80\x94 ") + FigurePlaceText(FigureAt(m_pWnd->m_pFigures->m_nCurrent)));
     EXPECT_EQ(thePenTable[0][0]->Width(), thePenWidth);
+}
+
+TEST_F(ViewerFamily, TheTourShowsTheFamily)
+{
+    std::vector<int> anPrisms;
+    std::string strError;
+    ASSERT_TRUE(ParseTourFigures("prisms", &anPrisms, &strError)) << strError;
+    m_pWnd->StartTour(1, anPrisms, 5);
+    Frames(1000 / static_cast<int>(CViewerWnd::kFramePeriodMs));
+    ASSERT_NE(m_pWnd->m_uniform.m_pFigure, nullptr);
+    EXPECT_EQ(m_pWnd->m_uniform.m_choice.m_strGroup, "prisms");
+    EXPECT_EQ(m_screen.TopWindow()->m_overlay.strNote, m_pWnd->m_uniform.m_choice.m_strName);
 }
 
 // A window closed on a figure of the family leaves a borrowed catalogue,

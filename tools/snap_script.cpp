@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "app/command_line.h"
+#include "app/edge_classes.h"
+#include "render/depth_cap.h"
 #include "figures/figure_table.h"
 #include "framework/wnd.h"
 
@@ -42,11 +44,20 @@ const char kSnapUsage[] =
     "\n"
     "Steps:\n"
     "  key:KEY[*N]        press KEY, N times (default once). KEY is a letter or a\n"
-    "                     digit (5, E, r), a name (Escape, Space, Up, Down, Left,\n"
-    "                     Right, Insert, Delete, Home, End, PageUp, PageDown,\n"
-    "                     Enter, Tab, Backspace, Num0 to Num9), or a key code of\n"
-    "                     two or more digits or in hex (27, 0x2D). Names ignore\n"
-    "                     case.\n"
+    "                     digit (5, E, r), / [ or ], a name (Escape, Space, Up,\n"
+    "                     Down, Left, Right, Insert, Delete, Home, End, PageUp,\n"
+    "                     PageDown, Enter, Tab, Backspace, Slash, Num0 to Num9),\n"
+    "                     or a key code of two or more digits or in hex (27,\n"
+    "                     0x2D). Names ignore case. Shift+KEY holds Shift\n"
+    "                     (key:Shift+G)\n"
+    "  type:TEXT          type TEXT as the keyboard would (into the find line)\n"
+    "  edges:CLASSES      thin a figure of the uniform family to the edges of\n"
+    "                     these classes, from 1, joined by commas (edges:1,\n"
+    "                     edges:2,3), or all of them again (edges:all); key:K\n"
+    "                     steps through them as the viewer does\n"
+    "  cap:DIST           the 4-D depth cap at DIST (0.05 to 3) from the 4-D eye:\n"
+    "                     edges beyond it are cut; cap:off takes it away (key:D,\n"
+    "                     key:[ and key:] as in the viewer)\n"
     "  move:X,Y[:HELD]    move the pointer to column X, row Y, holding HELD: left,\n"
     "                     right or shift, or several joined by + (right+shift)\n"
     "  frames:N           draw N frames (the viewer draws a frame every 5 ms)\n"
@@ -86,6 +97,12 @@ const char kSnapUsage[] =
     "                     range, aperture\n"
     "  key:Insert         switch the pointer's two rotations between z and w\n"
     "  key:P              pause or resume the turning\n"
+    "  key:/ type:TEXT key:Enter\n"
+    "                     find a figure: the find line, its text, and the best\n"
+    "                     match shown (key:Down chooses the next match)\n"
+    "  key:G, key:Shift+G the first figure of the next or the previous group\n"
+    "                     (the twelve, A4, B4, F4, H4, prisms, duoprisms,\n"
+    "                     antiprismatic prisms)\n"
     "  key:Escape         quit (no snap may follow)\n"
     "\n"
     "Exit status: 0 done; 1 a file or standard output could not be written,\n"
@@ -111,7 +128,7 @@ const CKeyName kKeyNames[] = {
     {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},    {"space", VK_SPACE}, {"up", VK_UP},  {"down", VK_DOWN}, {"left", 37},
     {"right", 39},         {"insert", VK_INSERT}, {"ins", VK_INSERT},  {"delete", 46}, {"del", 46},       {"home", 36},
     {"end", 35},           {"pageup", 33},        {"pagedown", 34},    {"enter", 13},  {"return", 13},    {"tab", 9},
-    {"backspace", 8},
+    {"backspace", 8},      {"slash", VK_OEM_2},
 };
 
 bool EqualNoCase(const std::string& a, const char* b)
@@ -139,6 +156,13 @@ bool ParseKeyCode(const std::string& strKey, unsigned* pCode)
             *pCode = static_cast<unsigned>(std::toupper(c));
             return true;
         }
+        const char* const pszPunctuation = "/[]";
+        const unsigned anCodes[] = {VK_OEM_2, VK_OEM_4, VK_OEM_6};
+        for (int i = 0; i < 3; ++i)
+            if (c == static_cast<unsigned char>(pszPunctuation[i])) {
+                *pCode = anCodes[i];
+                return true;
+            }
         return false;
     }
     for (const CKeyName& key : kKeyNames)
@@ -177,6 +201,11 @@ bool ParseKeyStep(const std::string& strArg, CSnapStep* pStep, std::string* pErr
             return false;
         }
         strKey.resize(nStar);
+    }
+    pStep->m_nFlags = 0;
+    if (strKey.size() > 6 && EqualNoCase(strKey.substr(0, 6), "shift+")) {
+        pStep->m_nFlags = KF_SHIFT;
+        strKey.erase(0, 6);
     }
     if (!ParseKeyCode(strKey, &pStep->m_nCode)) {
         *pError =
@@ -235,13 +264,55 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
     const std::string strVerb = strArg.substr(0, nColon);
     const std::string strRest = nColon == std::string::npos ? "" : strArg.substr(nColon + 1);
     if (nColon == std::string::npos) {
-        *pError = "not a step (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)";
+        *pError = "not a step (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim: and icon:)";
         return false;
     }
     if (strVerb == "key")
         return ParseKeyStep(strRest, pStep, pError);
     if (strVerb == "move")
         return ParseMoveStep(strRest, pStep, pError);
+    if (strVerb == "edges") {
+        unsigned nMask = kAllEdgeClasses;
+        if (strRest != "all") {
+            // Classes as a user counts them, from 1: edges:1, edges:2,3.
+            std::string strCode;
+            for (char c : strRest)
+                if (c != ',')
+                    strCode += static_cast<char>(c - 1);
+            if (!ParseEdgeClassesCode(strCode, &nMask)) {
+                *pError = "edges: takes all, or classes from 1 to 4 in order joined by commas (edges:1, edges:2,3)";
+                return false;
+            }
+        }
+        pStep->m_eKind = ESnapStep::Edges;
+        pStep->m_nCode = nMask;
+        return true;
+    }
+    if (strVerb == "cap") {
+        double dCap = 0;
+        pStep->m_eKind = ESnapStep::Cap;
+        if (strRest == "off") {
+            pStep->m_nCount = 0;
+            return true;
+        }
+        if (!ParseBoundedNumber(strRest.c_str(), CDepthCap::kMin, CDepthCap::kMax, &dCap)) {
+            *pError = "cap: takes a distance from the 4-D eye from 0.05 to 3, or off";
+            return false;
+        }
+        pStep->m_nCount = 1;
+        pStep->m_fValue = static_cast<float>(dCap);
+        return true;
+    }
+    if (strVerb == "type") {
+        for (char c : strRest)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+                *pError = "type: takes printable ASCII text";
+                return false;
+            }
+        pStep->m_eKind = ESnapStep::Type;
+        pStep->m_strPath = strRest;
+        return true;
+    }
     if (strVerb == "frames") {
         long n = 0;
         if (!ParseInt(strRest, 0, 1000000, &n)) {
@@ -308,7 +379,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_strPath = strRest;
         return true;
     }
-    *pError = "unknown step '" + strVerb + ":' (steps are key:, move:, frames:, figure:, view:, snap:, anim: and icon:)";
+    *pError = "unknown step '" + strVerb + ":' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim: and icon:)";
     return false;
 }
 

@@ -23,6 +23,9 @@ enum class ESnapStep
             // m_nCode, or (m_nCode 0) one of the uniform family
     View,   // put the view m_view in: the next frame draws its picture
     Anim,   // draw the settle frames, each one frame of an animation in m_strPath
+    Type,   // type the characters of m_strPath (WM_CHAR), as into the find line
+    Edges,  // draw the edges of the classes in the mask m_nCode (edge_classes.h)
+    Cap,    // the depth cap at m_fValue (m_nCount 1), or off (m_nCount 0)
 };
 
 struct CSnapStep
@@ -33,6 +36,7 @@ struct CSnapStep
     int m_nX = 0;
     int m_nY = 0;
     unsigned m_nFlags = 0;
+    float m_fValue = 0;
     std::string m_strPath;
     CUniformChoice m_uniform; // Figure: the family's figure, when m_nCode is 0
     CViewState m_view;

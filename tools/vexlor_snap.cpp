@@ -154,6 +154,26 @@ int ShowFigure(const CSnapStep& step, CHeadlessScreen& screen)
     return 0;
 }
 
+// Thins the figure shown as an edges: or cap: step says.
+int Thin(const CSnapStep& step, CHeadlessScreen& screen)
+{
+    if (screen.Screen() == nullptr || theApp.m_pViewerWnd == nullptr) {
+        std::fprintf(stderr, "vexlor-snap: cannot thin the figure: the viewer has closed\n");
+        return kExitFailed;
+    }
+    if (step.m_eKind == ESnapStep::Cap) {
+        theApp.m_pViewerWnd->SetDepthCap(step.m_nCount != 0, step.m_fValue);
+    } else {
+        std::string strError;
+        if (!theApp.m_pViewerWnd->ThinEdges(step.m_nCode, &strError)) {
+            std::fprintf(stderr, "vexlor-snap: cannot thin the figure: %s\n", strError.c_str());
+            return kExitFailed;
+        }
+    }
+    screen.RunUntilIdle();
+    return 0;
+}
+
 // Draws the frames one at a time, so that a long run can say where it is;
 // time in the viewer passes exactly as in one call for them all.
 void RunFrames(CHeadlessScreen& screen, int nFrames, CSnapProgress& progress)
@@ -228,7 +248,20 @@ int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
         switch (step.m_eKind) {
         case ESnapStep::Key:
             for (int i = 0; i < step.m_nCount; ++i)
-                screen.PostKeyDown(step.m_nCode);
+                screen.PostKeyDown(step.m_nCode, 1, step.m_nFlags);
+            screen.RunUntilIdle();
+            break;
+        case ESnapStep::Edges:
+        case ESnapStep::Cap:
+            if (int nStatus = Thin(step, screen)) {
+                progress.Clear();
+                return nStatus;
+            }
+            break;
+        case ESnapStep::Type:
+            // Each character as its key would type it, after its key-down.
+            for (char c : step.m_strPath)
+                screen.PostMessage(WM_CHAR, static_cast<unsigned char>(c), KeyToLParam(1, 0));
             screen.RunUntilIdle();
             break;
         case ESnapStep::Move:

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/figure_finder.h"
 #include "figures/figure_table.h"
+#include "figures/uniform/common_names.h"
 
 namespace {
 
@@ -235,24 +237,53 @@ int FigureSlotForName(const char* psz)
     return -1;
 }
 
-bool ResolveFigureName(const char* psz, CFigureChoice* pChoice, std::string* pWhy)
+namespace {
+
+// Tells what is wrong with a text that names no figure; bSuggest adds the
+// name it most likely meant. bOtherNames reads the other names of
+// common_names.h, which lead to a name read without them.
+bool ResolveFigure(const char* psz, CFigureChoice* pChoice, std::string* pWhy, bool bSuggest, bool bOtherNames)
 {
     CFigureChoice choice;
     choice.m_nSlot = FigureSlotForName(psz);
-    if (choice.m_nSlot < 0) {
-        std::string strWhy;
-        if (!FindUniformFigure(psz, &choice.m_uniform, &strWhy)) {
-            // A word that is no figure at all is told how figures are
-            // named; a faulty diagram what is wrong with it.
-            const bool bNamesNone = strWhy.rfind("unknown figure", 0) == 0 || strWhy.rfind("no figure", 0) == 0;
-            *pWhy = bNamesNone ? "give a key (1-9, 0, E, R), a short name such as compound, a name such as "
-                                 "600-cell or snub 24-cell, or a diagram such as x3o3o5o (--list-figures lists them)"
-                               : strWhy;
+    if (choice.m_nSlot >= 0) {
+        *pChoice = choice;
+        return true;
+    }
+    // Another name or spelling of a figure reads as the name it leads to.
+    const std::string strCommon = bOtherNames ? CommonFigureName(NormalizedFigureText(psz)) : std::string();
+    if (!strCommon.empty())
+        return ResolveFigure(strCommon.c_str(), pChoice, pWhy, false, false);
+    std::string strWhy;
+    if (!FindUniformFigure(psz, &choice.m_uniform, &strWhy)) {
+        // A word that is no figure at all is told how figures are
+        // named; a faulty diagram what is wrong with it.
+        const bool bNamesNone = strWhy.rfind("unknown figure", 0) == 0 || strWhy.rfind("no figure", 0) == 0;
+        if (!bNamesNone) {
+            *pWhy = strWhy;
             return false;
         }
+        *pWhy = "give a key (1-9, 0, E, R), a short name such as compound, a name such as "
+                "600-cell or snub 24-cell, or a diagram such as x3o3o5o (--list-figures lists them)";
+        const std::string strMeant = bSuggest ? SuggestFigureName(psz) : std::string();
+        if (!strMeant.empty())
+            *pWhy += "; did you mean '" + strMeant + "'?";
+        return false;
     }
     *pChoice = choice;
     return true;
+}
+
+} // namespace
+
+bool ResolveFigureName(const char* psz, CFigureChoice* pChoice, std::string* pWhy)
+{
+    return ResolveFigure(psz, pChoice, pWhy, true, true);
+}
+
+bool ResolveFigureNameQuietly(const char* psz, CFigureChoice* pChoice, std::string* pWhy)
+{
+    return ResolveFigure(psz, pChoice, pWhy, false, true);
 }
 
 std::string FigureListing()

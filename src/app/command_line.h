@@ -93,12 +93,16 @@ struct CFigureChoice
 };
 
 // The one way both programs read a figure: one of the twelve as
-// FigureSlotForName reads it, else one of the uniform family by name or
-// diagram ("snub 24-cell", "x3o3o5o", "x5o x8o"). False with *pWhy, one
-// line to follow "bad figure 'WORD' for 'OPTION': ", saying what is wrong
-// with a faulty diagram, or how figures are named for a word that names
-// none.
+// FigureSlotForName reads it, another name of a figure (common_names.h:
+// "hypercube", "gidpixhi", "5-8 duoprism"), else one of the uniform family
+// by name or diagram ("snub 24-cell", "x3o3o5o", "x5o x8o"). False with
+// *pWhy, one line to follow "bad figure 'WORD' for 'OPTION': ", saying what
+// is wrong with a faulty diagram, or how figures are named for a word that
+// names none, with the name it most likely meant ("; did you mean
+// 'tesseract'?") when one is close.
 bool ResolveFigureName(const char* psz, CFigureChoice* pChoice, std::string* pWhy);
+// The same without looking for a name that was meant: the finder's own.
+bool ResolveFigureNameQuietly(const char* psz, CFigureChoice* pChoice, std::string* pWhy);
 
 // What --list-figures prints in both programs: the twelve a line each as
 // KEY, FILE-NAME and NAME parted by tabs, then the uniform family by group

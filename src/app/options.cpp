@@ -10,6 +10,7 @@
 
 #include "app/viewer/controls_help.h"
 #include "app/picture_view.h"
+#include "app/tour.h"
 #include "figures/figure_table.h"
 #include "vexlor_version.h"
 
@@ -35,9 +36,15 @@ const char kUsageHead[] =
     "                      as the pointer sets them, RZW in the (z, w) plane as Up\n"
     "                      and Down do (default: standing still in a window or\n"
     "                      full screen; turning by itself as a screen saver)\n"
-    "  --tour=SECONDS      every SECONDS seconds, 1 to 86400, move on to another\n"
-    "                      figure and other speeds; 0 never (default: 30 with\n"
-    "                      --root and --window-id, never otherwise)\n"
+    "  --tour=SECONDS      every SECONDS seconds of the clock, 1 to 86400, move on\n"
+    "                      to another figure and other speeds; 0 never (default:\n"
+    "                      30 with --root and --window-id, never otherwise)\n"
+    "  --tour-figures=LIST the figures a tour shows, in a random order: twelve,\n"
+    "                      polychora (the 47 of A4, B4, F4, H4), prisms, duoprisms,\n"
+    "                      antiprisms, A4, B4, F4, H4, all, or figures by name,\n"
+    "                      joined by commas (default: twelve,polychora,prisms)\n"
+    "  --seed=N            the tour's order and speeds from N (0 to 2147483647),\n"
+    "                      the same every run; without it they differ run to run\n"
     "  --view=VIEW         start at VIEW, a view string (v1.<figure>.<data>) as\n"
     "                      Ctrl+C copies it: the figure, its orientation and\n"
     "                      turning, the eye, range and aperture, paused or not\n"
@@ -86,6 +93,8 @@ enum EViewerOption
     kOptListFigures,
     kOptTurn,
     kOptTour,
+    kOptTourFigures,
+    kOptSeed,
     kOptWindowId,
     kOptRoot,
     kOptView,
@@ -100,6 +109,8 @@ const COption kViewerOptions[] = {
     {kOptListFigures, "--list-figures", nullptr, EOptionValue::None, nullptr},
     {kOptTurn, "--turn", nullptr, EOptionValue::Required, nullptr},
     {kOptTour, "--tour", nullptr, EOptionValue::Required, nullptr},
+    {kOptTourFigures, "--tour-figures", nullptr, EOptionValue::Required, nullptr},
+    {kOptSeed, "--seed", nullptr, EOptionValue::Required, nullptr},
     {kOptWindowId, "--window-id", nullptr, EOptionValue::Required, nullptr},
     {kOptRoot, "--root", nullptr, EOptionValue::None, nullptr},
     {kOptView, "--view", nullptr, EOptionValue::Required, nullptr},
@@ -248,6 +259,20 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                 return Fail(pError, BadValue("time", pszValue, arg.m_pszWord,
                                              "give whole seconds from 1 to 86400, or 0 for no tour"));
             options.m_nTourSeconds = static_cast<int>(nSeconds);
+            break;
+        }
+        case kOptTourFigures: {
+            std::string strWhy;
+            if (!ParseTourFigures(pszValue, &options.m_anTourFigures, &strWhy))
+                return Fail(pError, BadValue("figures", pszValue, arg.m_pszWord, strWhy));
+            break;
+        }
+        case kOptSeed: {
+            long nSeed = 0;
+            if (!ParseBoundedInt(pszValue, 0, 2147483647L, &nSeed))
+                return Fail(pError, BadValue("seed", pszValue, arg.m_pszWord, "give a whole number from 0 to 2147483647"));
+            options.m_bSeed = true;
+            options.m_nSeed = static_cast<uint32_t>(nSeed);
             break;
         }
         case kOptWindowId:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/view_string.h"
@@ -47,6 +48,13 @@ struct CViewerOptions
     double m_dTurnX = 0, m_dTurnY = 0, m_dTurnZW = 0;
     // --tour=SECONDS: another figure and other speeds every so often; 0 never.
     int m_nTourSeconds = -1; // -1: the display's default
+    // --tour-figures=LIST: the places in the whole list a tour shows; empty
+    // for the default (kDefaultTourFigures).
+    std::vector<int> m_anTourFigures;
+    // --seed=N: the tour's order and speeds; without it they differ from
+    // run to run.
+    bool m_bSeed = false;
+    uint32_t m_nSeed = 0;
     // --view=STRING or a picture's view: where the viewer starts.
     bool m_bView = false;
     CViewState m_view;

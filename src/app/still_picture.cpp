@@ -23,6 +23,8 @@ CPictureInputs CPictureInputs::Current(int nFigure, int nWidth, int nHeight)
     inputs.m_fAperture = theCamera.m_fAperture;
     inputs.m_ptCenter = theCamera.m_ptCenter;
     inputs.m_mOrientation = theCamera.m_mOrientation;
+    inputs.m_bDepthCap = theDepthCap.m_bOn;
+    inputs.m_fDepthCap = theDepthCap.m_bOn ? theDepthCap.m_fDistance : 0.0f;
     return inputs;
 }
 
@@ -32,7 +34,8 @@ bool CPictureInputs::SameAs(const CPictureInputs& other) const
            SameBits(m_fEyeW, other.m_fEyeW) && SameBits(m_fEyeDist, other.m_fEyeDist) &&
            SameBits(m_fRange, other.m_fRange) && SameBits(m_fAperture, other.m_fAperture) &&
            m_ptCenter.x == other.m_ptCenter.x && m_ptCenter.y == other.m_ptCenter.y &&
-           std::memcmp(m_mOrientation.m_fCell, other.m_mOrientation.m_fCell, sizeof m_mOrientation.m_fCell) == 0;
+           std::memcmp(m_mOrientation.m_fCell, other.m_mOrientation.m_fCell, sizeof m_mOrientation.m_fCell) == 0 &&
+           m_bDepthCap == other.m_bDepthCap && SameBits(m_fDepthCap, other.m_fDepthCap);
 }
 
 bool IsStillStep(const CMatrix5& mStep)

@@ -9,6 +9,7 @@
 
 #include "geometry/matrix5.h"
 #include "render/camera.h"
+#include "render/depth_cap.h"
 
 // What a picture is drawn from, besides the figures and pens, which never
 // change while the window lives.
@@ -23,6 +24,8 @@ struct CPictureInputs
     float m_fAperture = 0;
     CScreenPos m_ptCenter{0, 0};
     CMatrix5 m_mOrientation;
+    bool m_bDepthCap = false; // theDepthCap: whether it cuts, and where
+    float m_fDepthCap = 0;
 
     // The inputs of a frame drawn now: theCamera's values and orientation,
     // the figure in slot nFigure on a client area of nWidth x nHeight.

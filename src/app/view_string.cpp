@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/edge_classes.h"
 #include "base/verify.h"
 #include "figures/figure_table.h"
+#include "render/depth_cap.h"
 
 namespace {
 
@@ -148,6 +150,95 @@ bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>
     return true;
 }
 
+// Decodes base64url text of exactly nBytes bytes; false when it is not.
+bool DecodeBytes(const std::string& str, size_t nBytes, std::vector<uint8_t>* pData)
+{
+    if (str.size() != (nBytes * 8 + 5) / 6)
+        return false;
+    uint32_t nBits = 0;
+    int nHeld = 0;
+    for (char c : str) {
+        const int nValue = Base64Value(c);
+        if (nValue < 0)
+            return false;
+        nBits = (nBits << 6) | static_cast<uint32_t>(nValue);
+        nHeld += 6;
+        if (nHeld >= 8) {
+            nHeld -= 8;
+            pData->push_back(static_cast<uint8_t>(nBits >> nHeld));
+        }
+    }
+    return (nBits & ((1u << nHeld) - 1)) == 0;
+}
+
+std::string FloatText(float f)
+{
+    uint32_t nBits = 0;
+    std::memcpy(&nBits, &f, sizeof nBits);
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 4; ++i)
+        data.push_back(static_cast<uint8_t>(nBits >> (8 * i)));
+    return Base64Url(data);
+}
+
+bool ParseFloatText(const std::string& str, float* pf)
+{
+    std::vector<uint8_t> data;
+    if (!DecodeBytes(str, 4, &data))
+        return false;
+    uint32_t nBits = 0;
+    for (int i = 0; i < 4; ++i)
+        nBits |= static_cast<uint32_t>(data[static_cast<size_t>(i)]) << (8 * i);
+    std::memcpy(pf, &nBits, sizeof nBits);
+    return true;
+}
+
+// The sections after the data, as FormatViewString writes them.
+std::string SectionsText(const CViewState& view)
+{
+    std::string str;
+    if (view.m_nFigure < 0 && view.m_nEdgeClasses != kAllEdgeClasses)
+        str += ".edges-" + EdgeClassesCode(view.m_nEdgeClasses);
+    if (view.m_bDepthCap)
+        str += ".cap-" + FloatText(view.m_fDepthCap);
+    return str;
+}
+
+// Reads the sections after the data into the view.
+bool ParseSections(const std::string& strSections, CViewState* pView, std::string* pError)
+{
+    size_t nStart = 0;
+    while (nStart < strSections.size()) {
+        // strSections begins with the '.' of its first section.
+        size_t nEnd = strSections.find('.', nStart + 1);
+        if (nEnd == std::string::npos)
+            nEnd = strSections.size();
+        const std::string strSection = strSections.substr(nStart + 1, nEnd - nStart - 1);
+        const size_t nDash = strSection.find('-');
+        const std::string strWord = strSection.substr(0, nDash);
+        const std::string strValue = nDash == std::string::npos ? "" : strSection.substr(nDash + 1);
+        std::string strShown = strWord.substr(0, 20);
+        for (char& c : strShown)
+            if (static_cast<unsigned char>(c) <= 32 || static_cast<unsigned char>(c) >= 127)
+                c = '?';
+        if (strWord == "edges") {
+            if (!ParseEdgeClassesCode(strValue, &pView->m_nEdgeClasses))
+                return Fail(pError, "its edges section names no classes of edges (digits 0 to 3, each once, in order)");
+        } else if (strWord == "cap") {
+            float fCap = 0;
+            if (!ParseFloatText(strValue, &fCap) || !std::isfinite(fCap) || fCap < CDepthCap::kMin ||
+                fCap > CDepthCap::kMax)
+                return Fail(pError, "its depth cap is not a distance from 0.05 to 3");
+            pView->m_bDepthCap = true;
+            pView->m_fDepthCap = fCap;
+        } else {
+            return Fail(pError, "it holds a section this Vexlor does not know ('" + strShown + "')");
+        }
+        nStart = nEnd;
+    }
+    return true;
+}
+
 bool AllFinite(const CViewState& view)
 {
     for (const auto& row : view.m_mOrientation.m_fCell)
@@ -207,7 +298,7 @@ std::string FormatViewString(const CViewState& view)
     record.Byte(static_cast<unsigned>(view.m_nStepPlane));
     record.Byte(static_cast<unsigned>(view.m_nPlane));
     record.Byte(view.m_bPaused ? VS_PAUSED : 0);
-    return std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data());
+    return std::string(kPrefix) + FigureText(view) + "." + Base64Url(record.Data()) + SectionsText(view);
 }
 
 bool ParseViewString(const std::string& strText, CViewState* pView, std::string* pError)
@@ -233,7 +324,7 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
     // twelve's short names, and the uniform family's too.
     CFigureChoice figure;
     std::string strWhy;
-    if (strFigure.find('\0') == std::string::npos && ResolveFigureName(strFigure.c_str(), &figure, &strWhy)) {
+    if (strFigure.find('\0') == std::string::npos && ResolveFigureNameQuietly(strFigure.c_str(), &figure, &strWhy)) {
         view.m_nFigure = figure.m_nSlot;
         view.m_uniform = figure.m_uniform;
     } else {
@@ -242,8 +333,14 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
             strShown += static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127 ? c : '?';
         return Fail(pError, "the view names no figure this Vexlor knows ('" + strShown + "')");
     }
+    // The data runs to the first section, if there is one.
+    const size_t nSections = strText.find('.', nDot + 1);
+    const std::string strSections = nSections == std::string::npos ? "" : strText.substr(nSections);
     std::vector<uint8_t> data;
-    if (!DecodeData(strText.substr(nDot + 1), nDot + 1, &data, pError))
+    if (!DecodeData(strText.substr(nDot + 1, nSections == std::string::npos ? std::string::npos : nSections - nDot - 1),
+                    nDot + 1, &data, pError))
+        return false;
+    if (!ParseSections(strSections, &view, pError))
         return false;
 
     CRecordReader record(data);
@@ -277,6 +374,10 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
     const std::string strCanonical = FigureText(view);
     if (strFigure != strCanonical)
         return Fail(pError, "the view writes its figure '" + strCanonical + "' where it has another text");
+    // Sections too are written one way: in their order, each once, none at
+    // its default, edges for a figure of the family only.
+    if (strSections != SectionsText(view))
+        return Fail(pError, "its sections are not in the order and form a view writes them");
     *pView = view;
     return true;
 }
@@ -287,5 +388,7 @@ bool SameView(const CViewState& a, const CViewState& b)
            SameBits(a.m_mOrientation.m_fCell, b.m_mOrientation.m_fCell) && SameBits(a.m_dRateX, b.m_dRateX) &&
            SameBits(a.m_dRateY, b.m_dRateY) && SameBits(a.m_dRateZW, b.m_dRateZW) && a.m_nStepPlane == b.m_nStepPlane &&
            a.m_nPlane == b.m_nPlane && SameBits(a.m_fEyeW, b.m_fEyeW) && SameBits(a.m_fEyeDist, b.m_fEyeDist) &&
-           SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused;
+           SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused &&
+           a.m_nEdgeClasses == b.m_nEdgeClasses && a.m_bDepthCap == b.m_bDepthCap &&
+           SameBits(a.m_fDepthCap, b.m_fDepthCap);
 }

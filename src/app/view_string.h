@@ -17,10 +17,17 @@
 // floats; the plane the step turns in, the plane the pointer sets next; and
 // one byte of flags (1: paused). Numbers travel as their bits, never as
 // rounded decimals.
+//
+// Sections may follow the data, each ".<word>-<value>", in a fixed order
+// and only when not at their default, so that a view of the viewer as it
+// starts is written as it always was: ".edges-<classes>" (the classes of
+// edges drawn as digits, "02"), ".cap-<float bits>" (the depth cap's
+// distance, base64url of its 4 little-endian bytes).
 
 #include <string>
 
 #include "figures/uniform/uniform_family.h"
+#include "figures/uniform/uniform_shape.h"
 #include "geometry/matrix5.h"
 
 constexpr unsigned VS_PAUSED = 1;
@@ -40,6 +47,11 @@ struct CViewState
     float m_fRange = 0;
     float m_fAperture = 0;
     bool m_bPaused = false;
+    // Thinning, off unless set: the classes of edges drawn of a figure of
+    // the family (edge_classes.h), and the 4-D depth cap (depth_cap.h).
+    unsigned m_nEdgeClasses = kAllEdgeClasses;
+    bool m_bDepthCap = false;
+    float m_fDepthCap = 0;
 };
 
 // The longest text ParseViewString looks at; longer text is refused at once.

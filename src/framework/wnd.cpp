@@ -191,6 +191,12 @@ void SetLastWndError(const std::string& strError)
     SetLastWndError(strError.c_str());
 }
 
+uint64_t GetTickCount64()
+{
+    CWndBackend* pBackend = GetWndBackend();
+    return pBackend != nullptr ? pBackend->NowMs() : 0;
+}
+
 void PostQuitMessage(int nExitCode)
 {
     theQuitPosted = true;
@@ -611,6 +617,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF),
                   static_cast<UINT>(lParam >> 16 & 0xFFFF));
         return 0;
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF), static_cast<UINT>(lParam >> 16 & 0xFFFF));
+        return 0;
     case WM_CLOSE:
         OnClose();
         return 0;
@@ -644,6 +653,9 @@ void CWnd::OnMouseMove(UINT, CPoint)
 {}
 
 void CWnd::OnKeyDown(UINT, UINT, UINT)
+{}
+
+void CWnd::OnChar(UINT, UINT, UINT)
 {}
 
 void CWnd::OnClose()

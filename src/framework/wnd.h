@@ -25,6 +25,7 @@ constexpr UINT WM_SIZE = 0x0005; // lParam: the new client size, as PointToLPara
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_CHAR = 0x0102; // wParam: a character typed, as its Unicode code point
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 
@@ -37,6 +38,7 @@ constexpr UINT MK_SHIFT = 0x0004;
 // whatever Shift or Caps Lock say.
 constexpr UINT VK_BACK = 8; // Backspace
 constexpr UINT VK_TAB = 9;
+constexpr UINT VK_RETURN = 13;
 constexpr UINT VK_ESCAPE = 27;
 constexpr UINT VK_SPACE = 32;
 constexpr UINT VK_PRIOR = 33; // Page Up
@@ -50,6 +52,7 @@ constexpr UINT VK_NUMPAD0 = 96; // keypad digits are VK_NUMPAD0 + digit
 constexpr UINT VK_F1 = 112;     // function keys are VK_F1 + number - 1
 constexpr UINT VK_F11 = 122;
 constexpr UINT VK_F12 = 123;
+constexpr UINT VK_DIVIDE = 111; // the keypad's '/'
 // The punctuation keys of the main keyboard, by the customary codes.
 constexpr UINT VK_OEM_PLUS = 187;   // the = and + key
 constexpr UINT VK_OEM_COMMA = 188;  // the , key
@@ -63,7 +66,8 @@ constexpr UINT VK_OEM_6 = 0xDD;     // the ] key
 constexpr UINT KF_REPEAT = 0x4000;
 // Bit of a key-down's flags: a Ctrl key was held (Ctrl+C copies the view).
 constexpr UINT KF_CONTROL = 0x0200;
-// Bit of a key-down's flags: a Shift key was held (Shift+V: the far side).
+// Bit of a key-down's flags: a Shift key was held (Shift+G the group
+// before, Shift+V the far side).
 constexpr UINT KF_SHIFT = 0x0400;
 
 constexpr int SM_CXSCREEN = 0;
@@ -115,6 +119,11 @@ LPCTSTR RegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground
 
 // Why the last window creation failed, in words for the user ("" if none).
 const char* GetLastWndError();
+
+// Milliseconds of the running backend's clock from any fixed origin: the
+// desktop's clock, or the screen in memory's, which moves with its ticks;
+// 0 with no backend.
+uint64_t GetTickCount64();
 
 // Ends the message loop: Run returns nExitCode.
 void PostQuitMessage(int nExitCode);
@@ -216,6 +225,10 @@ protected:
     virtual void OnTimer(UINT_PTR nIDEvent);
     virtual void OnMouseMove(UINT nFlags, CPoint point);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A character typed: the text a key (with Shift, or the keyboard's
+    // layout) writes, after that key's WM_KEYDOWN. Backends that take no
+    // text send none.
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnClose();
 
 public:

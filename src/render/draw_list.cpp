@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render/camera.h"
+#include "render/depth_cap.h"
 
 // The draw order is defined by insertion: a new edge goes in front of the
 // first edge whose depth is not greater than its own. Render builds the
@@ -171,6 +172,8 @@ void CFigure::BuildDrawList()
     theCamera.Accumulate();
 
     ProjectVertices(m_pVertices, m_nVertices);
+    if (theDepthCap.m_bOn)
+        CapVertices(m_pVertices, m_nVertices, theDepthCap, theCamera.m_fEyeW);
     for (int i = 0; i < m_nEdges; ++i)
         m_pEdges[i].ClearFlags();
     m_pDrawList = nullptr;

@@ -25,6 +25,10 @@ echo "ok: programs, menu entry and manual pages installed"
 out=$(desktop-file-validate "$p/share/applications/vexlor.desktop" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate has something to say: $out"
 echo "ok: the menu entry passes desktop-file-validate without a hint"
+# "Open with Vexlor" on a saved picture reopens its view.
+grep -qx 'Exec=vexlor %f' "$p/share/applications/vexlor.desktop" || fail "the menu entry does not pass a file to vexlor"
+grep -qx 'MimeType=image/png;' "$p/share/applications/vexlor.desktop" || fail "the menu entry does not open PNG pictures"
+echo "ok: the menu entry opens PNG pictures"
 
 # Every option line of --help is in the manual page (as man renders it).
 for program in vexlor vexlor-snap; do

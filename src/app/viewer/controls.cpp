@@ -42,6 +42,12 @@ void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
 
 void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // While the find line is open, the keys are its own.
+    if (m_find.IsOpen()) {
+        FindKey(nChar, nFlags);
+        CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
     switch (nChar) {
     case VK_ESCAPE:
         SendMessage(WM_CLOSE);
@@ -106,6 +112,29 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         break;
     case VK_PRIOR:
         StepFigure(-1);
+        break;
+    case VK_OEM_2:
+    case VK_DIVIDE:
+        if (!(nFlags & KF_REPEAT))
+            OpenFind();
+        break;
+    case 'G':
+        StepFigureGroup(nFlags & KF_SHIFT ? -1 : +1);
+        break;
+    case 'K':
+        // Each press builds the figure anew: not once per auto-repeat.
+        if (!(nFlags & KF_REPEAT))
+            CycleEdgeClasses();
+        break;
+    case 'D':
+        if (!(nFlags & KF_REPEAT))
+            ToggleDepthCap();
+        break;
+    case VK_OEM_4:
+        MoveDepthCap(-1);
+        break;
+    case VK_OEM_6:
+        MoveDepthCap(+1);
         break;
     default: {
         // The keypad's digits have codes of their own and choose nothing.

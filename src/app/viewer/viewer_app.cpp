@@ -1,6 +1,7 @@
 #include "app/viewer/viewer_app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -78,10 +79,13 @@ void CViewerApp::StartMoving()
     // Another program's window is a screen saver's: nobody moves a pointer
     // over it, so the figure turns and tours by itself.
     m_pViewerWnd->m_bScreenSaver = m_options.m_eDisplay == EViewerDisplay::ForeignWindow;
-    const CStartMotion motion = StartMotionFor(m_options);
+    // Without --seed a tour differs from run to run: its seed comes from
+    // the time of day.
+    const uint64_t nNow = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const CStartMotion motion = StartMotionFor(m_options, static_cast<uint32_t>(nNow ^ (nNow >> 32)));
     if (motion.m_bTurn)
         m_pViewerWnd->StartTurning(motion.m_rates.m_dX, motion.m_rates.m_dY, motion.m_rates.m_dZW);
-    m_pViewerWnd->StartTour(motion.m_nTourSeconds);
+    m_pViewerWnd->StartTour(motion.m_nTourSeconds, motion.m_anTourFigures, motion.m_nTourSeed);
 }
 
 void CViewerApp::FitWindowSizeToScreens()

@@ -38,10 +38,10 @@ void CViewerWnd::LeaveUniformFigure()
     RebuildPens(thePenWidth);
 }
 
-bool CViewerWnd::ShowUniformFigure(const CUniformChoice& choice, std::string* pError)
+bool CViewerWnd::ShowUniformFigure(const CUniformChoice& choice, std::string* pError, unsigned nClassMask)
 {
     try {
-        if (!m_uniform.Hold(choice, pError))
+        if (!m_uniform.Hold(choice, pError, nClassMask))
             return false;
     } catch (const std::bad_alloc&) {
         *pError = "out of memory while building the " + choice.m_strName;

@@ -11,6 +11,7 @@
 #include "figures/figure_table.h"
 #include "render/figure_list.h"
 #include "render/camera.h"
+#include "render/depth_cap.h"
 
 CViewState CViewerWnd::ShownView() const
 {
@@ -24,6 +25,7 @@ CViewState CViewerWnd::ShownView() const
     if (m_uniform.m_pFigure != nullptr) {
         view.m_nFigure = -1;
         view.m_uniform = m_uniform.m_choice;
+        view.m_nEdgeClasses = m_uniform.m_nClassMask;
     } else if (inputs.m_nFigure >= 0 && inputs.m_nFigure < kFigureSlots) {
         view.m_nFigure = inputs.m_nFigure;
     } else {
@@ -44,6 +46,8 @@ CViewState CViewerWnd::ShownView() const
     view.m_nStepPlane = (m_nDirty & RD_POINTER_PAIR) ? m_nPlane : m_nStepPlane;
     view.m_nPlane = m_nPlane;
     view.m_bPaused = m_bPaused;
+    view.m_bDepthCap = inputs.m_bDepthCap;
+    view.m_fDepthCap = inputs.m_fDepthCap;
     return view;
 }
 
@@ -55,9 +59,12 @@ void CViewerWnd::ApplyView(const CViewState& view)
         // A figure that cannot be built leaves the figure shown, and says so;
         // the rest of the view still goes in.
         std::string strError;
-        if (!ShowUniformFigure(view.m_uniform, &strError))
+        if (!ShowUniformFigure(view.m_uniform, &strError, view.m_nEdgeClasses))
             ShowNote(strError, true, kNoteMs);
     }
+    theDepthCap.m_bOn = view.m_bDepthCap;
+    if (view.m_bDepthCap)
+        theDepthCap.m_fDistance = view.m_fDepthCap;
     theCamera.SetEye(view.m_fEyeDist, view.m_fRange);
     theCamera.SetAperture(view.m_fAperture);
     theCamera.SetEyeW(view.m_fEyeW);

@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "app/figure_index.h"
 #include "app/viewer/viewer_status.h"
 #include "app/viewer/viewer_wnd.h"
 #include "render/figure_list.h"
@@ -38,23 +39,37 @@ bool CViewerWnd::PointerHoldsStill(CPoint point)
     return false;
 }
 
-void CViewerWnd::StartTour(int nSeconds)
+void CViewerWnd::StartTour(int nSeconds, const std::vector<int>& anFigures, uint32_t nSeed)
 {
-    const int nFramesPerSecond = 1000 / static_cast<int>(kFramePeriodMs);
-    m_tour = CTour(nSeconds > 0 ? nSeconds * nFramesPerSecond : 0);
+    std::vector<int> anTour = anFigures;
+    std::string strError;
+    if (anTour.empty())
+        ParseTourFigures(kDefaultTourFigures, &anTour, &strError);
+    m_tour = CTour(nSeconds > 0 ? nSeconds * 1000 : 0, std::move(anTour), nSeed, GetTickCount64());
 }
 
 void CViewerWnd::TourFrame()
 {
-    // A paused viewer holds its picture, the tour included.
-    if (m_bPaused || !m_tour.Runs())
+    const uint64_t nNowMs = GetTickCount64();
+    // A paused viewer holds its picture, the tour's clock included.
+    if (m_bPaused) {
+        m_tour.Hold(nNowMs);
+        return;
+    }
+    if (!m_tour.Runs())
         return;
     CTurnRates rates{m_dRateX, m_dRateY, m_dRateZW, m_nPlane};
-    int nFigure = m_pFigures->m_nCurrent;
-    const unsigned nChanged = m_tour.Frame(m_pFigures->m_nCurrent, &rates, &nFigure);
-    // The tour moves among the twelve; from a figure of the family too.
-    if (nChanged & TOUR_FIGURE)
-        ShowCatalogueFigure(nFigure);
+    int nFigure = ShownFigureIndex();
+    const unsigned nChanged = m_tour.Frame(nNowMs, nFigure, &rates, &nFigure);
+    if (nChanged & TOUR_FIGURE) {
+        std::string strError;
+        try {
+            if (!ShowFigureChoice(FigureAt(nFigure), &strError))
+                ShowNote(strError, true, kNoteMs);
+        } catch (const std::bad_alloc&) {
+            // The figure shown stays; the next stop tries another.
+        }
+    }
     if (nChanged & TOUR_RATES) {
         m_dRateX = rates.m_dX;
         m_dRateY = rates.m_dY;
@@ -70,11 +85,13 @@ void CViewerWnd::FollowFigure()
     if (nFigure == m_nNamedFigure)
         return;
     const char* pszName = ShownFigureName();
+    char szPlace[kViewerLineSize];
     char szTitle[kViewerLineSize];
     // Without memory for the words the picture goes on; the next frame
     // tries again.
     try {
-        SetWindowText(FormatViewerTitle(szTitle, sizeof szTitle, pszName));
+        // The title says where the figure stands in the whole list.
+        SetWindowText(FormatViewerTitle(szTitle, sizeof szTitle, FormatShownPlace(szPlace, sizeof szPlace)));
         // The first figure is named by the title alone: the start has its
         // own hint to show.
         if (m_nNamedFigure >= 0)
@@ -98,8 +115,10 @@ void CViewerWnd::ShowState()
                                        theCamera.m_fAperture,
                                        theCamera.m_fEyeW,
                                        m_bPaused};
+            char szPlace[kViewerLineSize];
             char szStatus[kViewerLineSize];
-            SetStatusOverlay(FormatViewerStatus(szStatus, sizeof szStatus, ShownFigureName(), status));
+            SetStatusOverlay(
+                FormatViewerStatus(szStatus, sizeof szStatus, FormatShownPlace(szPlace, sizeof szPlace), status));
         }
         ShowEmptyHint();
     } catch (const std::bad_alloc&) {

@@ -108,7 +108,10 @@ void CViewerWnd::SaveScreenshot()
             }
             // The picture carries its view, which reopens it.
             job.m_strView = FormatViewString(ShownView());
-            thePictureSaver->Start(std::move(job), &strError);
+            // Said at once: the picture takes a moment to be encoded and
+            // written, and its path is known only when it is.
+            if (thePictureSaver->Start(std::move(job), &strError))
+                Note("Saving the picture\xe2\x80\xa6", false, kNoteMs);
         }
     } catch (const std::bad_alloc&) {
         strError = "cannot save the picture: out of memory";

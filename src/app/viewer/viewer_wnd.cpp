@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "app/figure_index.h"
 #include "app/picture_saver.h"
 #include "render/camera.h"
+#include "render/depth_cap.h"
 #include "render/figure_list.h"
 
 CViewerWnd::CViewerWnd()
@@ -52,6 +54,11 @@ int CViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The frame and the timer need memory too. A refusal here leaves the
     // catalogue to OnDestroy, which the framework runs on the refused window.
     try {
+        // A new window starts with no depth cap.
+        theDepthCap = CDepthCap();
+        // The whole list's groups are found once, here, so that a frame
+        // that names a figure's place takes no memory.
+        FigureGroupStart(0);
         GetClientRect(&m_rcClient);
         m_nWidth = m_rcClient.Width();
         m_nHeight = m_rcClient.Height();

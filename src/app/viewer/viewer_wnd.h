@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/find_line.h"
 #include "app/rotation_step.h"
 #include "app/still_picture.h"
 #include "app/tour.h"
@@ -59,6 +61,7 @@ public:
     bool m_bPointerSeen;
     CPoint m_ptPointerSeen;
     CUniformHolder m_uniform; // the figure of the uniform family shown, if one is
+    CFindLine m_find;         // the find line over the picture (/), while it is open
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -90,8 +93,9 @@ public:
     // and Up or Down had set them.
     void StartTurning(double dRateX, double dRateY, double dRateZW);
     // Tours the figures: another one, and other speeds, every nSeconds of
-    // frames; 0 stops the tour.
-    void StartTour(int nSeconds);
+    // the clock; 0 stops the tour. anFigures: the places in the whole list
+    // it shows (empty: kDefaultTourFigures), in an order nSeed chooses.
+    void StartTour(int nSeconds, const std::vector<int>& anFigures = {}, uint32_t nSeed = 1);
     // The title names the current figure ("Vexlor — 600-cell"), and a note
     // names a figure that replaced another; every frame runs it after
     // drawing, and the start before the window is shown.
@@ -106,8 +110,27 @@ public:
     // false with the reason when it cannot be built (the figure shown
     // stays). PageDown and PageUp step through the twelve, then the family.
     void ShowCatalogueFigure(int nSlot);
-    bool ShowUniformFigure(const CUniformChoice& choice, std::string* pError);
+    // nClassMask: the classes of edges drawn (edge_classes.h), all of them
+    // unless thinned.
+    bool ShowUniformFigure(const CUniformChoice& choice, std::string* pError, unsigned nClassMask = kAllEdgeClasses);
     void StepFigure(int nStep);
+    // The figure a choice names, of the twelve or of the family; false with
+    // the reason when it cannot be built (viewer_find.cpp).
+    bool ShowFigureChoice(const CFigureChoice& choice, std::string* pError);
+    // G and Shift+G: the first figure of the next or the previous group of
+    // the whole list (figure_index.h).
+    void StepFigureGroup(int nStep);
+    // Thinning set from outside (vexlor-snap's steps): the classes of
+    // edges of the family's figure shown (false, with the reason, for one
+    // of the twelve), and the depth cap.
+    bool ThinEdges(unsigned nClassMask, std::string* pError);
+    void SetDepthCap(bool bOn, float fDistance);
+    // The figure shown as a choice, and its place in the whole list (-1
+    // for a figure of the family the list leaves out).
+    CFigureChoice ShownFigureChoice() const;
+    int ShownFigureIndex() const;
+    // "37/571 · B4 · runcitruncated tesseract" into the caller's buffer.
+    const char* FormatShownPlace(char* pszOut, size_t nSize) const;
     // A number that differs for every figure shown: the slot for the
     // twelve, past them for each figure of the family built.
     int ShownFigureNumber() const;
@@ -129,6 +152,7 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnSize(UINT nType, int cx, int cy) override;
 
 private:
@@ -165,6 +189,21 @@ private:
     // A note over the picture, through this one place so that the empty
     // picture's hint knows whether it is still the one shown.
     void Note(const char* pszNote, bool bError, UINT nMs);
+
+    // The find line (viewer_find.cpp): opened by '/', it takes every key
+    // and character until Enter or Escape closes it.
+    void OpenFind();
+    void FindKey(UINT nChar, UINT nFlags);
+    // The help overlay shows the find line while it is open, the help (or
+    // nothing) after.
+    void ShowFindPanel();
+
+    // Thinning (viewer_thinning.cpp): K steps through the classes of the
+    // edges drawn, D switches the 4-D depth cap, [ and ] move it.
+    void CycleEdgeClasses();
+    void ToggleDepthCap();
+    void MoveDepthCap(int nSteps);
+    void NoteDepthCap();
 
     // Lets go of the family's figure shown, if one is, and gives the pens
     // the twelve's width again (viewer_family.cpp).

@@ -93,7 +93,9 @@ void BuildGrandAntiprismShape(CUniformShape* pShape)
     const int n = shape.Vertices();
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (std::fabs(PointDistance(shape.Vertex(i), shape.Vertex(j)) - dEdge) < 1e-9)
-                shape.m_edges.push_back({i, j, anRing[i] == anRing[j] ? 0 : 1});
+            if (std::fabs(PointDistance(shape.Vertex(i), shape.Vertex(j)) - dEdge) < 1e-9) {
+                const int nColor = anRing[i] == anRing[j] ? 0 : 1;
+                shape.m_edges.push_back({i, j, nColor, nColor});
+            }
     *pShape = std::move(shape);
 }

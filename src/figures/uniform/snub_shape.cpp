@@ -304,7 +304,7 @@ bool BuildSnubShape(const CCoxeterDiagram& diagram, CUniformShape* pShape, std::
                 *pError = "not uniform: '" + diagram.Text() + "' has an edge of no kind its diagram makes";
                 return false;
             }
-            shape.m_edges.push_back({a, b, nColor});
+            shape.m_edges.push_back({a, b, nColor, nColor});
         }
     *pShape = std::move(shape);
     return true;

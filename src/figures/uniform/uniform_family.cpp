@@ -385,6 +385,18 @@ CUniformChoice UniformFamilyMember(int nIndex)
     return MakeChoice("antiprismatic prisms", AntiprismName(p), AntiprismDiagram(p), nIndex);
 }
 
+const char* UniformFamilyGroup(int nIndex)
+{
+    int n = nIndex;
+    for (const CNamedRow& row : kNamedRows) {
+        if (!row.m_bListed)
+            continue;
+        if (n-- == 0)
+            return row.m_pszGroup;
+    }
+    return n < DuoprismCount() ? "duoprisms" : "antiprismatic prisms";
+}
+
 bool FindUniformFigure(const char* pszText, CUniformChoice* pChoice, std::string* pError)
 {
     const std::string strText = Normalized(pszText);

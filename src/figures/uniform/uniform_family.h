@@ -25,6 +25,9 @@ struct CUniformChoice
 // 3 <= p <= 32.
 int UniformFamilyCount();
 CUniformChoice UniformFamilyMember(int nIndex);
+// The group of the member at nIndex ("A4", ..., "duoprisms"), without
+// making the member: it takes no memory.
+const char* UniformFamilyGroup(int nIndex);
 
 // A figure named by its common name in any case ("Rectified 600-cell",
 // "5,8-duoprism", "7-gonal antiprismatic prism"), by its file name

@@ -6,7 +6,9 @@
 #include "figures/uniform/uniform_figure.h"
 #include "figures/uniform/uniform_shape.h"
 
-CUniformHolder::CUniformHolder() : m_pFigure(nullptr), m_nBaseVertices(0), m_nBaseEdges(0), m_dChord(0), m_nSerial(0)
+CUniformHolder::CUniformHolder()
+    : m_pFigure(nullptr), m_nBaseVertices(0), m_nBaseEdges(0), m_dChord(0), m_nSerial(0), m_nEdgeClasses(0),
+      m_nClassMask(kAllEdgeClasses)
 {}
 
 CUniformHolder::~CUniformHolder()
@@ -14,9 +16,10 @@ CUniformHolder::~CUniformHolder()
     Clear();
 }
 
-bool CUniformHolder::Hold(const CUniformChoice& choice, std::string* pError)
+bool CUniformHolder::Hold(const CUniformChoice& choice, std::string* pError, unsigned nClassMask)
 {
-    if (m_pFigure != nullptr && choice.m_strName == m_choice.m_strName && choice.m_strDiagram == m_choice.m_strDiagram)
+    if (m_pFigure != nullptr && choice.m_strName == m_choice.m_strName && choice.m_strDiagram == m_choice.m_strDiagram &&
+        nClassMask == m_nClassMask)
         return true;
     // Everything that can run out of memory happens before the holder
     // changes; the rest only moves and stores.
@@ -24,13 +27,24 @@ bool CUniformHolder::Hold(const CUniformChoice& choice, std::string* pError)
     CUniformShape shape;
     if (!BuildUniformShape(chosen, &shape, pError))
         return false;
+    const int nClasses = shape.EdgeClasses();
+    const unsigned nAll = (1u << nClasses) - 1;
+    // The whole figure is the one of every class; thinned, its counts and
+    // chord stay those of the whole.
+    const unsigned nMask = (nClassMask & nAll) == 0 || (nClassMask & nAll) == nAll ? kAllEdgeClasses : nClassMask & nAll;
+    const int nBaseEdges = shape.Edges();
+    const double dChord = shape.Chord();
+    if (nMask != kAllEdgeClasses)
+        shape.KeepEdgeClasses(nMask);
     CFigure* pFigure = new CUniformFigure(shape);
     Clear();
     m_pFigure = pFigure;
     m_choice = std::move(chosen);
     m_nBaseVertices = shape.Vertices();
-    m_nBaseEdges = shape.Edges();
-    m_dChord = shape.Chord();
+    m_nBaseEdges = nBaseEdges;
+    m_dChord = dChord;
+    m_nEdgeClasses = nClasses;
+    m_nClassMask = nMask;
     ++m_nSerial;
     return true;
 }

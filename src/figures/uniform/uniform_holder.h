@@ -7,6 +7,7 @@
 #include <string>
 
 #include "figures/uniform/uniform_family.h"
+#include "figures/uniform/uniform_shape.h"
 
 class CFigure;
 
@@ -19,6 +20,8 @@ public:
     int m_nBaseEdges;
     double m_dChord; // the edges' chord at circumradius 1
     int m_nSerial;   // counts the figures built, so that a new one is told from the last
+    int m_nEdgeClasses;     // the classes the figure's edges come in (uniform_shape.h)
+    unsigned m_nClassMask;  // the classes drawn: bit k for class k
 
     CUniformHolder();
     ~CUniformHolder();
@@ -29,7 +32,9 @@ public:
     // one held). False with the reason for a diagram that is not uniform;
     // when memory runs out std::bad_alloc passes on and the holder keeps
     // what it held.
-    bool Hold(const CUniformChoice& choice, std::string* pError);
+    // nClassMask thins the figure to the edges of those classes (a mask
+    // that holds none of its classes draws them all).
+    bool Hold(const CUniformChoice& choice, std::string* pError, unsigned nClassMask = kAllEdgeClasses);
     void Clear();
 
     // The width of the nearest pens for the figure held: the twelve's 20

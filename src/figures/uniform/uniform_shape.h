@@ -15,7 +15,15 @@ struct CUniformEdge
     int m_nFrom;
     int m_nTo;
     int m_nColor; // 0 or 1, as the pens' two schemes
+    // The edge's class: the ringed node (0 to 3, in the canonical order
+    // among the ringed ones) whose mirror makes it; for the snubs and the
+    // grand antiprism, its colour scheme.
+    int m_nClass;
 };
+
+// The most edge classes a figure has: one a ringed node.
+constexpr int kMaxEdgeClasses = 4;
+constexpr unsigned kAllEdgeClasses = (1u << kMaxEdgeClasses) - 1;
 
 struct CUniformShape
 {
@@ -28,6 +36,11 @@ struct CUniformShape
     // The straight distance between the ends of the first edge; every edge
     // of a uniform figure has it. 0 for a figure without edges.
     double Chord() const;
+    // How many classes its edges come in (1 + the largest class).
+    int EdgeClasses() const;
+    // Keeps only the edges of the classes whose bits nClassMask holds (bit
+    // k for class k); the vertices all stay.
+    void KeepEdgeClasses(unsigned nClassMask);
 };
 
 // The Wythoff construction of a diagram without snub nodes: the orbit of

@@ -2,6 +2,7 @@
 // fundamental chamber, edges as the orbit of the segments from it to its
 // mirror images in the ringed mirrors.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -17,6 +18,21 @@ double CUniformShape::Chord() const
     if (m_edges.empty())
         return 0.0;
     return PointDistance(Vertex(m_edges[0].m_nFrom), Vertex(m_edges[0].m_nTo));
+}
+
+int CUniformShape::EdgeClasses() const
+{
+    int nClasses = 0;
+    for (const CUniformEdge& edge : m_edges)
+        nClasses = std::max(nClasses, edge.m_nClass + 1);
+    return nClasses;
+}
+
+void CUniformShape::KeepEdgeClasses(unsigned nClassMask)
+{
+    m_edges.erase(std::remove_if(m_edges.begin(), m_edges.end(),
+                                 [nClassMask](const CUniformEdge& edge) { return !(nClassMask >> edge.m_nClass & 1u); }),
+                  m_edges.end());
 }
 
 int SegmentsForChord(double dChord)
@@ -61,12 +77,13 @@ void BuildWythoffShape(const CCoxeterDiagram& diagram, CUniformShape* pShape)
     for (int i = 0; i < 4; ++i) {
         if (diagram.Mark(i) != 'x')
             continue;
-        const int nColor = nRinged++ % 2;
+        const int nClass = nRinged++;
+        const int nColor = nClass % 2;
         const size_t nFirst = shape.m_edges.size();
         const auto Visit = [&](int a, int b) {
             const uint64_t nKey = a < b ? (uint64_t(a) << 32 | uint64_t(b)) : (uint64_t(b) << 32 | uint64_t(a));
             if (seen.insert(nKey).second)
-                shape.m_edges.push_back({a, b, nColor});
+                shape.m_edges.push_back({a, b, nColor, nClass});
         };
         Visit(0, anImage[i]);
         for (size_t e = nFirst; e < shape.m_edges.size(); ++e)

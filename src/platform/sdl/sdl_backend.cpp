@@ -346,6 +346,10 @@ public:
         if (pWindow->m_pWindow == nullptr)
             return Fail("cannot make a window: ");
         pWindow->m_bFullScreen = bPopup;
+        // Typed text (WM_CHAR) comes as SDL's text input, which a desktop
+        // build starts by itself; asked for here in case it did not.
+        if (!SDL_IsTextInputActive())
+            SDL_StartTextInput();
         // Made as a frameless window over the screen, which is full screen
         // where no window manager runs; a manager that does full screen is
         // asked for it too, before the window shows, so that it places the
@@ -657,9 +661,19 @@ private:
             UINT nVirtKey = VirtualKeyFromSdl(event.key.keysym);
             if (pWindow == nullptr || nVirtKey == 0)
                 return false;
-            const UINT nFlags =
-                (event.key.repeat ? KF_REPEAT : 0) | (event.key.keysym.mod & KMOD_CTRL ? KF_CONTROL : 0);
+            const UINT nFlags = (event.key.repeat ? KF_REPEAT : 0) |
+                                (event.key.keysym.mod & KMOD_CTRL ? KF_CONTROL : 0) |
+                                (event.key.keysym.mod & KMOD_SHIFT ? KF_SHIFT : 0);
             *pMsg = MSG{pWindow->m_pOwner, WM_KEYDOWN, nVirtKey, KeyToLParam(1, nFlags)};
+            return true;
+        }
+        case SDL_TEXTINPUT: {
+            // What the key typed, after its key-down: the find line's text.
+            pWindow = FindWindow(event.text.windowID);
+            const UINT nChar = CharacterFromSdlText(event.text.text);
+            if (pWindow == nullptr || nChar == 0)
+                return false;
+            *pMsg = MSG{pWindow->m_pOwner, WM_CHAR, nChar, KeyToLParam(1, 0)};
             return true;
         }
         case SDL_MOUSEMOTION:

@@ -14,7 +14,23 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym)
         return 'A' + (nKey - SDLK_a);
     if (nScan >= SDL_SCANCODE_A && nScan <= SDL_SCANCODE_Z && (nKey & SDLK_SCANCODE_MASK) == 0 && nKey > 0x7F)
         return 'A' + (nScan - SDL_SCANCODE_A);
+    // '[' and ']' by their place too: other layouts write other letters there.
+    if (nScan == SDL_SCANCODE_LEFTBRACKET && (nKey == SDLK_LEFTBRACKET || nKey > 0x7F))
+        return VK_OEM_4;
+    if (nScan == SDL_SCANCODE_RIGHTBRACKET && (nKey == SDLK_RIGHTBRACKET || nKey > 0x7F))
+        return VK_OEM_6;
     switch (nKey) {
+    case SDLK_SLASH:
+        return VK_OEM_2;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDLK_LEFTBRACKET:
+        return VK_OEM_4;
+    case SDLK_RIGHTBRACKET:
+        return VK_OEM_6;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
     case SDLK_ESCAPE:
         return VK_ESCAPE;
     case SDLK_SPACE:
@@ -58,4 +74,14 @@ UINT MouseFlagsFromSdl(Uint32 nButtons, Uint16 nModifiers)
     if (nModifiers & KMOD_SHIFT)
         nFlags |= MK_SHIFT;
     return nFlags;
+}
+
+UINT CharacterFromSdlText(const char* pszText)
+{
+    // Names and diagrams are plain ASCII; one character an event, as a
+    // keyboard types them.
+    const unsigned char c = static_cast<unsigned char>(pszText[0]);
+    if (c < 0x20 || c >= 0x7F || pszText[1] != '\0')
+        return 0;
+    return c;
 }

@@ -16,3 +16,7 @@ UINT VirtualKeyFromSdl(const SDL_Keysym& keysym);
 
 // The MK_* bits of SDL's mouse button state and keyboard modifiers.
 UINT MouseFlagsFromSdl(Uint32 nButtons, Uint16 nModifiers);
+
+// The character a text-input event typed, for WM_CHAR: printable ASCII
+// only, one character an event; 0 for anything else.
+UINT CharacterFromSdlText(const char* pszText);
