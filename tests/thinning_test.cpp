@@ -2,8 +2,8 @@
 // [ and ]), their sections in the view string, and the pictures of today
 // unchanged while both are off.
 
-#include "app/viewer_app.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_app.h"
+#include "app/viewer/viewer_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "figures/uniform/uniform_family.h"
 #include "figures/uniform/uniform_holder.h"
 #include "figures/uniform/uniform_shape.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "render/depth_cap.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/figure_finder.h"
-#include "platform/wnd.h"
+#include "framework/wnd.h"
 
 class CFindLine
 {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/figure_index.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_wnd.h"
 #include "figures/figure_table.h"
 #include "render/figure_list.h"
 

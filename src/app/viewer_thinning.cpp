@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/edge_classes.h"
-#include "app/viewer_wnd.h"
+#include "app/viewer/viewer_wnd.h"
 #include "render/depth_cap.h"
 
 void CViewerWnd::CycleEdgeClasses()

@@ -1028,6 +1028,40 @@ async function checkChooser(browser, url, checks, args, work) {
     await page.locator('#figure-text').pressSequentially('5 ');
     await c.waitFrames(3);
     checks.check((await c.canvasHash()) === typedHash, 'keys typed into the chooser choose no figure and turn nothing');
+
+    // The best matches list as a text is typed, ranked by the viewer's
+    // finder: a classical name's beginning finds the tesseract; Down and
+    // Enter show it, and the field then holds its name.
+    await page.fill('#figure-text', '');
+    await page.locator('#figure-text').pressSequentially('hypercub');
+    await page.waitForSelector('#figure-matches:not([hidden])', { timeout: 5000 });
+    const found = await page.$$eval('#figure-matches button', (bs) => bs.map((b) => b.firstChild.textContent));
+    await page.press('#figure-text', 'ArrowDown');
+    await page.press('#figure-text', 'Enter');
+    await named('tesseract');
+    const afterFind = await page.evaluate(() => [document.getElementById('figure-text').value,
+      document.getElementById('figure-matches').hidden, document.activeElement.id]);
+    checks.check(found[0] === 'tesseract' && afterFind[0] === 'tesseract' && afterFind[1] && afterFind[2] !== 'figure-text',
+      `"hypercub" typed lists ${found.join(', ')}; Down and Enter show the first, the field names it ` +
+      `("${afterFind[0]}") and the list closes`);
+    // A name the resolver refuses: the page's words, with the name meant.
+    const meant = /did you mean '([^']*)'\?/.exec(nativeRefusal(args.snap, 'hypercubez'))[1];
+    await page.fill('#figure-text', 'hypercubez');
+    await page.press('#figure-text', 'Enter');
+    st = await chooserState();
+    checks.check(st.error.startsWith(`no figure is called 'hypercubez'; did you mean '${meant}'?`) &&
+      !/--list-figures|--figure/.test(st.error) && st.name === 'tesseract',
+      `a name the resolver refuses is told in the page's words: "${st.error}"`);
+    // Escape leaves the field with the figure's name back in it; "/" opens
+    // the chooser at its field again.
+    // (the first Escape closes the list of matches, when there is one)
+    if (await page.locator('#figure-matches').isVisible()) await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    const left = await page.evaluate(() => [document.getElementById('figure-text').value, document.activeElement.id]);
+    await page.keyboard.press('/');
+    const found2 = await page.evaluate(() => [document.activeElement.id, document.getElementById('chooser').open]);
+    checks.check(left[0] === 'tesseract' && left[1] !== 'figure-text' && found2[0] === 'figure-text' && found2[1],
+      `Escape leaves the field with the figure's name back ("${left[0]}"), and "/" brings the keys back to it`);
     await page.locator('#figure-text').blur();
 
     // PageDown from the last of the twelve: the first of the family, named

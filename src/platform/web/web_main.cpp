@@ -5,10 +5,12 @@
 // page hands the viewer a view and a figure from its address (--view=VIEW
 // and --figure=FIGURE as the program's arguments) and asks it for the
 // current view and figure to keep the address up to date. Its chooser
-// lists every figure as --list-figures does, shows any figure a name or
-// diagram names (the command line's one resolver), and names the figure
-// shown with its diagram and counts.
+// lists every figure as --list-figures does, ranks them against a text as
+// it is typed (the desktop's finder), shows any figure a name or diagram
+// names (the command line's one resolver; a refusal in the page's words),
+// and names the figure shown with its diagram and counts.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/figure_finder.h"
 #include "app/viewer/controls_help.h"
 #include "app/view_string.h"
 #include "app/viewer/viewer_app.h"
@@ -183,9 +186,37 @@ std::string ShowChoice(CViewerWnd* pWnd, const CFigureChoice& choice)
     return std::string();
 }
 
+// The most of a refused text the page quotes back: enough to recognise it,
+// and the line stays a line.
+constexpr size_t kMaxQuoted = 60;
+
+// Why the text names no figure, in the page's words. A faulty diagram keeps
+// the resolver's account of what is wrong with it; a text that names
+// nothing at all is told so with the figure it most likely meant, and
+// where the figures are on the page (the resolver's own account, which
+// begins "give a key", names the command line's list).
+std::string PageRefusal(const char* pszText, const std::string& strWhy)
+{
+    std::string strQuoted(pszText);
+    if (strQuoted.size() > kMaxQuoted) {
+        size_t nCut = kMaxQuoted;
+        while (nCut > 0 && (static_cast<unsigned char>(strQuoted[nCut]) & 0xC0) == 0x80)
+            --nCut; // not within a character
+        strQuoted = strQuoted.substr(0, nCut) + "...";
+    }
+    strQuoted = "'" + strQuoted + "'";
+    if (strWhy.rfind("give a key", 0) != 0)
+        return "bad figure " + strQuoted + ": " + strWhy;
+    std::string strLine = "no figure is called " + strQuoted;
+    const std::string strMeant = SuggestFigureName(pszText);
+    if (!strMeant.empty())
+        strLine += "; did you mean '" + strMeant + "'?";
+    return strLine + " Pick one from the list, or type a name, short name or diagram (600-cell, sadi, x3o3o5o).";
+}
+
 // Shows the figure pszText names by key, name or diagram, as --figure reads
-// it; "" when it is shown, else the one line that says why not, worded as
-// vexlor-snap's figure: step words it. The figure shown stays on a refusal.
+// it; "" when it is shown, else the one line that says why not, in the
+// page's words (see PageRefusal). The figure shown stays on a refusal.
 std::string ShowNamedFigure(const char* pszText)
 {
     CViewerWnd* pWnd = LiveWindow();
@@ -193,9 +224,19 @@ std::string ShowNamedFigure(const char* pszText)
         return "the viewer has ended";
     CFigureChoice choice;
     std::string strWhy;
-    if (!ResolveFigureName(pszText, &choice, &strWhy))
-        return "bad figure '" + std::string(pszText) + "': " + strWhy;
+    if (!ResolveFigureNameQuietly(pszText, &choice, &strWhy))
+        return PageRefusal(pszText, strWhy);
     return ShowChoice(pWnd, choice);
+}
+
+// Longer texts name no figure; the finder is not asked to rank them.
+constexpr size_t kMaxFindText = 120;
+
+// A field of a line of fields parted by tabs: no tab or line break in it.
+std::string Field(std::string str)
+{
+    std::replace_if(str.begin(), str.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return str;
 }
 
 // The figure shown, for the page's chooser, as one line of fields parted
@@ -296,6 +337,26 @@ __attribute__((used)) const char* vexlor_show_figure(const char* pszText)
         theViewText = ShowNamedFigure(pszText);
     } catch (const std::bad_alloc&) {
         theViewText = "out of memory";
+    }
+    return theViewText.c_str();
+}
+
+// The figures that best match a text as it is typed, best first, at most
+// nMax (up to 50), a line each: the place in the listing (-1 for a figure
+// the list leaves out), its name, its group, the name of it the text
+// matched and how ("exact", "prefix", "words", "contains", "close"), parted
+// by tabs. The desktop's find line ranks the same way.
+__attribute__((used)) const char* vexlor_find_figures(const char* pszText, int nMax)
+{
+    try {
+        theViewText.clear();
+        if (std::strlen(pszText) <= kMaxFindText)
+            for (const CFigureMatch& match : FindFigures(pszText, std::clamp(nMax, 0, 50)))
+                theViewText += std::to_string(match.m_nIndex) + "\t" + Field(match.m_strName) + "\t" +
+                               Field(match.m_strGroup) + "\t" + Field(match.m_strMatched) + "\t" +
+                               FigureMatchWord(match.m_eMatch) + "\n";
+    } catch (const std::bad_alloc&) {
+        theViewText.clear();
     }
     return theViewText.c_str();
 }
