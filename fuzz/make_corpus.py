@@ -48,6 +48,10 @@ def view_text(text):
     return struct.pack("<BBH", VIEW, 0, len(text)) + text
 
 
+def figure_text(text):
+    return struct.pack("<BBH", VIEW, 2, len(text)) + text
+
+
 def point_lparam(x, y):
     return (y & 0xFFFFFFFF) << 32 | (x & 0xFFFFFFFF)
 
@@ -80,6 +84,8 @@ SEEDS = {
     + frames(2) + own_view(150, ord("Q")) + own_view(4, ord("x")) + frames(1),
     "view_texts": screen(20, 20) + view_text(b"v1.") + view_text(b"v1.5-cell.AAAA")
     + view_text(b"v2.x.y") + frames(1),
+    "figure_texts": screen(20, 20) + figure_text(b"x s s12o") + figure_text(b"x3o x101o")
+    + figure_text(b"snub 24-cell") + figure_text(b"o5o3x3x") + figure_text(b"x3o\x1b]0;t\x07x3o") + frames(1),
 }
 
 

@@ -20,16 +20,18 @@
 //   6 sent now     kind u8 (tick, mouse move, key down, close), wParam u64,
 //                  lParam u64: straight to the window object, even after
 //                  it is destroyed
-//   7 view string  mode u8; an even mode reads a text of length u16 % 320
-//                  and the bytes of it; an odd mode takes the window's own
-//                  view string and sets its byte at index u8 (modulo its
-//                  length) to u8 (0: unchanged). The parser must refuse it
-//                  with a reason or read a view whose string is the text;
-//                  a view read is put into the live window. A view made by
-//                  hand may hold an orientation no control reaches (cells
-//                  near the float range, which overflow as they turn): from
-//                  then on a non-finite rotation need not empty the frame,
-//                  but the sanitizers still watch every pixel of it
+//   7 view string  mode u8; a mode of 0 modulo 4 reads a text of length
+//                  u16 % 320 and the bytes of it; an odd mode takes the
+//                  window's own view string and sets its byte at index u8
+//                  (modulo its length) to u8 (0: unchanged). The parser
+//                  must refuse it with a reason or read a view whose string
+//                  is the text; a view read is put into the live window.
+//                  A view is read only where the controls reach, so its
+//                  orientation stays finite as it turns.
+//                  A mode of 2 modulo 4 reads a figure's name or diagram
+//                  the same way: the resolver must refuse it with a
+//                  printable reason, or name a figure whose name and view
+//                  read back to it (nothing is built: that is the tests')
 
 #include <cmath>
 #include <cstdarg>
@@ -42,6 +44,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/command_line.h"
 #include "app/view_string.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
@@ -260,10 +263,48 @@ private:
         AfterStep(nMessage == WM_TIMER, false);
     }
 
+    // The one rule for names and diagrams: what the resolver takes, it
+    // names, and the name and the view read back to the same figure.
+    void PutFigure(const std::string& strText)
+    {
+        CFigureChoice figure;
+        std::string strWhy;
+        if (!ResolveFigureName(strText.c_str(), &figure, &strWhy)) {
+            for (char c : strWhy)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    Broken("a refused figure gave a reason with a control byte: '%s'", strWhy.c_str());
+            return;
+        }
+        if (figure.m_nSlot >= 0)
+            return;
+        CFigureChoice byName;
+        if (!ResolveFigureName(figure.m_uniform.m_strName.c_str(), &byName, &strWhy))
+            Broken("'%s' is named '%s', which is refused: %s", strText.c_str(), figure.m_uniform.m_strName.c_str(),
+                   strWhy.c_str());
+        if (byName.m_nSlot < 0 && byName.m_uniform.m_strName != figure.m_uniform.m_strName)
+            Broken("'%s' is named '%s', which names '%s'", strText.c_str(), figure.m_uniform.m_strName.c_str(),
+                   byName.m_uniform.m_strName.c_str());
+        CViewState view;
+        view.m_nFigure = -1;
+        view.m_uniform = figure.m_uniform;
+        view.m_mOrientation.Identity(1.0f);
+        CViewState back;
+        if (!ParseViewString(FormatViewString(view), &back, &strWhy) ||
+            back.m_uniform.m_strName != figure.m_uniform.m_strName)
+            Broken("the view of '%s' does not read back: %s", strText.c_str(), strWhy.c_str());
+    }
+
     void PutView(CByteReader& in)
     {
         const unsigned nMode = static_cast<unsigned>(in.Read(1));
         std::string strText;
+        if (nMode % 4 == 2) {
+            const size_t nLength = static_cast<size_t>(in.Read(2) % 320);
+            for (size_t i = 0; i < nLength; ++i)
+                strText += static_cast<char>(in.Read(1));
+            PutFigure(strText);
+            return;
+        }
         if (nMode % 2 == 0) {
             const size_t nLength = static_cast<size_t>(in.Read(2) % 320);
             for (size_t i = 0; i < nLength; ++i)
@@ -292,7 +333,6 @@ private:
             Broken("a view read names slot %d", view.m_nFigure);
         if (m_bGone)
             return;
-        m_bHandMadeView = m_bHandMadeView || nMode % 2 == 0 || FormatViewString(m_pWnd->ShownView()) != strText;
         m_pWnd->ApplyView(view);
         AfterStep(false);
     }
@@ -373,7 +413,7 @@ private:
         if (theLastPenKey != -1 && !IsValidPenKey(theLastPenKey))
             Broken("the last pen key is %d", theLastPenKey);
         const bool bFinite = IsFinite(theCamera.m_mOrientation) && IsFinite(theCamera.m_mStep);
-        if (!bFinite && nListed != 0 && !m_bHandMadeView)
+        if (!bFinite && nListed != 0)
             Broken("a frame with a non-finite rotation listed %d edges", nListed);
     }
 
@@ -415,7 +455,6 @@ private:
     CViewerWnd* m_pWnd = nullptr;
     bool m_bStarted = false;
     bool m_bGone = false;
-    bool m_bHandMadeView = false; // a view not the viewer's own was put in
     int m_nFrames = 0;
     int m_nPresentsAtEnd = 0;
     CMatrix5 m_mOrientationAtEnd;

@@ -5,29 +5,60 @@ prints the address to open as its first line. Runs until interrupted
 (Ctrl+C) or terminated.
 
 A fixed number of workers answer the connections, each of which has a few
-seconds to send its request; connections beyond what the workers and a
-short queue hold are closed at once. So a flood of connections that send
-nothing, or never finish their request, costs a bounded number of threads
-and files, and the page answers again as soon as they stop. A malformed
-request (a NUL in the path, say) is answered with 400.
+seconds in all to send its request's head, however it drips in;
+connections beyond what the workers and a short queue hold are closed at
+once. So a flood of connections that send nothing, or never finish their
+request, costs a bounded number of threads and files, and the page answers
+again as soon as they stop. A malformed request (a NUL in the path, say) is
+answered with 400. Only files whose real path lies in the folder are served
+(a link out of it is not followed), folders are never listed, and .wasm
+goes as application/wasm.
 
 usage: serve_page.py [--workers N] [--queue N] [--timeout SECONDS] FOLDER [PORT]
 """
 import argparse
 import functools
 import http.server
+import io
 import os
 import queue
 import socket
 import socketserver
 import sys
 import threading
+import time
 import urllib.parse
+
+
+class DeadlineReader(io.RawIOBase):
+    """Reads a socket until a deadline for the whole, not for each read: a
+    client that drips its request a byte at a time still runs out of time."""
+
+    def __init__(self, connection, deadline):
+        super().__init__()
+        self.connection = connection
+        self.deadline = deadline
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        left = self.deadline - time.monotonic()
+        if left <= 0:
+            raise TimeoutError("the request's head took longer than the server waits")
+        self.connection.settimeout(left)
+        return self.connection.recv_into(buffer)
 
 
 class PageRequestHandler(http.server.SimpleHTTPRequestHandler):
     # A browser compiles the module while it downloads only when told its type.
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def setup(self):
+        super().setup()
+        # One deadline for the request's head (its line and its headers);
+        # the answer's writes keep the timeout of each.
+        self.rfile = io.BufferedReader(DeadlineReader(self.connection, time.monotonic() + self.timeout))
 
     def send_head(self):
         # A path the file system cannot take (a NUL in it) is the client's
@@ -37,10 +68,30 @@ class PageRequestHandler(http.server.SimpleHTTPRequestHandler):
             self.send_error(400, "Bad request: the path holds a NUL character")
             return None
         try:
+            if not self.inside_folder(self.translate_path(self.path)):
+                self.send_error(404, "File not found")
+                return None
+            self.connection.settimeout(self.timeout)
             return super().send_head()
         except (ValueError, UnicodeError):
             self.send_error(400, "Bad request: the path cannot name a file")
             return None
+
+    def inside_folder(self, path):
+        """Whether what the path serves is a file whose real path, links
+        followed, lies in the folder: a folder serves its index.html, and
+        one without is not listed."""
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if not os.path.isfile(path):
+            return False
+        root = os.path.realpath(self.directory)
+        return os.path.commonpath([root, os.path.realpath(path)]) == root
+
+    def list_directory(self, path):
+        # The folder is a page, not a file share: its contents are not told.
+        self.send_error(404, "File not found")
+        return None
 
 
 class BoundedPageServer(socketserver.TCPServer):
@@ -128,7 +179,7 @@ def parse_arguments():
     parser.add_argument("--workers", type=count, default=16, help="threads that answer connections (16)")
     parser.add_argument("--queue", type=count, default=64, help="connections waiting for a worker (64)")
     parser.add_argument("--timeout", type=positive, default=10.0,
-                        help="seconds a connection has for each read or write (10)")
+                        help="seconds a connection has to send its request's head, and for each write (10)")
     parser.add_argument("folder", help="the folder holding index.html")
     parser.add_argument("port", nargs="?", type=port_number,
                         help="the port (0: any free one); default: the first free one from 8000")

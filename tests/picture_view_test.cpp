@@ -116,7 +116,7 @@ TEST(PictureView, FilesWithoutAViewAreRefusedWithTheReason)
         {"plain.png", "carries no Vexlor view"}, {"damaged.png", "damaged"},
         {"cut.png", "carries no Vexlor view"},   {"text.png", "is not a PNG picture"},
         {"empty.png", "is not a PNG picture"},   {"missing.png", "cannot open"},
-        {"folder.png", "is not a PNG picture"},
+        {"folder.png", "is a folder"},
     };
     for (const CCase& c : kCases) {
         const std::string strPath = folder.Path(c.pszName);

@@ -112,6 +112,26 @@ const CBadSnapCase kBadSnapCases[] = {
      "needed"},
     {{"--describe"}, "option '--describe' needs a value"},
     {{"key:Escape", "figure:5"}, "'figure:5': the viewer has closed (key:Escape) before this step"},
+    // An animation's end past the format's 32-bit clock of milliseconds is
+    // refused before anything is drawn; the longest one passes.
+    {{"--frames", "40000", "--frame-delay", "65535", "anim:o.webp"},
+     "'anim:o.webp': 40000 frames of 65535 ms last longer than an animated WebP can time (2147483647 ms); give "
+     "fewer --frames or a shorter --frame-delay"},
+    {{"anim:o.webp", "--frame-delay=65535", "--frames=32769"},
+     "'anim:o.webp': 32769 frames of 65535 ms last longer than an animated WebP can time (2147483647 ms); give "
+     "fewer --frames or a shorter --frame-delay"},
+    // What was typed is quoted as typed, its control bytes escaped.
+    {{"--describe=x3o\x1b]0;PWN\ax3o"},
+     "bad figure 'x3o\\x1B]0;PWN\\x07x3o' for '--describe': give a key (1-9, 0, E, R), a short name such as "
+     "compound, a name such as 600-cell or snub 24-cell, or a diagram such as x3o3o5o (--list-figures lists them)"},
+    {{"key:\r\n", "snap:a.png"},
+     "'key:\\x0D\\x0A': unknown key '\\x0D\\x0A' (a letter, a digit, a key name, or a key code up to 255 such as 27 "
+     "or 0x2D)"},
+    {{"--describe=x99999999999999999999o x3o"},
+     "bad figure 'x99999999999999999999o x3o' for '--describe': polygon out of range: 'x99999999999999999999o x3o' "
+     "has the branch 99999999999999999999; p may be 3 to 100"},
+    {{"--describe=x3o x101o"},
+     "bad figure 'x3o x101o' for '--describe': polygon out of range: 'x3o x101o' names a 101-gon; p may be 3 to 100"},
 };
 
 TEST(SnapCommand, BadArgumentsAreRefusedWithOneLine)
@@ -125,12 +145,34 @@ TEST(SnapCommand, BadArgumentsAreRefusedWithOneLine)
     }
 }
 
+TEST(SnapCommand, TheLongestAnimationIsTaken)
+{
+    const std::vector<const char*> args = {"--frames", "32768", "--frame-delay", "65535", "anim:o.webp"};
+    CSnapCommand command;
+    std::string strError;
+    EXPECT_TRUE(ParseSnapCommand(static_cast<int>(args.size()), args.data(), &command, &strError)) << strError;
+}
+
+// A megabyte typed by mistake is quoted in a short line that tells its length.
+TEST(SnapCommand, LongTextIsQuotedShort)
+{
+    const std::string strLong = "figure:" + std::string(1 << 20, 'q');
+    const std::vector<const char*> args = {strLong.c_str(), "snap:a.png"};
+    CSnapCommand command;
+    std::string strError;
+    EXPECT_FALSE(ParseSnapCommand(static_cast<int>(args.size()), args.data(), &command, &strError));
+    EXPECT_LT(strError.size(), 1000u) << strError.substr(0, 1000);
+    EXPECT_NE(strError.find("(1048583 bytes in all)"), std::string::npos) << strError.substr(0, 1000);
+    EXPECT_EQ(strError.find('\n'), std::string::npos);
+}
+
 TEST(SnapHelp, ListsTheKeysAndTheLimitAndNamesItself)
 {
     const std::string strUsage = kSnapUsage;
     EXPECT_EQ(strUsage.rfind("Usage: vexlor-snap [OPTION]... STEP...\n", 0), 0u);
     for (const char* psz : {"key:Home", "key:P", "key:Space", "key:Insert", "key:Escape", "1 to 8192", "--size=WxH",
-                            "--frames=N", "--list-figures", "-q, --quiet", "-h, --help", "--version", "Exit status"})
+                            "--frames=N", "--list-figures", "-q, --quiet", "-h, --help", "--version", "Exit status",
+                            "some 32 bytes a pixel", "2147483647 ms in all"})
         EXPECT_NE(strUsage.find(psz), std::string::npos) << psz;
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/view_string.h"
 #include "figures/uniform/uniform_family.h"
 #include "figures/uniform/uniform_shape.h"
 
@@ -76,6 +78,11 @@ const CNameCase kNameCases[] = {
     {"51-gonal antiprismatic prism", nullptr, "polygon out of range"},
     {"99999999999999999999,3-duoprism", nullptr, "unknown figure"},
     {"x99999999999999999999o x3o", nullptr, "polygon out of range"},
+    // The 2-gonal antiprism is a tetrahedron: no antiprismatic prism by
+    // diagram that the names do not have.
+    {"x s s4o", nullptr, "polygon out of range"},
+    {"s4o s x", nullptr, "polygon out of range"},
+    {"2-gonal antiprismatic prism", nullptr, "polygon out of range"},
 };
 
 TEST(UniformNames, NamesAndDiagramsResolveOrSayWhatIsWrong)
@@ -174,6 +181,63 @@ TEST(UniformNames, EdgeColoursFollowTheGeneratingMirror)
         EXPECT_EQ(anCount[0], c.m_nScheme0) << c.m_pszText;
         EXPECT_EQ(anCount[1], c.m_nScheme1) << c.m_pszText;
     }
+}
+
+// One rule for diagrams and names: every figure a diagram of four nodes
+// names (each mark x, o or s; branches of the polygons around every bound)
+// goes by a name that reads back to it, by a file name that reads back to
+// it, and by a view that reads back to it.
+TEST(UniformNames, EveryFigureADiagramNamesReadsBackByNameAndByView)
+{
+    const char kMarks[] = {'x', 'o', 's'};
+    const int kBranches[] = {2, 3, 4, 5, 6, 8, 10, 100, 102};
+    int nAccepted = 0;
+    for (int nMarks = 0; nMarks < 81; ++nMarks)
+        for (int a : kBranches)
+            for (int b : kBranches)
+                for (int c : kBranches) {
+                    int n = nMarks;
+                    std::string strDiagram;
+                    for (int nNode = 0; nNode < 4; ++nNode) {
+                        strDiagram += kMarks[n % 3];
+                        n /= 3;
+                        if (nNode < 3) {
+                            const int nBranch = nNode == 0 ? a : nNode == 1 ? b : c;
+                            strDiagram += nBranch == 2 ? std::string(" ") : std::to_string(nBranch);
+                        }
+                    }
+                    CFigureChoice figure;
+                    std::string strWhy;
+                    if (!ResolveFigureName(strDiagram.c_str(), &figure, &strWhy))
+                        continue;
+                    ++nAccepted;
+                    ASSERT_EQ(figure.m_nSlot, -1) << strDiagram;
+                    const CUniformChoice& choice = figure.m_uniform;
+                    CFigureChoice byName;
+                    ASSERT_TRUE(ResolveFigureName(choice.m_strName.c_str(), &byName, &strWhy))
+                        << strDiagram << " is named '" << choice.m_strName << "': " << strWhy;
+                    // Where the twelve have the name ("tesseract"), it names
+                    // theirs; the view then names the figure by its diagram.
+                    if (byName.m_nSlot < 0)
+                        EXPECT_EQ(byName.m_uniform.m_strName, choice.m_strName) << strDiagram;
+                    CUniformChoice byFile;
+                    ASSERT_TRUE(FindUniformFigure(choice.m_strFileName.c_str(), &byFile, &strWhy))
+                        << strDiagram << " has the file name '" << choice.m_strFileName << "': " << strWhy;
+                    EXPECT_EQ(byFile.m_strName, choice.m_strName) << strDiagram;
+                    CViewState view;
+                    view.m_nFigure = -1;
+                    view.m_uniform = choice;
+                    view.m_mOrientation.Identity(1.0f);
+                    CViewState back;
+                    ASSERT_TRUE(ParseViewString(FormatViewString(view), &back, &strWhy))
+                        << strDiagram << ": " << FormatViewString(view) << ": " << strWhy;
+                    EXPECT_EQ(back.m_nFigure, -1) << strDiagram;
+                    EXPECT_EQ(back.m_uniform.m_strName, choice.m_strName) << strDiagram;
+                    EXPECT_EQ(back.m_uniform.m_strDiagram, choice.m_strDiagram) << strDiagram;
+                }
+    // The sweep reached the family: its named figures, duoprisms and
+    // antiprismatic prisms, in their many spellings.
+    EXPECT_GT(nAccepted, 500);
 }
 
 } // namespace

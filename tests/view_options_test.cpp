@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,8 +24,7 @@ CViewState SomeView()
 {
     CViewState view;
     view.m_nFigure = 7;
-    view.m_mOrientation.Identity(1.0f);
-    view.m_mOrientation.m_fCell[0][1] = 0.25f;
+    view.m_mOrientation.SetPlaneRotation(0, 1, 0.25);
     view.m_dRateX = 0.01;
     view.m_fEyeW = 1.0f;
     view.m_fEyeDist = 2.0f;
@@ -92,6 +92,11 @@ TEST_F(ViewOptions, MistakesAreNamedInOneLine)
 {
     const std::string strViewArg = "--view=" + m_strView;
     const std::string strMissing = (m_folder / "missing.png").string();
+    // A FIFO with no writer is refused at once, not waited on.
+    const std::string strFifo = (m_folder / "fifo.png").string();
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
+    const std::string strFolder = (m_folder / "folder.png").string();
+    fs::create_directories(strFolder);
     struct CBad
     {
         std::vector<const char*> args;
@@ -108,6 +113,9 @@ TEST_F(ViewOptions, MistakesAreNamedInOneLine)
         {{m_strPicture.c_str(), strViewArg.c_str()}, "both give the view"},
         {{m_strPlain.c_str()}, "carries no Vexlor view"},
         {{strMissing.c_str()}, "no such picture"},
+        {{strFifo.c_str()}, "it is a pipe, not a file"},
+        {{"/dev/zero"}, "it is a device, not a file"},
+        {{strFolder.c_str()}, "it is a folder, not a file"},
     };
     for (const CBad& bad : kBad) {
         CViewerOptions options;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/view_limits.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
 #include "render/figure_list.h"
@@ -25,10 +27,15 @@ CViewState SampleView()
 {
     CViewState view;
     view.m_nFigure = 4;
-    view.m_mOrientation.Identity(1.0f);
+    // A turn in the (x, z) and (y, w) planes, its cells a bit off as
+    // rounding leaves them: a rotation within the drift a view may have.
+    view.m_mOrientation.SetPlaneRotation(0, 2, 0.7);
+    CMatrix5 mOther;
+    mOther.SetPlaneRotation(1, 3, -2.1);
+    view.m_mOrientation.Multiply(mOther);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            view.m_mOrientation.m_fCell[r][c] = std::nextafter(static_cast<float>(r * 5 + c) / 7.0f - 1.5f, 9.0f);
+            view.m_mOrientation.m_fCell[r][c] = std::nextafter(view.m_mOrientation.m_fCell[r][c], 9.0f);
     view.m_dRateX = -0.2;
     view.m_dRateY = 0.1 / 3.0;
     view.m_dRateZW = 0.004 * 3;
@@ -101,10 +108,15 @@ TEST(ViewString, RoundTripKeepsEveryBitOfEveryField)
              p->m_nStepPlane = 2;
              p->m_nPlane = 3;
          }},
-        {"the largest finite values",
+        {"the farthest values the controls reach",
          [](CViewState* p) {
-             p->m_dRateY = -std::numeric_limits<double>::max();
-             p->m_fRange = std::numeric_limits<float>::max();
+             p->m_dRateX = kMaxRate;
+             p->m_dRateY = -kMaxRate;
+             p->m_dRateZW = kMaxRate;
+             p->m_fEyeW = static_cast<float>(kMinEyeW);
+             p->m_fEyeDist = static_cast<float>(-kMaxEyeDist);
+             p->m_fRange = static_cast<float>(kMaxRange);
+             p->m_fAperture = static_cast<float>(-kMaxAperture);
          }},
         {"a figure of the uniform family",
          [](CViewState* p) {
@@ -239,6 +251,76 @@ TEST(ViewString, RefusesMalformedTextWithAReason)
     }
 }
 
+// A view is read only where the controls could have brought the viewer:
+// each value within the controls' reach, the orientation a rotation within
+// the drift the viewer lets it have. The bounds themselves are taken.
+TEST(ViewString, RefusesWhatNoControlReaches)
+{
+    struct CCase
+    {
+        const char* pszName;
+        void (*pfnChange)(CViewState*);
+        const char* pszReason; // null: read
+    };
+    const CCase kCases[] = {
+        {"the identity", [](CViewState* p) { p->m_mOrientation.Identity(1.0f); }, nullptr},
+        {"x rate at the bound", [](CViewState* p) { p->m_dRateX = -kMaxRate; }, nullptr},
+        {"x rate past it", [](CViewState* p) { p->m_dRateX = std::nextafter(kMaxRate, 1e300); }, "x rate"},
+        {"y rate past it", [](CViewState* p) { p->m_dRateY = -1e10; }, "y rate"},
+        {"(z, w) rate past it", [](CViewState* p) { p->m_dRateZW = 1e300; }, "(z, w) rate"},
+        {"4-D eye past it", [](CViewState* p) { p->m_fEyeW = 40000.0f; }, "4-D eye"},
+        {"4-D eye at its low bound", [](CViewState* p) { p->m_fEyeW = static_cast<float>(kMinEyeW); }, nullptr},
+        {"4-D eye below it", [](CViewState* p) { p->m_fEyeW = static_cast<float>(kMinEyeW) - 1.0f; }, "4-D eye"},
+        {"eye distance past it", [](CViewState* p) { p->m_fEyeDist = 3e38f; }, "eye distance"},
+        {"range past it", [](CViewState* p) { p->m_fRange = -1e7f; }, "range"},
+        {"aperture past it", [](CViewState* p) { p->m_fAperture = 1e5f; }, "aperture"},
+        {"every cell 3e38", [](CViewState* p) {
+             for (auto& row : p->m_mOrientation.m_fCell)
+                 for (int c = 0; c < 4; ++c)
+                     row[c] = 3e38f;
+         }, "no rotation"},
+        {"a rotation scaled by 1.001",
+         [](CViewState* p) {
+             for (int r = 0; r < 4; ++r)
+                 for (int c = 0; c < 4; ++c)
+                     p->m_mOrientation.m_fCell[r][c] *= 1.001f;
+         },
+         "no rotation"},
+        {"a rotation scaled by 1 + 4e-5 (within the drift)",
+         [](CViewState* p) {
+             for (int r = 0; r < 4; ++r)
+                 for (int c = 0; c < 4; ++c)
+                     p->m_mOrientation.m_fCell[r][c] *= 1.00004f;
+         },
+         nullptr},
+        {"all zero",
+         [](CViewState* p) {
+             for (int r = 0; r < 4; ++r)
+                 for (int c = 0; c < 4; ++c)
+                     p->m_mOrientation.m_fCell[r][c] = 0.0f;
+         },
+         "no rotation"},
+        {"a mirror image", [](CViewState* p) {
+             p->m_mOrientation.Identity(1.0f);
+             p->m_mOrientation.m_fCell[3][3] = -1.0f;
+         }, "mirror image"},
+    };
+    for (const CCase& c : kCases) {
+        CViewState view = SampleView();
+        c.pfnChange(&view);
+        CViewState back;
+        std::string strError;
+        const bool bRead = ParseViewString(FormatViewString(view), &back, &strError);
+        if (c.pszReason == nullptr) {
+            EXPECT_TRUE(bRead) << c.pszName << ": " << strError;
+            continue;
+        }
+        EXPECT_FALSE(bRead) << c.pszName;
+        EXPECT_NE(strError.find(c.pszReason), std::string::npos) << c.pszName << ": " << strError;
+        EXPECT_EQ(strError.find('\n'), std::string::npos) << strError;
+    }
+}
+
 // A viewer on a headless screen of its own; one at a time, as the camera
 // is a global.
 class CViewerRun
@@ -362,6 +444,59 @@ TEST(ViewStringInViewer, RestoredViewDrawsThePictureShownThenTurnsOnAsSaved)
         restored.Frames(kLaterFrames);
         EXPECT_TRUE(restored.Pixels() == saved.later) << scene.pszName << ": the pictures after it differ";
     }
+}
+
+// Whatever the controls do, the view the viewer writes reads back: the
+// pointer far off the window with each button, Down held for longer than
+// anyone would, and the fastest turning for long enough that rounding has
+// carried the orientation well off a rotation.
+TEST(ViewStringInViewer, EveryViewTheControlsGiveReadsBack)
+{
+    struct CCase
+    {
+        const char* pszName;
+        void (*pfnPlay)(CViewerRun&);
+    };
+    const CCase kCases[] = {
+        {"left button far off", [](CViewerRun& run) { run.Move(MK_LBUTTON, INT_MIN, INT_MAX); }},
+        {"right button far off", [](CViewerRun& run) { run.Move(MK_RBUTTON, 5, INT_MIN); }},
+        {"shift far off", [](CViewerRun& run) { run.Move(MK_SHIFT, 0, INT_MAX); }},
+        {"pointer far off", [](CViewerRun& run) { run.Move(0, INT_MAX, INT_MIN); }},
+        {"Down held", [](CViewerRun& run) {
+             for (int i = 0; i < 40; ++i)
+                 run.m_screen.PostKeyDown(VK_DOWN, 1, 0);
+             run.m_pWnd->m_dRateZW = kMaxRate - 0.01;
+             run.Key(VK_DOWN);
+             run.Key(VK_DOWN);
+         }},
+    };
+    for (const CCase& c : kCases) {
+        CViewerRun run;
+        c.pfnPlay(run);
+        run.Frames(2);
+        CViewState view;
+        std::string strError;
+        EXPECT_TRUE(ParseViewString(FormatViewString(run.m_pWnd->ShownView()), &view, &strError))
+            << c.pszName << ": " << strError;
+    }
+
+    CViewerRun run;
+    run.Key('2');
+    run.Move(0, 0, CViewerRun::H - 1);
+    for (int i = 0; i < 100; ++i)
+        run.Key(VK_DOWN);
+    int nDrifted = 0;
+    for (int nRound = 0; nRound < 60; ++nRound) {
+        run.Frames(50);
+        nDrifted += RotationDrift(theCamera.m_mOrientation) > 1e-6;
+        CViewState view;
+        std::string strError;
+        ASSERT_TRUE(ParseViewString(FormatViewString(run.m_pWnd->ShownView()), &view, &strError))
+            << "after " << (nRound + 1) * 50 << " frames: " << strError;
+    }
+    // The run went where it means to: rounding carried the orientation off
+    // a rotation.
+    EXPECT_GT(nDrifted, 0);
 }
 
 TEST(ViewStringInViewer, PausedViewResumesAtTheSavedSpeeds)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/view_limits.h"
 #include "float_bits.h"
 #include "platform/headless/headless.h"
 #include "render/camera.h"
@@ -104,8 +105,9 @@ TEST_F(Viewer, PointerPositionSetsBothRatesDividedByTheWidth)
         {0, H / 2, -0.2, 0.0},
         {W / 2, 0, 0.0, -0.15},
         {W - 1, H - 1, 0.199, 0.149},
-        // A position far outside the window must not overflow.
-        {2000000000, -2000000000, 1999999.8, -2000000.15},
+        // A position far outside the window counts as kPointerReach pixels
+        // off its corner (no overflow, and rates a view holds).
+        {2000000000, -2000000000, (2.0 * kPointerReach - W) * 0.2 / W, (-2.0 * kPointerReach - H) * 0.2 / W},
     };
     for (const auto& c : cases) {
         m_pWnd->m_nDirty = 0;

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/edge_classes.h"
+#include "base/quoted_text.h"
 #include "render/depth_cap.h"
 #include "figures/figure_table.h"
 #include "framework/wnd.h"
@@ -26,7 +27,8 @@ const char kSnapUsage[] =
     "  --frames=N         frames drawn before each snap, 0 to 1000000 (default 1);\n"
     "                     the frames of each anim:, 1 to 1000000\n"
     "  --frame-delay=MS   how long an animation shows each frame, 1 to 65535\n"
-    "                     milliseconds (default 5, the viewer's frame)\n"
+    "                     milliseconds (default 5, the viewer's frame); the\n"
+    "                     frames of an anim: may last 2147483647 ms in all\n"
     "  --list-figures     print every figure, one a line: the twelve in slot order\n"
     "                     as KEY<tab>FILE-NAME<tab>NAME, then the uniform family by\n"
     "                     group as -<tab>FILE-NAME<tab>NAME<tab>DIAGRAM<tab>GROUP,\n"
@@ -71,7 +73,9 @@ const char kSnapUsage[] =
     "                     x5o x8o)\n"
     "  anim:FILE.webp     draw the --frames frames and write each as one frame of\n"
     "                     a looping, lossless animated WebP: frame k is the\n"
-    "                     picture snap: writes after k frames\n"
+    "                     picture snap: writes after k frames. The encoder holds\n"
+    "                     some 32 bytes a pixel of the screen besides it (at\n"
+    "                     8192x8192 over 2 GiB; at 1920x1080 some 70 MB)\n"
     "  view:VIEW          put the view VIEW in (a view string as vexlor's Ctrl+C\n"
     "                     prints it): the next frame draws the picture it was\n"
     "                     saved with, and the frames after it turn as it did\n"
@@ -209,7 +213,7 @@ bool ParseKeyStep(const std::string& strArg, CSnapStep* pStep, std::string* pErr
     }
     if (!ParseKeyCode(strKey, &pStep->m_nCode)) {
         *pError =
-            "unknown key '" + strKey + "' (a letter, a digit, a key name, or a key code up to 255 such as 27 or 0x2D)";
+            "unknown key " + QuotedText(strKey) + " (a letter, a digit, a key name, or a key code up to 255 such as 27 or 0x2D)";
         return false;
     }
     pStep->m_eKind = ESnapStep::Key;
@@ -245,7 +249,7 @@ bool ParseMoveStep(const std::string& strArg, CSnapStep* pStep, std::string* pEr
             else if (EqualNoCase(strName, "shift"))
                 nFlags |= MK_SHIFT;
             else {
-                *pError = "unknown held button '" + strName + "' (left, right or shift, joined by +)";
+                *pError = "unknown held button " + QuotedText(strName) + " (left, right or shift, joined by +)";
                 return false;
             }
             nStart = nPlus + 1;
@@ -329,7 +333,7 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         CFigureChoice figure;
         std::string strWhy;
         if (!ResolveFigureName(strRest.c_str(), &figure, &strWhy)) {
-            *pError = "bad figure '" + strRest + "': " + strWhy;
+            *pError = "bad figure " + QuotedText(strRest) + ": " + strWhy;
             return false;
         }
         pStep->m_eKind = ESnapStep::Figure;
@@ -379,7 +383,8 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_strPath = strRest;
         return true;
     }
-    *pError = "unknown step '" + strVerb + ":' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim: and icon:)";
+    *pError = "unknown step " + QuotedText(strVerb + ":") +
+              " (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, snap:, anim: and icon:)";
     return false;
 }
 
@@ -480,14 +485,14 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         CSnapStep step;
         std::string strWhy;
         if (!ParseStep(strArg, &step, &strWhy)) {
-            *pError = "'" + strArg + "': " + strWhy;
+            *pError = QuotedText(strArg) + ": " + strWhy;
             return false;
         }
         // Escape closes the viewer: nothing is left to picture after it.
         const bool bWrites =
             step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
         if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure) && bClosed) {
-            *pError = "'" + strArg + "': the viewer has closed (key:Escape) before this step";
+            *pError = QuotedText(strArg) + ": the viewer has closed (key:Escape) before this step";
             return false;
         }
         if (step.m_eKind == ESnapStep::Key && step.m_nCode == VK_ESCAPE)
@@ -505,11 +510,22 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         *pError = "nothing to write: give at least one snap:FILE, anim:FILE or icon:N:FILE step";
         return false;
     }
-    // An animation of no frames is no file a reader would take.
-    for (const CSnapStep& step : pCommand->m_steps)
+    // An animation of no frames is no file a reader would take; one whose
+    // end lies past what the format's clock counts (a signed 32-bit number
+    // of milliseconds, some 24 days) would be written wrong.
+    const long long nAnimMs = static_cast<long long>(pCommand->m_nSettleFrames) * pCommand->m_nFrameDelayMs;
+    for (const CSnapStep& step : pCommand->m_steps) {
         if (step.m_eKind == ESnapStep::Anim && pCommand->m_nSettleFrames < 1) {
-            *pError = "'anim:" + step.m_strPath + "': an animation needs --frames of 1 or more";
+            *pError = QuotedText("anim:" + step.m_strPath) + ": an animation needs --frames of 1 or more";
             return false;
         }
+        if (step.m_eKind == ESnapStep::Anim && nAnimMs > kMaxAnimationMs) {
+            *pError = QuotedText("anim:" + step.m_strPath) + ": " + std::to_string(pCommand->m_nSettleFrames) +
+                      " frames of " + std::to_string(pCommand->m_nFrameDelayMs) +
+                      " ms last longer than an animated WebP can time (" + std::to_string(kMaxAnimationMs) +
+                      " ms); give fewer --frames or a shorter --frame-delay";
+            return false;
+        }
+    }
     return true;
 }

@@ -57,6 +57,10 @@ struct CSnapCommand
     std::vector<CSnapStep> m_steps;
 };
 
+// The longest animation, in milliseconds: an animated WebP times its
+// frames with a signed 32-bit number of milliseconds.
+constexpr long long kMaxAnimationMs = 2147483647;
+
 extern const char kSnapUsage[];
 
 // Reads the arguments after the program name. Returns false with *pError

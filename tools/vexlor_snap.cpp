@@ -18,6 +18,7 @@
 #include "app/view_string.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
+#include "base/quoted_text.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_family.h"
@@ -55,7 +56,7 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
     const CBitmap* pScreen = screen.Screen();
     if (pScreen == nullptr) {
         progress.Clear();
-        std::fprintf(stderr, "vexlor-snap: cannot write %s: the viewer has closed\n", strPath.c_str());
+        std::fprintf(stderr, "vexlor-snap: cannot write %s: the viewer has closed\n", PrintableText(strPath).c_str());
         return kExitFailed;
     }
     progress.Writing(strPath);
@@ -76,7 +77,7 @@ int WriteScreen(const CHeadlessScreen& screen, const std::string& strPath, int n
     }
     if (!bWritten) {
         progress.Clear();
-        std::fprintf(stderr, "vexlor-snap: %s\n", strError.c_str());
+        std::fprintf(stderr, "vexlor-snap: %s\n", PrintableText(strError).c_str());
         return kExitFailed;
     }
     progress.Written();
@@ -113,7 +114,7 @@ int Describe(const CFigureChoice& figure)
         CUniformShape shape;
         std::string strError;
         if (!BuildUniformShape(choice, &shape, &strError)) {
-            std::fprintf(stderr, "vexlor-snap: --describe: %s\n", strError.c_str());
+            std::fprintf(stderr, "vexlor-snap: --describe: %s\n", PrintableText(strError).c_str());
             return kExitBadArgument;
         }
         strName = choice.m_strName;
@@ -142,12 +143,13 @@ int ShowFigure(const CSnapStep& step, CHeadlessScreen& screen)
         return 0;
     }
     if (screen.Screen() == nullptr || theApp.m_pViewerWnd == nullptr) {
-        std::fprintf(stderr, "vexlor-snap: cannot show %s: the viewer has closed\n", step.m_strPath.c_str());
+        std::fprintf(stderr, "vexlor-snap: cannot show %s: the viewer has closed\n", QuotedText(step.m_strPath).c_str());
         return kExitFailed;
     }
     std::string strError;
     if (!theApp.m_pViewerWnd->ShowUniformFigure(step.m_uniform, &strError)) {
-        std::fprintf(stderr, "vexlor-snap: cannot show %s: %s\n", step.m_strPath.c_str(), strError.c_str());
+        std::fprintf(stderr, "vexlor-snap: cannot show %s: %s\n", QuotedText(step.m_strPath).c_str(),
+                     PrintableText(strError).c_str());
         return kExitFailed;
     }
     screen.RunUntilIdle();
@@ -192,7 +194,7 @@ int WriteAnimation(CHeadlessScreen& screen, const std::string& strPath, int nFra
 {
     const auto Fail = [&](const std::string& strWhy) {
         progress.Clear();
-        std::fprintf(stderr, "vexlor-snap: %s\n", strWhy.c_str());
+        std::fprintf(stderr, "vexlor-snap: %s\n", PrintableText(strWhy).c_str());
         return kExitFailed;
     };
     const CBitmap* pScreen = screen.Screen();

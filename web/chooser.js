@@ -120,7 +120,7 @@
   // Shows the figure a name or diagram names; false, with the refusal
   // shown, when the viewer refuses it.
   function showNamed(name) {
-    var why = callText('vexlor_show_figure', ['string'], [name]);
+    var why = window.vexlorTextFault(name, 'figure') || callText('vexlor_show_figure', ['string'], [name]);
     tellError(why);
     followShown();
     return !why;
@@ -304,7 +304,8 @@
         fillList();
         followShown();
         // A link's figure that could not be shown: the viewer starts as usual.
-        tellError(callText('vexlor_start_figure_error'));
+        tellError((window.vexlorStartFaults && window.vexlorStartFaults.figure) ||
+                  callText('vexlor_start_figure_error'));
       }
       followShown();
     }

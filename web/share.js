@@ -54,7 +54,8 @@
   function tellStart() {
     if (startTold || !running()) return;
     startTold = true;
-    var why = Module.ccall('vexlor_start_view_error', 'string', [], []);
+    var why = (window.vexlorStartFaults && window.vexlorStartFaults.view) ||
+              Module.ccall('vexlor_start_view_error', 'string', [], []);
     if (why) tell('This link\'s view cannot be opened: ' + why + '. The viewer starts as usual.');
   }
   function currentView() {
@@ -80,7 +81,8 @@
     if (!running()) return;
     var wanted = address();
     if (wanted.view !== null && wanted.view !== shown) {
-      var why = Module.ccall('vexlor_open_view', 'string', ['string'], [wanted.view]);
+      var why = window.vexlorTextFault(wanted.view, 'view') ||
+                Module.ccall('vexlor_open_view', 'string', ['string'], [wanted.view]);
       if (why) tell('This link\'s view cannot be opened: ' + why + '.');
       else shown = wanted.view;
     }
@@ -159,23 +161,42 @@
     out.set(png.subarray(kHeaderEnd), kHeaderEnd + chunk.length);
     return out;
   }
-  // The view a PNG carries; null with none (or for what is no PNG).
+  // The bounds the desktop walks a picture with: a text chunk longer than
+  // kMaxTextChunk is someone else's and is passed over unread, and a file
+  // of more than kMaxChunks chunks before its view carries none.
+  var kMaxTextChunk = 64 * 1024;
+  var kMaxChunks = 100000;
+  // The view a PNG carries: { view: TEXT }, or { why: WHY } saying in the
+  // page's words why there is none to read.
   function viewOf(png) {
     var dv = new DataView(png.buffer, png.byteOffset, png.byteLength);
     var signature = [137, 80, 78, 71, 13, 10, 26, 10];
-    for (var i = 0; i < 8; i++) if (png[i] !== signature[i]) return null;
-    for (var at = 8; at + 12 <= png.length;) {
+    for (var i = 0; i < 8; i++) if (png[i] !== signature[i]) return { why: 'is not a PNG picture' };
+    var noView = { why: 'carries no Vexlor view: open a picture saved by Vexlor' };
+    var keyword = ascii(kViewKeyword + '\0');
+    for (var at = 8, chunks = 0; at + 12 <= png.length; chunks++) {
+      if (chunks === kMaxChunks) return noView;
       var length = dv.getUint32(at);
-      if (at + 12 + length > png.length) return null;
-      var type = String.fromCharCode.apply(null, png.subarray(at + 4, at + 8));
-      if (type === 'tEXt') {
-        var text = String.fromCharCode.apply(null, png.subarray(at + 8, at + 8 + length));
-        if (text.indexOf(kViewKeyword + '\0') === 0) return text.slice(kViewKeyword.length + 1);
+      if (length > 0x7fffffff) return { why: 'is a damaged PNG picture (a chunk\'s length is out of range)' };
+      if (at + 12 + length > png.length) return noView;
+      var type = String.fromCharCode(png[at + 4], png[at + 5], png[at + 6], png[at + 7]);
+      if (type === 'tEXt' && length <= kMaxTextChunk && length >= keyword.length) {
+        var isView = true;
+        for (var k = 0; k < keyword.length && isView; k++) isView = png[at + 8 + k] === keyword[k];
+        if (isView) {
+          if (crc32(png.subarray(at + 4, at + 8 + length)) !== dv.getUint32(at + 8 + length))
+            return { why: 'carries a damaged Vexlor view (the chunk\'s CRC does not match)' };
+          // Byte by byte, as the view's letters are: no call with a
+          // spread of arguments, which long text would overflow.
+          var view = '';
+          for (var b = at + 8 + keyword.length; b < at + 8 + length; b++) view += String.fromCharCode(png[b]);
+          return { view: view };
+        }
       }
-      if (type === 'IEND') return null;
+      if (type === 'IEND') return noView;
       at += 12 + length;
     }
-    return null;
+    return noView;
   }
   // What the page's save (F12, "save") writes: the canvas's PNG with the
   // view it showed, which the save takes when it takes the picture.
@@ -200,12 +221,13 @@
     chooser.value = '';
     if (!file) return;
     file.arrayBuffer().then(function (buffer) {
-      var view = viewOf(new Uint8Array(buffer));
-      if (view === null) {
-        tell(file.name + ' carries no Vexlor view: open a picture saved by Vexlor.');
+      var found = viewOf(new Uint8Array(buffer));
+      var why = found.why || window.vexlorTextFault(found.view, 'view');
+      if (why) {
+        tell(file.name + ' ' + (found.why ? why : 'carries a view that cannot be opened: ' + why) + '.');
         return;
       }
-      location.hash = '#view=' + view; // the address's handler opens it, figure and all
+      location.hash = '#view=' + found.view; // the address's handler opens it, figure and all
     }, function () { tell(file.name + ' cannot be read.'); });
   });
   addButton('open', 'open', 'open a picture saved by Vexlor at the view it shows', function () {

@@ -10,6 +10,7 @@
 
 #include "app/figure_finder.h"
 #include "figures/figure_table.h"
+#include "base/quoted_text.h"
 #include "figures/uniform/common_names.h"
 
 namespace {
@@ -32,10 +33,6 @@ bool EqualNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
-std::string Quoted(const std::string& str)
-{
-    return "'" + str + "'";
-}
 
 // The edits (a letter put in, left out, changed, or two neighbours swapped)
 // that turn one word into the other, ignoring case.
@@ -90,7 +87,7 @@ const COption* CCommandLine::Find(const std::string& strName) const
 // dash for two, or the start of exactly one option's name.
 std::string CCommandLine::UnknownOption(const std::string& strName) const
 {
-    const std::string strWhy = "unknown option " + Quoted(strName);
+    const std::string strWhy = "unknown option " + QuotedText(strName);
     // "-window" is read as "--window"; a short option is too short to guess.
     const std::string strBare = strName.substr(0, strName.find('='));
     const size_t nDashes = strBare.compare(0, 2, "--") == 0 ? 2 : 1;
@@ -116,7 +113,7 @@ std::string CCommandLine::UnknownOption(const std::string& strName) const
     }
     if (pszBest == nullptr && nStartsOf == 1)
         pszBest = pszStartOf;
-    return pszBest == nullptr ? strWhy : strWhy + "; did you mean " + Quoted(pszBest) + "?";
+    return pszBest == nullptr ? strWhy : strWhy + "; did you mean " + QuotedText(pszBest) + "?";
 }
 
 bool CCommandLine::Next(CArgument* pArgument)
@@ -142,12 +139,12 @@ bool CCommandLine::Next(CArgument* pArgument)
     switch (pOption->m_eValue) {
     case EOptionValue::None:
         if (pszEquals != nullptr)
-            return Fail("option " + Quoted(m_strName) + " takes no value");
+            return Fail("option " + QuotedText(m_strName) + " takes no value");
         break;
     case EOptionValue::Required:
         if (pszEquals == nullptr) {
             if (m_nNext >= m_nArgs)
-                return Fail("option " + Quoted(m_strName) + " needs a value");
+                return Fail("option " + QuotedText(m_strName) + " needs a value");
             pArgument->m_pszValue = m_pArgs[m_nNext++];
         }
         break;
@@ -301,7 +298,7 @@ std::string FigureListing()
 
 std::string BadValue(const char* pszWhat, const char* pszValue, const char* pszOption, const std::string& strHint)
 {
-    return std::string("bad ") + pszWhat + " " + Quoted(pszValue) + " for " + Quoted(pszOption) + ": " + strHint;
+    return std::string("bad ") + pszWhat + " " + QuotedText(pszValue) + " for " + QuotedText(pszOption) + ": " + strHint;
 }
 
 std::string BadSize(const char* pszValue, const char* pszOption)
@@ -312,5 +309,8 @@ std::string BadSize(const char* pszValue, const char* pszOption)
 
 std::string RefusalLine(const char* pszProgram, const std::string& strWhy)
 {
-    return std::string(pszProgram) + ": " + strWhy + " (try '" + pszProgram + " --help')\n";
+    // Whatever a message quotes has been escaped already; the line as a
+    // whole is made printable too, so that no message can steer the
+    // terminal or split the line.
+    return std::string(pszProgram) + ": " + PrintableText(strWhy) + " (try '" + pszProgram + " --help')\n";
 }

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/viewer/controls_help.h"
 #include "app/picture_view.h"
 #include "app/tour.h"
+#include "base/quoted_text.h"
 #include "figures/figure_table.h"
 #include "vexlor_version.h"
 
@@ -117,12 +120,13 @@ const COption kViewerOptions[] = {
 };
 
 // Whether a file of that name is there, readable or not.
+// Asked of the name, not by opening it: opening a FIFO would wait for a
+// writer. What cannot be asked (a folder not to be entered) counts as
+// there, so that the reader says what is wrong.
 bool Exists(const char* pszPath)
 {
-    std::FILE* pFile = std::fopen(pszPath, "rb");
-    if (pFile != nullptr)
-        std::fclose(pFile);
-    return pFile != nullptr || errno != ENOENT;
+    std::error_code error;
+    return std::filesystem::status(pszPath, error).type() != std::filesystem::file_type::not_found;
 }
 
 // An X window id: decimal, or hex after 0x, not 0, within 32 bits.
@@ -196,7 +200,7 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
     while (line.Next(&arg)) {
         if (arg.m_pOption == nullptr) {
             // A picture saved by Vexlor: the viewer starts at its view.
-            const std::string strQuoted = "'" + std::string(arg.m_pszWord) + "'";
+            const std::string strQuoted = QuotedText(arg.m_pszWord);
             if (bViewFrom)
                 return Fail(pError, "the picture " + strQuoted + " and " + strViewFrom + " both give the view: give one");
             if (!Exists(arg.m_pszWord))
@@ -303,8 +307,8 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
         } else if (ParseWindowId(pszScreenSaverWindow, &options.m_nForeignWindow)) {
             options.m_eDisplay = EViewerDisplay::ForeignWindow;
         } else {
-            return Fail(pError, "bad window id '" + std::string(pszScreenSaverWindow) +
-                                    "' in XSCREENSAVER_WINDOW for '--root': expected an X window id");
+            return Fail(pError, "bad window id " + QuotedText(pszScreenSaverWindow) +
+                                    " in XSCREENSAVER_WINDOW for '--root': expected an X window id");
         }
     }
     if (bViewFrom && bFigure)

@@ -7,6 +7,7 @@
 
 #include "app/standard_output.h"
 #include "app/viewer/viewer_app.h"
+#include "base/quoted_text.h"
 
 // None until a program that saves pictures puts its saver in: the page
 // saves through the browser and so carries none of the saving.
@@ -31,13 +32,16 @@ void CPictureSaverNow::TakeFinished(std::vector<CPictureOutcome>* pOutcomes)
 
 void PrintPictureOutcome(bool bSaved, const std::string& strText)
 {
+    // A path or a reason may hold any byte a folder's name holds: printed
+    // so that none of them steers the terminal or splits the line.
     if (bSaved) {
         // A lost print (a closed pipe, a full disk) is told at the end.
-        WriteStandardOutput(strText + "\n");
+        WriteStandardOutput(PrintableText(strText) + "\n");
     } else {
         // vexlor-snap runs the viewer's window too, and names itself.
         const CViewerApp* pApp = dynamic_cast<const CViewerApp*>(CWinApp::GetApp());
-        std::fprintf(stderr, "%s: %s\n", pApp != nullptr ? pApp->m_pszExeName : "vexlor", strText.c_str());
+        std::fprintf(stderr, "%s: %s\n", pApp != nullptr ? pApp->m_pszExeName : "vexlor",
+                     PrintableText(strText).c_str());
     }
 }
 
@@ -51,6 +55,9 @@ void FinishAndPrintPictures(CPictureSaver* pSaver)
         std::fputs("vexlor: the pictures are written, but there is no memory left to tell where\n", stderr);
         return;
     }
-    for (const CPictureOutcome& outcome : outcomes)
+    for (const CPictureOutcome& outcome : outcomes) {
+        if (!outcome.m_strNote.empty())
+            PrintPictureOutcome(false, outcome.m_strNote);
         PrintPictureOutcome(outcome.m_bSaved, outcome.m_bSaved ? outcome.m_strPath : outcome.m_strError);
+    }
 }

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/outside_file.h"
+#include "base/quoted_text.h"
+
 const char kViewKeyword[] = "Vexlor view";
 
 namespace {
@@ -15,6 +18,10 @@ const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // A view string is far shorter; a text chunk longer than this is someone
 // else's and is passed over without being read.
 constexpr uint32_t kMaxTextChunk = 64 * 1024;
+// The chunks walked before the view is given up for: a picture holds a
+// handful (a large one split into many data chunks, some thousands); a file
+// of millions of empty ones is no picture to walk through.
+constexpr int kMaxChunks = 100000;
 
 struct CFileCloser
 {
@@ -46,16 +53,23 @@ bool Fail(std::string* pError, const std::string& strWhy)
 
 bool ReadPictureViewText(const char* pszPath, std::string* pText, std::string* pError)
 {
-    const std::string strPath = pszPath;
-    std::unique_ptr<std::FILE, CFileCloser> pFile(std::fopen(pszPath, "rb"));
+    // Named from outside: printable, whatever bytes the name holds.
+    const std::string strPath = PrintableText(pszPath);
+    // A picture's size has no bound but the chunks it is walked through
+    // have: its chunks of pixels are passed over, not read.
+    std::string strOpenError;
+    std::unique_ptr<std::FILE, CFileCloser> pFile(OpenOutsideFile(pszPath, UINT64_MAX, &strOpenError));
     if (!pFile)
-        return Fail(pError, "cannot open " + strPath + ": " + std::strerror(errno));
+        return Fail(pError, strOpenError);
     uint8_t aSignature[8];
     if (std::fread(aSignature, 1, 8, pFile.get()) != 8 || std::memcmp(aSignature, kPngSignature, 8) != 0)
         return Fail(pError, strPath + " is not a PNG picture");
     const std::string strNoView =
         strPath + " carries no Vexlor view (pictures saved with F12 or by vexlor-snap carry one)";
-    for (;;) {
+    for (int nChunk = 0;; ++nChunk) {
+        if (nChunk == kMaxChunks)
+            return Fail(pError, strPath + " holds more chunks than a picture does before its view (" +
+                                    std::to_string(kMaxChunks) + "); it carries no view this Vexlor reads");
         uint8_t aHeader[8];
         if (std::fread(aHeader, 1, 8, pFile.get()) != 8)
             return Fail(pError, strNoView);
@@ -93,6 +107,6 @@ bool ReadPictureView(const char* pszPath, CViewState* pView, std::string* pError
         return false;
     std::string strWhy;
     if (!ParseViewString(strText, pView, &strWhy))
-        return Fail(pError, std::string(pszPath) + ": its Vexlor view is not one this Vexlor reads: " + strWhy);
+        return Fail(pError, PrintableText(pszPath) + ": its Vexlor view is not one this Vexlor reads: " + strWhy);
     return true;
 }

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <sstream>
 #include <system_error>
 
+#include "app/outside_file.h"
 #include "gfx/gdi.h"
 
 PFN_WRITE_PICTURE thePictureWriter = nullptr;
@@ -50,12 +50,23 @@ std::string Absolute(const std::string& strPath)
     return strAbsolute.empty() ? "/" : strAbsolute;
 }
 
-std::string ReadFile(const std::string& strPath)
+// user-dirs.dirs holds a line for each of a dozen folders: a few hundred
+// bytes. One far larger is no such file, and is not read whole.
+constexpr size_t kMaxUserDirsBytes = 64 * 1024;
+
+// The settings file's text, or "" as when it is missing; *pNote says why a
+// file that is there was passed over.
+std::string ReadUserDirs(const std::string& strPath, std::string* pNote)
 {
-    std::ifstream file(strPath);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string strText;
+    std::string strError;
+    bool bMissing = false;
+    if (!ReadOutsideFile(strPath, kMaxUserDirsBytes, &strText, &strError, &bMissing)) {
+        if (!bMissing && pNote != nullptr)
+            *pNote = "the pictures folder is chosen as if there were no user-dirs.dirs: " + strError;
+        return "";
+    }
+    return strText;
 }
 
 } // namespace
@@ -87,7 +98,7 @@ std::string PicturesDirFromUserDirs(const std::string& strUserDirs, const std::s
     return strFound;
 }
 
-std::string PicturesFolder(PFN_GET_ENV pfnGetEnv)
+std::string PicturesFolder(PFN_GET_ENV pfnGetEnv, std::string* pNote)
 {
     const char* pszFromEnv = pfnGetEnv("XDG_PICTURES_DIR");
     if (pszFromEnv != nullptr && IsDirectory(pszFromEnv))
@@ -100,7 +111,7 @@ std::string PicturesFolder(PFN_GET_ENV pfnGetEnv)
                                   : strHome.empty()                           ? ""
                                                                               : strHome + "/.config";
     if (!strConfig.empty()) {
-        const std::string strFromFile = PicturesDirFromUserDirs(ReadFile(strConfig + "/user-dirs.dirs"), strHome);
+        const std::string strFromFile = PicturesDirFromUserDirs(ReadUserDirs(strConfig + "/user-dirs.dirs", pNote), strHome);
         if (IsDirectory(strFromFile))
             return Absolute(strFromFile);
     }
@@ -153,7 +164,8 @@ CPictureOutcome SavePicture(const CPictureJob& job)
         // has one, as choosing it may make ~/Pictures.
         const std::string strFolder =
             job.m_strFolder.empty() && job.m_pfnWrite != nullptr
-                ? PicturesFolder([](const char* pszName) -> const char* { return std::getenv(pszName); })
+                ? PicturesFolder([](const char* pszName) -> const char* { return std::getenv(pszName); },
+                                 &outcome.m_strNote)
                 : job.m_strFolder;
         outcome.m_bSaved =
             WriteScreenshot(job.m_aPixels.empty() ? nullptr : job.m_aPixels.data(), job.m_nWidth, job.m_nHeight,

@@ -30,8 +30,10 @@ typedef const char* (*PFN_GET_ENV)(const char* pszName);
 // environment, else XDG_PICTURES_DIR from the user's user-dirs.dirs (in
 // $XDG_CONFIG_HOME, else ~/.config), when it names a folder; else
 // ~/Pictures, made when it is missing; only when that cannot be had, the
-// current folder.
-std::string PicturesFolder(PFN_GET_ENV pfnGetEnv);
+// current folder. The settings file is read only when it is a regular file
+// of a sane size; another (a pipe, a device, a folder) counts as missing,
+// and *pNote, when not null, says in one line that it was passed over.
+std::string PicturesFolder(PFN_GET_ENV pfnGetEnv, std::string* pNote = nullptr);
 
 // The value user-dirs.dirs gives XDG_PICTURES_DIR: "$HOME/..." with $HOME
 // put in, or an absolute path; "" when it names none or names it otherwise.
@@ -75,6 +77,7 @@ struct CPictureOutcome
     bool m_bSaved = false;
     std::string m_strPath;
     std::string m_strError;
+    std::string m_strNote; // "", or what was passed over on the way (told before the outcome)
 };
 
 // Carries out a job on whatever thread calls it; it reads no global state.

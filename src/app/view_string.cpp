@@ -9,8 +9,11 @@
 
 #include "app/command_line.h"
 #include "app/edge_classes.h"
+#include "app/view_limits.h"
+#include "base/quoted_text.h"
 #include "base/verify.h"
 #include "figures/figure_table.h"
+#include "render/camera.h"
 #include "render/depth_cap.h"
 
 namespace {
@@ -112,10 +115,73 @@ std::string Shown(char c)
 {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u > 32 && u < 127)
-        return std::string("'") + c + "'";
+        return QuotedText(std::string(1, c));
     char sz[16];
     std::snprintf(sz, sizeof sz, "byte 0x%02X", u);
     return sz;
+}
+
+// The determinant of the 4x4 block, in double, by expansion along the
+// first row.
+double Determinant4(const CMatrix5& m)
+{
+    const auto Minor3 = [&m](int nSkip) {
+        int c[3];
+        for (int i = 0, n = 0; i < 4; ++i)
+            if (i != nSkip)
+                c[n++] = i;
+        const auto a = [&m](int r, int k) { return static_cast<double>(m.m_fCell[r][k]); };
+        return a(1, c[0]) * (a(2, c[1]) * a(3, c[2]) - a(2, c[2]) * a(3, c[1])) -
+               a(1, c[1]) * (a(2, c[0]) * a(3, c[2]) - a(2, c[2]) * a(3, c[0])) +
+               a(1, c[2]) * (a(2, c[0]) * a(3, c[1]) - a(2, c[1]) * a(3, c[0]));
+    };
+    double dDet = 0.0;
+    for (int k = 0; k < 4; ++k)
+        dDet += (k % 2 == 0 ? 1.0 : -1.0) * m.m_fCell[0][k] * Minor3(k);
+    return dDet;
+}
+
+std::string Number(double d)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%g", d);
+    return sz;
+}
+
+// The first value of the view that no use of the controls could have
+// given, told in one line; "" when there is none. The view's values are
+// finite.
+std::string OutOfReach(const CViewState& view)
+{
+    struct CValue
+    {
+        const char* pszName;
+        double dValue;
+        double dMin;
+        double dMax;
+    };
+    const CValue kValues[] = {
+        {"x rate", view.m_dRateX, -kMaxRate, kMaxRate},
+        {"y rate", view.m_dRateY, -kMaxRate, kMaxRate},
+        {"(z, w) rate", view.m_dRateZW, -kMaxRate, kMaxRate},
+        {"4-D eye", view.m_fEyeW, kMinEyeW, kMaxEyeW},
+        {"eye distance", view.m_fEyeDist, -kMaxEyeDist, kMaxEyeDist},
+        {"range", view.m_fRange, -kMaxRange, kMaxRange},
+        {"aperture", view.m_fAperture, -kMaxAperture, kMaxAperture},
+    };
+    for (const CValue& value : kValues)
+        if (value.dValue < value.dMin || value.dValue > value.dMax)
+            return std::string("its ") + value.pszName + " " + Number(value.dValue) +
+                   " lies beyond what the controls reach (" + Number(value.dMin) + " to " + Number(value.dMax) + ")";
+    // A turn of a rotation by rotations stays one, up to the rounding the
+    // viewer mends; a mirror image (determinant -1) is no turn at all.
+    const double dDrift = RotationDrift(view.m_mOrientation);
+    if (!(dDrift <= kMaxViewDrift))
+        return "its orientation is no rotation (it strays " + Number(dDrift) + " from one, where a view strays " +
+               Number(kMaxViewDrift) + " at most)";
+    if (Determinant4(view.m_mOrientation) < 0.0)
+        return "its orientation is a mirror image, which no turn gives";
+    return "";
 }
 
 bool Fail(std::string* pError, const std::string& strWhy)
@@ -328,10 +394,7 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
         view.m_nFigure = figure.m_nSlot;
         view.m_uniform = figure.m_uniform;
     } else {
-        std::string strShown;
-        for (char c : strFigure.substr(0, 40))
-            strShown += static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127 ? c : '?';
-        return Fail(pError, "the view names no figure this Vexlor knows ('" + strShown + "')");
+        return Fail(pError, "the view names no figure this Vexlor knows (" + QuotedText(strFigure.substr(0, 40)) + ")");
     }
     // The data runs to the first section, if there is one.
     const size_t nSections = strText.find('.', nDot + 1);
@@ -369,6 +432,9 @@ bool ParseViewString(const std::string& strText, CViewState* pView, std::string*
         return Fail(pError, "its flags hold bits this Vexlor does not know");
     if (!AllFinite(view))
         return Fail(pError, "it holds a value that is not a finite number");
+    const std::string strOutOfReach = OutOfReach(view);
+    if (!strOutOfReach.empty())
+        return Fail(pError, strOutOfReach);
     // Names are read in any case and in other forms, but a view writes its
     // figure one way only.
     const std::string strCanonical = FigureText(view);

@@ -65,7 +65,10 @@ std::string FormatViewString(const CViewState& view);
 std::string FigureText(const CViewState& view);
 
 // Reads a view string; false with *pError saying in one line what is wrong
-// with it (never thrown, never a crash, whatever the text).
+// with it (never thrown, never a crash, whatever the text). A view the
+// controls could not have given (view_limits.h: an orientation that is no
+// rotation, a value past the controls' reach) is refused too, so that every
+// view read turns as the viewer's own do.
 bool ParseViewString(const std::string& strText, CViewState* pView, std::string* pError);
 
 // Equal to the bit: the same string would be written for both.

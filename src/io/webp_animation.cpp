@@ -4,6 +4,7 @@
 #include <webp/mux.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <new>
 
@@ -82,7 +83,12 @@ bool CWebpAnimation::AddFrame(const uint32_t* pPixels, std::string* pError)
         for (int x = 0; x < picture.width; ++x)
             pOut[x] = 0xFF000000u | pRow[x];
     }
-    const int nTimestamp = state.nFrames * state.nDelayMs;
+    // The command line refuses an animation longer than the clock counts;
+    // the bound stands here too, so that no caller gets a wrapped time.
+    const long long nTimestampMs = static_cast<long long>(state.nFrames) * state.nDelayMs;
+    if (nTimestampMs > INT_MAX)
+        return Fail(pError, "the animation is longer than an animated WebP can time");
+    const int nTimestamp = static_cast<int>(nTimestampMs);
     if (!WebPAnimEncoderAdd(state.pEncoder, &picture, nTimestamp, &state.config))
         return Fail(pError, std::string("cannot encode the animation's frame ") + std::to_string(state.nFrames + 1) +
                                 ": " + WebPAnimEncoderGetError(state.pEncoder));
@@ -95,7 +101,10 @@ bool CWebpAnimation::Finish(const char* pszPath, std::string* pError)
     CState& state = *m_pState;
     const std::string strPath = pszPath;
     // The last frame's end, so that it is shown as long as the others.
-    if (!WebPAnimEncoderAdd(state.pEncoder, nullptr, state.nFrames * state.nDelayMs, nullptr))
+    const long long nEndMs = static_cast<long long>(state.nFrames) * state.nDelayMs;
+    if (nEndMs > INT_MAX)
+        return Fail(pError, "cannot write " + strPath + ": the animation is longer than an animated WebP can time");
+    if (!WebPAnimEncoderAdd(state.pEncoder, nullptr, static_cast<int>(nEndMs), nullptr))
         return Fail(pError, "cannot write " + strPath + ": " + WebPAnimEncoderGetError(state.pEncoder));
     WebPData data;
     WebPDataInit(&data);

@@ -9,7 +9,13 @@ numbers that still prove its bounds:
     its workers (its threads stay bounded), it answers again within its
     timeout while they are held, and at once when they close;
   - under a small limit of open files, more idle connections than the limit
-    leave no traceback and the page answers once they go.
+    leave no traceback and the page answers once they go;
+  - clients that drip their request a byte at a time, each byte well within
+    the timeout, are cut off once the timeout has passed for the whole head:
+    the page answers while they still drip (a bounded run);
+  - a link out of the folder (to a folder or to a file) is not followed, a
+    link within it is; a folder without index.html is not listed; .wasm is
+    served as application/wasm.
 Exit status 0 when every check passes, 1 otherwise.
 
 usage: serve_page_test.py SOURCE_DIR
@@ -22,6 +28,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SOURCE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -95,6 +102,106 @@ def hold_connections(port, count, partial=b"GET / HTTP/1.1\r\nHost: x\r\n"):
         except OSError:
             pass
     return held
+
+
+def answer(port, request, timeout=5.0):
+    """The raw answer to the request, b"" when there is none."""
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=timeout) as conn:
+            conn.sendall(request)
+            reply = b""
+            while True:
+                chunk = conn.recv(4096)
+                if not chunk:
+                    return reply
+                reply += chunk
+    except OSError:
+        return b""
+
+
+def test_slow_clients(folder):
+    workers, backlog, timeout = 3, 3, 2.0
+    server, port = start_server(folder, "--workers", str(workers), "--queue", str(backlog),
+                                "--timeout", str(timeout))
+    run_for = 6 * timeout  # the drippers' bounded run
+    stop = threading.Event()
+
+    def drip():
+        # One byte every half of the timeout: never idle for as long as a
+        # single read may wait, and never done.
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=2) as conn:
+                request = b"GET / HTTP/1.1\r\nHost: x\r\nX-Drip: " + b"y" * 1000
+                for byte in request:
+                    if stop.is_set():
+                        return
+                    conn.sendall(bytes([byte]))
+                    stop.wait(timeout / 2)
+        except OSError:
+            pass
+
+    drippers = [threading.Thread(target=drip, daemon=True) for _ in range(2 * (workers + backlog))]
+    try:
+        started = time.monotonic()
+        for dripper in drippers:
+            dripper.start()
+        time.sleep(0.3)
+        check(ask(port, b"GET / HTTP/1.0\r\n\r\n") == 503, "while the drippers hold every worker, 503")
+        ok = page_answers(port, 2 * timeout + 1)
+        check(ok and time.monotonic() - started < run_for,
+              f"{len(drippers)} clients dripping a byte every {timeout / 2} s: the page answers within "
+              f"{2 * timeout + 1} s, while they still drip ({time.monotonic() - started:.1f} s)")
+    finally:
+        stop.set()
+        for dripper in drippers:
+            dripper.join(timeout=5)
+        err = stop_server(server)
+    check("Traceback" not in err, "no traceback in the server's log" + (f": {err[-500:]}" if "Traceback" in err else ""))
+
+
+def test_links_and_listings(folder):
+    with tempfile.TemporaryDirectory() as outside:
+        with open(os.path.join(outside, "secret.txt"), "w") as secret:
+            secret.write("not to be served\n")
+        page = os.path.join(folder, "page")
+        os.makedirs(os.path.join(page, "empty-folder"))
+        os.makedirs(os.path.join(page, "with-index"))
+        for name in ["index.html", "with-index/index.html", "inside.txt"]:
+            with open(os.path.join(page, name), "w") as file:
+                file.write("<!doctype html><title>test</title>\n")
+        with open(os.path.join(page, "vexlor.wasm"), "wb") as module:
+            module.write(b"\0asm\1\0\0\0")
+        os.symlink(outside, os.path.join(page, "out"))
+        os.symlink(os.path.join(outside, "secret.txt"), os.path.join(page, "secret.txt"))
+        os.symlink("/etc", os.path.join(page, "etc"))
+        os.symlink("inside.txt", os.path.join(page, "link-inside.txt"))
+        os.symlink(outside, os.path.join(page, "index-out"))
+        with open(os.path.join(outside, "index.html"), "w") as file:
+            file.write("outside\n")
+        server, port = start_server(page)
+        try:
+            for path, expected, what in [("/", 200, "the page"),
+                                         ("/inside.txt", 200, "a file"),
+                                         ("/link-inside.txt", 200, "a link to a file in the folder"),
+                                         ("/with-index/", 200, "a folder's index.html"),
+                                         ("/out/secret.txt", 404, "a file through a link to a folder outside"),
+                                         ("/secret.txt", 404, "a link to a file outside"),
+                                         ("/etc/hostname", 404, "a link to /etc"),
+                                         ("/index-out/", 404, "the index.html of a folder outside"),
+                                         ("/empty-folder/", 404, "a folder without index.html (no listing)"),
+                                         ("/out/", 404, "a folder outside (no listing)")]:
+                reply = answer(port, f"GET {path} HTTP/1.0\r\n\r\n".encode())
+                code = re.match(rb"HTTP/1\.[01] (\d{3}) ", reply)
+                code = int(code.group(1)) if code else None
+                check(code == expected and b"not to be served" not in reply and b"outside" not in reply.split(b"\r\n\r\n", 1)[-1]
+                      and b"Directory listing" not in reply,
+                      f"{path} ({what}) is answered with {expected}: {code}")
+            reply = answer(port, b"GET /vexlor.wasm HTTP/1.0\r\n\r\n")
+            check(re.search(rb"\r\nContent-type: application/wasm\r\n", reply, re.IGNORECASE) is not None,
+                  ".wasm is served as application/wasm")
+        finally:
+            err = stop_server(server)
+        check("Traceback" not in err, "no traceback in the server's log")
 
 
 def test_bad_ports(folder):
@@ -185,6 +292,8 @@ def main():
         test_malformed_requests(folder)
         test_held_connections(folder)
         test_few_files(folder)
+        test_slow_clients(folder)
+        test_links_and_listings(folder)
     print(f"{len(failures)} failed")
     return 1 if failures else 0
 

@@ -31,6 +31,10 @@
 //     one's), changing the address opens its view, a link that holds no
 //     view is told and the viewer starts as usual; "link" copies the
 //     address and "rec" records the canvas into a WebM file;
+//   - text far longer than any view or name (in the address or the chooser)
+//     and a figure holding a NUL are refused in the page's words, and the
+//     viewer goes on answering; a picture whose PNG carries a large text
+//     chunk before its view opens, as on the desktop;
 //   - nothing is written to the console as an error.
 // Exit status: 0 all passed, 1 a check failed, 2 the test could not run.
 //
@@ -1130,6 +1134,105 @@ async function checkChooser(browser, url, checks, args, work) {
   }
 }
 
+// A PNG with a text chunk of nBytes bytes (keyword "Comment") put after
+// its header, before the chunks that follow, the view's among them.
+function withLargeTextChunk(png, nBytes) {
+  const data = Buffer.concat([Buffer.from('Comment\0', 'latin1'), Buffer.alloc(nBytes - 8, 'a')]);
+  const chunk = Buffer.alloc(12 + data.length);
+  chunk.writeUInt32BE(data.length, 0);
+  chunk.write('tEXt', 4, 'latin1');
+  data.copy(chunk, 8);
+  let crc = 0xffffffff;
+  for (const byte of chunk.subarray(4, 8 + data.length)) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k++) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  }
+  chunk.writeUInt32BE((crc ^ 0xffffffff) >>> 0, 8 + data.length);
+  const kHeaderEnd = 8 + 12 + 13;
+  return Buffer.concat([png.subarray(0, kHeaderEnd), chunk, png.subarray(kHeaderEnd)]);
+}
+
+// Long text and a NUL, from the address, the chooser and a picture: refused
+// in the page's words (or, for a picture's large chunk, passed over), and
+// the viewer answers after it as before.
+async function checkLongText(browser, url, checks, args, work) {
+  const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1 });
+  const errors = [];
+  const kLong = 1400000;
+  async function open(hash) {
+    const page = await context.newPage();
+    page.on('pageerror', (err) => errors.push(String(err).slice(0, 200)));
+    // A megabyte of address takes the browser a while to settle: the page is
+    // waited for by its viewer, not by its load event.
+    await page.goto(`${url}${hash}`, { waitUntil: 'commit' });
+    await page.waitForFunction(() => document.body !== null && document.body.dataset.vexlor === 'running' &&
+      Module._vexlor_frames_shown() >= 3, null, { timeout: 30000 });
+    return page;
+  }
+  // The viewer still answers: key 5 shows the 600-cell and the view names it.
+  async function answers(page) {
+    await page.keyboard.press('5');
+    try {
+      await page.waitForFunction(() => Module.ccall('vexlor_view_string', 'string', [], []).startsWith('v1.600-cell.'),
+        null, { timeout: 5000 });
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+  try {
+    const longView = await open(`#view=${'A'.repeat(kLong)}`);
+    await longView.waitForSelector('#share-note:not([hidden])', { timeout: 5000 });
+    const toldView = await longView.textContent('#share-note');
+    checks.check(toldView.includes(`the view is ${kLong} characters long`) && await answers(longView),
+      `a #view= of ${kLong} characters is told ("${toldView.slice(0, 90)}...") and the viewer answers`);
+
+    const longFigure = await open(`#figure=${'x'.repeat(kLong)}`);
+    await longFigure.waitForSelector('#figure-error:not([hidden])', { timeout: 5000 });
+    const toldFigure = await longFigure.textContent('#figure-error');
+    checks.check(toldFigure.startsWith(`bad figure '${'x'.repeat(40)}...': it is ${kLong} characters long`) &&
+      await answers(longFigure), `a #figure= of ${kLong} characters is told ("${toldFigure.slice(0, 90)}...") ` +
+      'and the viewer answers');
+
+    const typed = await open('');
+    await typed.evaluate((n) => {
+      document.getElementById('chooser').open = true;
+      document.getElementById('figure-text').value = 'x'.repeat(n);
+      document.getElementById('figure-form').requestSubmit();
+    }, kLong);
+    await typed.waitForSelector('#figure-error:not([hidden])', { timeout: 5000 });
+    const toldTyped = await typed.textContent('#figure-error');
+    checks.check(toldTyped.includes(`it is ${kLong} characters long`) && await answers(typed),
+      `${kLong} characters typed into the chooser are told and the viewer answers`);
+
+    // The desktop refuses a NUL in a figure's name; so does the page.
+    const nul = await open('#figure=x3o3o5o%00junk');
+    await nul.waitForSelector('#figure-error:not([hidden])', { timeout: 5000 });
+    const toldNul = await nul.textContent('#figure-error');
+    checks.check(toldNul === "bad figure 'x3o3o5o\\x00junk': it holds a NUL character, which no name or diagram holds" &&
+      (await nul.textContent('#figure-name')) === '16-cell',
+      `#figure=x3o3o5o%00junk is refused ("${toldNul}") and the 16-cell shows`);
+
+    // A picture with a text chunk of 200 kB before its view opens.
+    const viewFile = checks.nativePicture('long-chunk-view', ['key:4', 'move:400,200', 'frames:9', 'key:P']);
+    const view = execFileSync(args.probe, ['view', viewFile]).toString().trim();
+    const chunked = path.join(work, 'large-chunk-first.png');
+    fs.writeFileSync(chunked, withLargeTextChunk(fs.readFileSync(viewFile), 200 * 1024));
+    const picture = await open('');
+    await picture.setInputFiles('#open-picture', chunked);
+    let opened = true;
+    try {
+      await picture.waitForFunction((v) => location.hash === `#figure=24-cell&view=${v}`, view, { timeout: 5000 });
+    } catch (e) {
+      opened = false;
+    }
+    checks.check(opened, 'a picture whose PNG carries a 200 kB text chunk before its view opens that view');
+    checks.check(errors.length === 0, `no page errors with long text${errors.length ? ': ' + errors.join(' | ').slice(0, 300) : ''}`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   let args;
   try {
@@ -1191,6 +1294,11 @@ async function main() {
         await checkChooser(browser, server.url, checks, args, work);
       } catch (e) {
         checks.check(false, `the chooser went through every step: ${e.message.split('\n')[0]}`);
+      }
+      try {
+        await checkLongText(browser, server.url, checks, args, work);
+      } catch (e) {
+        checks.check(false, `long text went through every step: ${e.message.split('\n')[0]}`);
       }
     }
     checks.check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);

@@ -5,8 +5,10 @@
 // the help or the status line and quit. Nothing is drawn here; the marks
 // set are consumed by the next frame.
 
+#include <algorithm>
 #include <cstdint>
 
+#include "app/view_limits.h"
 #include "app/viewer/viewer_wnd.h"
 #include "figures/figure_table.h"
 #include "render/camera.h"
@@ -14,13 +16,18 @@
 
 void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
+    // A position beyond the pointer's reach counts as that far, so that
+    // every value set here stays one a view holds (view_limits.h).
+    point.x = std::clamp(point.x, -kPointerReach, kPointerReach);
+    point.y = std::clamp(point.y, -kPointerReach, kPointerReach);
     const double x = point.x;
     const double y = point.y;
     if (nFlags & MK_LBUTTON) {
-        theCamera.SetEye(static_cast<float>(y * 20.0f / m_nHeight), static_cast<float>(x * 30.0f / m_nWidth));
+        theCamera.SetEye(static_cast<float>(y * kEyeDistPerHeight / m_nHeight),
+                         static_cast<float>(x * kRangePerWidth / m_nWidth));
         m_bCameraDirty = 1;
     } else if (nFlags & MK_RBUTTON) {
-        theCamera.SetAperture(static_cast<float>(y * 0.97f / m_nHeight));
+        theCamera.SetAperture(static_cast<float>(y * kAperturePerHeight / m_nHeight));
         m_bCameraDirty = 1;
     } else if (nFlags & MK_SHIFT) {
         // The camera reads the 4-D eye directly: no mark.
@@ -31,8 +38,8 @@ void CViewerWnd::OnMouseMove(UINT nFlags, CPoint point)
         // far outside the window must not overflow.
         const int64_t nDx = 2 * int64_t{point.x} - m_nWidth;
         const int64_t nDy = 2 * int64_t{point.y} - m_nHeight;
-        m_dRateX = static_cast<double>(nDx) * m_dRateScale / m_nWidth;
-        m_dRateY = static_cast<double>(nDy) * m_dRateScale / m_nWidth;
+        m_dRateX = std::clamp(static_cast<double>(nDx) * m_dRateScale / m_nWidth, -kMaxRate, kMaxRate);
+        m_dRateY = std::clamp(static_cast<double>(nDy) * m_dRateScale / m_nWidth, -kMaxRate, kMaxRate);
         m_nDirty |= RD_POINTER_PAIR;
         // The user's speeds stand: a tour's easing gives way.
         m_tour.StopEasing();
@@ -64,7 +71,8 @@ void CViewerWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_DOWN:
         // One formula for both keys: Up subtracts 0.004, Down adds it. The
         // key code is taken as a signed value, or Up would wrap around.
-        m_dRateZW = 0.02 * m_dRateScale * (static_cast<int>(nChar) - 39) + m_dRateZW;
+        // The steps stop at the largest rate a view holds.
+        m_dRateZW = std::clamp(0.02 * m_dRateScale * (static_cast<int>(nChar) - 39) + m_dRateZW, -kMaxRate, kMaxRate);
         m_nDirty |= RD_ZW_PLANE;
         m_tour.StopEasing();
         break;

@@ -8,6 +8,7 @@
 
 #include "app/viewer/viewer_icon.h"
 #include "app/viewer/viewer_wnd.h"
+#include "base/quoted_text.h"
 #include "base/verify.h"
 #include "render/figure_list.h"
 
@@ -21,7 +22,8 @@ CViewerApp::~CViewerApp()
 
 bool CViewerApp::Fail(const char* pszWhat, const char* pszWhy) const
 {
-    std::fprintf(stderr, "%s: %s: %s\n", m_pszExeName, pszWhat, pszWhy);
+    // The reason may come from the platform and quote what it was given.
+    std::fprintf(stderr, "%s: %s: %s\n", m_pszExeName, pszWhat, PrintableText(pszWhy).c_str());
     return false;
 }
 

@@ -132,8 +132,11 @@ void CViewerWnd::ReportSavedPictures(bool bOnScreen)
         ReportPicture(false, "cannot report the saved pictures: out of memory", bOnScreen);
         return;
     }
-    for (const CPictureOutcome& outcome : outcomes)
+    for (const CPictureOutcome& outcome : outcomes) {
+        if (!outcome.m_strNote.empty())
+            PrintPictureOutcome(false, outcome.m_strNote);
         ReportPicture(outcome.m_bSaved, outcome.m_bSaved ? outcome.m_strPath : outcome.m_strError, bOnScreen);
+    }
 }
 
 void CViewerWnd::ReportPicture(bool bSaved, const std::string& strText, bool bOnScreen)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/quoted_text.h"
+
 namespace {
 
 // Ringed nodes sort before snub nodes, and both before plain ones, so that
@@ -150,7 +152,7 @@ bool LooksLikeDiagram(const std::string& strText)
 
 bool ParseCoxeterDiagram(const std::string& strText, CCoxeterDiagram* pDiagram, std::string* pError)
 {
-    const std::string strQuoted = "'" + strText + "'";
+    const std::string strQuoted = QuotedText(strText);
     std::vector<CDiagramFactor> factors;
     bool bInFactor = false;    // a factor is open and ends in a node
     bool bAfterBranch = false; // a branch number waits for its node
@@ -176,8 +178,14 @@ bool ParseCoxeterDiagram(const std::string& strText, CCoxeterDiagram* pDiagram, 
             if (!bInFactor || bAfterBranch)
                 return Fail(pError, "not a diagram: in " + strQuoted + " a branch number must stand between two nodes");
             long nBranch = 0;
+            const size_t nFirstDigit = i;
             for (; i < strText.size() && std::isdigit(static_cast<unsigned char>(strText[i])); ++i)
                 nBranch = std::min(1000000L, nBranch * 10 + (strText[i] - '0'));
+            // A number that long names no polygon: told as it was typed.
+            if (nBranch >= 1000000L)
+                return Fail(pError, "polygon out of range: " + strQuoted + " has the branch " +
+                                        strText.substr(nFirstDigit, std::min<size_t>(i - nFirstDigit, 40)) +
+                                        "; p may be 3 to " + std::to_string(kMaxPolygon));
             if (nBranch < 2)
                 return Fail(pError, "not a diagram: in " + strQuoted + " a branch number is " +
                                         std::to_string(nBranch) + "; branches are 2 or more");
@@ -190,8 +198,8 @@ bool ParseCoxeterDiagram(const std::string& strText, CCoxeterDiagram* pDiagram, 
             factors.back().m_anBranches.push_back(static_cast<int>(nBranch));
             bAfterBranch = true;
         } else {
-            return Fail(pError, "not a diagram: " + strQuoted + " holds '" + std::string(1, static_cast<char>(c)) +
-                                    "'; a diagram has nodes x, o, s, branch numbers and spaces");
+            return Fail(pError, "not a diagram: " + strQuoted + " holds " +
+                                    QuotedText(std::string(1, static_cast<char>(c))) + "; a diagram has nodes x, o, s, branch numbers and spaces");
         }
     }
     if (bAfterBranch)
@@ -208,7 +216,7 @@ bool ParseCoxeterDiagram(const std::string& strText, CCoxeterDiagram* pDiagram, 
         if (FactorLess(reversed, factor))
             factor = reversed;
         if (factor.Rank() == 2 && factor.m_anBranches[0] > kMaxPolygon)
-            return Fail(pError, "polygon out of range: '" + factor.Text() + "' in " + strQuoted + " names a " +
+            return Fail(pError, "polygon out of range: " + strQuoted + " names a " +
                                     std::to_string(factor.m_anBranches[0]) + "-gon; p may be 3 to " +
                                     std::to_string(kMaxPolygon));
         if (!IsFiniteGroup(factor))
@@ -222,6 +230,15 @@ bool ParseCoxeterDiagram(const std::string& strText, CCoxeterDiagram* pDiagram, 
 
     CCoxeterDiagram diagram;
     diagram.m_factors = factors;
+    // "x s s4o" alternates the square prism into the 2-gonal antiprism, a
+    // tetrahedron: the figure is the tetrahedral prism, and it goes by that
+    // name and diagram only, as the names take p from 3.
+    const std::vector<CDiagramFactor>& f = diagram.m_factors;
+    if (f.size() == 3 && f[0].m_strMarks == "x" && f[1].m_strMarks == "s" && f[2].m_strMarks == "so" &&
+        f[2].m_anBranches[0] == 4)
+        return Fail(pError, "polygon out of range: " + strQuoted +
+                                " would be the 2-gonal antiprismatic prism, which is the tetrahedral prism (x x3o3o); "
+                                "p may be 3 to " + std::to_string(kMaxPolygon / 2));
     if (diagram.HasSnubNode() && !IsUniformSnub(diagram))
         return Fail(pError, "not uniform: " + strQuoted +
                                 " alternates nodes in a way whose edges cannot all be equal; the uniform snubs are "

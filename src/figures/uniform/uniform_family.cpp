@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/quoted_text.h"
 #include "figures/uniform/coxeter_diagram.h"
 #include "figures/uniform/uniform_shape.h"
 
@@ -295,7 +296,7 @@ bool FindByName(const std::string& strName, CUniformChoice* pChoice, std::string
         const int q = LeadingNumber(pEnd + 1, &pEnd);
         if (q >= 0 && std::strcmp(pEnd, "-duoprism") == 0) {
             if (p < 3 || q < 3 || p > kMaxPolygon || q > kMaxPolygon)
-                return Fail(pError, "polygon out of range: '" + strName + "'; each of p and q may be 3 to " +
+                return Fail(pError, "polygon out of range: " + QuotedText(strName) + "; each of p and q may be 3 to " +
                                         std::to_string(kMaxPolygon));
             CCoxeterDiagram diagram;
             if (!ParseCoxeterDiagram(DuoprismDiagram(p, q), &diagram, pError))
@@ -320,15 +321,15 @@ bool FindByName(const std::string& strName, CUniformChoice* pChoice, std::string
     if (nGon >= 0 && strRest == "antiprismatic prism") {
         if (nGon < 3 || nGon > kMaxAntiprism)
             return Fail(pError,
-                        "polygon out of range: '" + strName + "'; p may be 3 to " + std::to_string(kMaxAntiprism));
+                        "polygon out of range: " + QuotedText(strName) + "; p may be 3 to " + std::to_string(kMaxAntiprism));
         CCoxeterDiagram diagram;
         if (!ParseCoxeterDiagram(AntiprismDiagram(nGon), &diagram, pError))
             return false;
         *pChoice = ChoiceForDiagram(diagram);
         return true;
     }
-    return Fail(pError, "unknown figure '" + strName +
-                            "': neither a name of the list (--list-figures) nor a diagram such as x3o3o5o");
+    return Fail(pError, "unknown figure " + QuotedText(strName) +
+                            ": neither a name of the list (--list-figures) nor a diagram such as x3o3o5o");
 }
 
 // A figure's file name read back as the name or diagram it was made from:

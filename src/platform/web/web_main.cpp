@@ -23,6 +23,7 @@
 #include "app/view_string.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
+#include "base/quoted_text.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "platform/web/web_backend.h"
@@ -186,10 +187,6 @@ std::string ShowChoice(CViewerWnd* pWnd, const CFigureChoice& choice)
     return std::string();
 }
 
-// The most of a refused text the page quotes back: enough to recognise it,
-// and the line stays a line.
-constexpr size_t kMaxQuoted = 60;
-
 // Why the text names no figure, in the page's words. A faulty diagram keeps
 // the resolver's account of what is wrong with it; a text that names
 // nothing at all is told so with the figure it most likely meant, and
@@ -197,14 +194,7 @@ constexpr size_t kMaxQuoted = 60;
 // begins "give a key", names the command line's list).
 std::string PageRefusal(const char* pszText, const std::string& strWhy)
 {
-    std::string strQuoted(pszText);
-    if (strQuoted.size() > kMaxQuoted) {
-        size_t nCut = kMaxQuoted;
-        while (nCut > 0 && (static_cast<unsigned char>(strQuoted[nCut]) & 0xC0) == 0x80)
-            --nCut; // not within a character
-        strQuoted = strQuoted.substr(0, nCut) + "...";
-    }
-    strQuoted = "'" + strQuoted + "'";
+    const std::string strQuoted = QuotedText(pszText);
     if (strWhy.rfind("give a key", 0) != 0)
         return "bad figure " + strQuoted + ": " + strWhy;
     std::string strLine = "no figure is called " + strQuoted;
