@@ -160,7 +160,8 @@
     var typed = text.value.trim();
     matches = [];
     pick = -1;
-    if (typed && running()) {
+    // (text the viewer would refuse outright is not ranked either)
+    if (typed && running() && !window.vexlorTextFault(typed, 'figure')) {
       callText('vexlor_find_figures', ['string', 'number'], [typed, kMatches]).split('\n').forEach(function (line) {
         var f = line.split('\t');
         if (f.length >= 5) matches.push({ place: Number(f[0]), name: f[1], group: f[2], matched: f[3], how: f[4] });
