@@ -1,13 +1,19 @@
 // The figure chooser: every figure the viewer can show, besides the twelve
 // buttons. A list holds them all as --list-figures lists them (the twelve,
-// then the uniform family by group); a text field takes any name or
-// diagram vexlor --figure takes ("5,8-duoprism", "x5o x8o"); and a diagram
+// then the uniform family by group); a text field takes any name, short
+// name or diagram vexlor --figure takes ("5,8-duoprism", "sadi", "x5o
+// x8o"), and lists the best matches under it as it is typed, ranked as the
+// desktop's find line ranks them (Up and Down choose one, Enter or a touch
+// shows it, Escape closes the list); and a diagram
 // of four nodes in a row, in one of the groups A4, B4, F4 and H4, shows its
 // figure as its nodes are ringed and unringed. The viewer's one resolver
-// reads them all, and its refusal is shown as the command line words it;
-// the figure shown then stays. Whichever way a figure comes (a button, a
+// reads them all, and its refusal is shown in the page's words (with the
+// figure most likely meant); the figure shown then stays. Whichever way a figure comes (a button, a
 // key, PageDown, the chooser, a link), the chooser names it with its
-// diagram and counts, and share.js puts it into the address.
+// diagram and counts, its text field holds its name, the tab's title names
+// it, and share.js puts it into the address. "/" opens the chooser at its
+// text field. On a small screen (body.compact) a figure chosen from the
+// list or by name closes the chooser, to show the figure.
 (function () {
   'use strict';
   var Module = window.Module;
@@ -19,6 +25,8 @@
   var groupChoice = document.getElementById('diagram-group');
   var diagramRow = document.getElementById('diagram');
   var errorLine = document.getElementById('figure-error');
+  var matchList = document.getElementById('figure-matches');
+  var kMatches = 8;
 
   // The groups of a diagram of four nodes in a row: its branches, left to
   // right.
@@ -137,11 +145,94 @@
     }
   });
 
+  // A figure chosen by name or from the list: on a small screen the
+  // chooser makes way for it.
+  function chosen() {
+    if (document.body.classList.contains('compact')) chooser.open = false;
+  }
+
+  // The best matches of the text typed, as the viewer's finder ranks
+  // them: {place, name, group, matched, how}; place -1 for a figure the
+  // list leaves out, shown by the name it matched.
+  var matches = [];
+  var pick = -1; // the match Up and Down have chosen, or none
+  function findMatches() {
+    var typed = text.value.trim();
+    matches = [];
+    pick = -1;
+    // (text the viewer would refuse outright is not ranked either)
+    if (typed && running() && !window.vexlorTextFault(typed, 'figure')) {
+      callText('vexlor_find_figures', ['string', 'number'], [typed, kMatches]).split('\n').forEach(function (line) {
+        var f = line.split('\t');
+        if (f.length >= 5) matches.push({ place: Number(f[0]), name: f[1], group: f[2], matched: f[3], how: f[4] });
+      });
+    }
+    drawMatches();
+  }
+  function drawMatches() {
+    matchList.textContent = '';
+    matches.forEach(function (m, i) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.setAttribute('role', 'option');
+      b.setAttribute('aria-selected', i === pick ? 'true' : 'false');
+      b.textContent = m.name;
+      var more = document.createElement('span');
+      more.textContent = (m.matched.toLowerCase() !== m.name.toLowerCase() ? m.matched + ' \u00b7 ' : '') + m.group;
+      b.appendChild(more);
+      // The field keeps the keyboard while a match is pressed.
+      b.addEventListener('mousedown', function (e) { e.preventDefault(); });
+      b.addEventListener('click', function () { showMatch(m); });
+      matchList.appendChild(b);
+    });
+    matchList.hidden = matches.length === 0;
+  }
+  function closeMatches() {
+    matches = [];
+    pick = -1;
+    drawMatches();
+  }
+  function showMatch(m) {
+    var why = m.place >= 0 ? callText('vexlor_show_listed_figure', ['number'], [m.place])
+                           : callText('vexlor_show_figure', ['string'], [m.matched]);
+    tellError(why);
+    closeMatches();
+    text.blur();
+    followShown();
+    if (!why) chosen();
+  }
+  text.addEventListener('input', findMatches);
+
   form.addEventListener('submit', function (e) {
     e.preventDefault();
+    if (pick >= 0 && running()) {
+      showMatch(matches[pick]);
+      return;
+    }
     var name = text.value.trim();
     if (!name || !running()) return;
-    if (showNamed(name)) text.blur();
+    if (showNamed(name)) {
+      closeMatches();
+      text.blur();
+      chosen();
+    }
+  });
+  // Up and Down choose among the matches; Escape closes their list, and
+  // then leaves the field with the name of the figure shown back in it.
+  text.addEventListener('keydown', function (e) {
+    if ((e.key === 'ArrowDown' || e.key === 'ArrowUp') && matches.length > 0) {
+      e.preventDefault();
+      pick = e.key === 'ArrowDown' ? Math.min(pick + 1, matches.length - 1) : Math.max(pick - 1, -1);
+      drawMatches();
+      return;
+    }
+    if (e.key !== 'Escape') return;
+    if (matches.length > 0) {
+      closeMatches();
+      return;
+    }
+    text.blur();
+    if (shown) text.value = shown.name;
   });
 
   list.addEventListener('change', function () {
@@ -149,7 +240,16 @@
     tellError(why);
     list.blur();
     followShown();
+    if (!why) chosen();
   });
+
+  // "/": the chooser opened at its text field, ready for a name.
+  window.vexlorFindFigure = function () {
+    if (window.vexlorCloseMenus) window.vexlorCloseMenus();
+    chooser.open = true;
+    text.focus();
+    text.select();
+  };
 
   // The list: the twelve (KEY, FILE-NAME, NAME), then the family (-,
   // FILE-NAME, NAME, DIAGRAM, GROUP), each group its own part.
@@ -184,6 +284,9 @@
     shown = { place: Number(f[0]), address: f[1], name: f[2], diagram: f[3],
               vertices: Number(f[4]), edges: Number(f[5]) };
     document.getElementById('figure-name').textContent = shown.name;
+    document.title = 'Vexlor \u2014 ' + shown.name;
+    // The field follows the figure, unless the visitor is typing in it.
+    if (document.activeElement !== text) text.value = shown.name;
     document.getElementById('figure-facts').textContent = (shown.diagram !== '-' ? shown.diagram + ' \u00b7 ' : '') +
       shown.vertices + ' vertices, ' + shown.edges + ' edges';
     list.value = String(shown.place); // a figure the list does not hold selects none

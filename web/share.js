@@ -109,7 +109,8 @@
     return b;
   }
 
-  addButton('copy-link', 'link', 'copy a link to this view', function () {
+  // "link" and Ctrl+C (index.html) copy the link to the view.
+  function copyLink() {
     updateAddress();
     var link = location.href;
     function byHand() { window.prompt('Copy this link to the view:', link); }
@@ -117,7 +118,9 @@
       navigator.clipboard.writeText(link).then(function () { tell('Link to this view copied.'); }, byHand);
     else
       byHand();
-  });
+  }
+  window.vexlorCopyLink = copyLink;
+  addButton('copy-link', 'link', 'copy a link to this view (Ctrl+C)', copyLink);
 
   // A saved picture carries the view it shows as the PNG text chunk
   // "Vexlor view", as the desktop's and vexlor-snap's pictures do, so that

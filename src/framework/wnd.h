@@ -52,21 +52,22 @@ constexpr UINT VK_NUMPAD0 = 96; // keypad digits are VK_NUMPAD0 + digit
 constexpr UINT VK_F1 = 112;     // function keys are VK_F1 + number - 1
 constexpr UINT VK_F11 = 122;
 constexpr UINT VK_F12 = 123;
-constexpr UINT VK_DIVIDE = 111;   // the keypad's '/'
-constexpr UINT VK_OEM_2 = 0xBF;   // the '/' key
-constexpr UINT VK_OEM_4 = 0xDB;   // the '[' key
-constexpr UINT VK_OEM_6 = 0xDD;   // the ']' key
-constexpr UINT VK_OEM_COMMA = 0xBC;  // ','
-constexpr UINT VK_OEM_PERIOD = 0xBE; // '.'
-constexpr UINT VK_OEM_PLUS = 187;  // the = and + key of the main keyboard
-constexpr UINT VK_OEM_MINUS = 189; // the - and _ key of the main keyboard
+constexpr UINT VK_DIVIDE = 111; // the keypad's '/'
+// The punctuation keys of the main keyboard, by the customary codes.
+constexpr UINT VK_OEM_PLUS = 187;   // the = and + key
+constexpr UINT VK_OEM_COMMA = 188;  // the , key
+constexpr UINT VK_OEM_MINUS = 189;  // the - and _ key
+constexpr UINT VK_OEM_PERIOD = 190; // the . key
+constexpr UINT VK_OEM_2 = 0xBF;     // the / key
+constexpr UINT VK_OEM_4 = 0xDB;     // the [ key
+constexpr UINT VK_OEM_6 = 0xDD;     // the ] key
 
 // Bit of a key-down's flags: the key was already down (an auto-repeat).
 constexpr UINT KF_REPEAT = 0x4000;
 // Bit of a key-down's flags: a Ctrl key was held (Ctrl+C copies the view).
 constexpr UINT KF_CONTROL = 0x0200;
-// Bit of a key-down's flags: a Shift key was held (Shift+G steps back,
-// Shift+V turns to the far side).
+// Bit of a key-down's flags: a Shift key was held (Shift+G the group
+// before, Shift+V the far side).
 constexpr UINT KF_SHIFT = 0x0400;
 
 constexpr int SM_CXSCREEN = 0;

@@ -171,7 +171,7 @@ class PageChecks {
       return [c.width, c.height, document.title];
     });
     this.check(size[0] === W && size[1] === H, `the canvas fills the page in device pixels: ${size[0]}x${size[1]}`);
-    this.check(size[2] === 'Vexlor', `the page is titled "Vexlor": "${size[2]}"`);
+    this.check(size[2] === 'Vexlor \u2014 16-cell', `the tab's title names the figure: "${size[2]}"`);
     await this.checkLegend();
 
     const start = await this.canvasHash();
@@ -320,6 +320,9 @@ class PageChecks {
     // The page's own keys in the page's words: no pictures folder, no
     // window, no quitting.
     const pageWords = { 'F12, Print': /^save the picture as a PNG file \(F12 or the save button\)$/,
+                        'Ctrl+C': /^copy a link to this view \(also the link button\)$/,
+                        '/': /^find a figure: the chooser's text field/,
+                        'Insert, Tab': /\(Insert; Tab moves between the page's buttons\)$/,
                         'F1, H': /^show or hide these controls$/, F11: /^full screen on or off/,
                         Escape: /^leave full screen$/,
                         'Shift+F12': /^save the picture as an SVG file \(Shift\+F12 or the SVG button\)$/,
@@ -498,13 +501,17 @@ class PageChecks {
     await page.keyboard.press('Home');
     await page.keyboard.press('p');
     await this.waitFrames(3);
+    // A size small enough for the phone's layout: the canvas is the page
+    // above the bar's one row.
     const [w2, h2] = [517, 371];
     await page.setViewportSize({ width: w2, height: h2 });
     await this.waitFrames(3);
-    const size = await page.evaluate(() => [canvas.width, canvas.height]);
-    const differ = await this.differFromNative('resized', [], [w2, h2]);
-    this.check(size[0] === w2 && size[1] === h2 && differ === 0,
-      `after a resize to ${w2}x${h2} the canvas is ${size[0]}x${size[1]}, as the native picture: ${differ} pixels differ`);
+    const [size, rowTop] = await page.evaluate(() => [[canvas.width, canvas.height],
+      document.getElementById('bar').getBoundingClientRect().top]);
+    const differ = await this.differFromNative('resized', [], [w2, rowTop]);
+    this.check(size[0] === w2 && size[1] === rowTop && rowTop > h2 * 0.8 && differ === 0,
+      `after a resize to ${w2}x${h2} the canvas is ${size[0]}x${size[1]}, the page above the bar's row ` +
+      `(from ${rowTop}), as the native picture: ${differ} pixels differ`);
     for (let i = 0; i < 60; i += 1)
       await page.setViewportSize({ width: 200 + ((i * 97) % 900), height: 150 + ((i * 53) % 700) });
     await page.setViewportSize({ width: W, height: H });
@@ -527,39 +534,226 @@ async function checkPixelRatio(browser, url, checks) {
       await page.goto(url);
       await page.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
         null, { timeout: 20000 });
-      const [cw, ch] = await page.evaluate(() => [canvas.width, canvas.height]);
+      // The canvas's box on the page: the whole page, or on a small one the
+      // page above the bar's row.
+      const [cw, ch, bw, bh] = await page.evaluate(() => {
+        const box = canvas.getBoundingClientRect();
+        return [canvas.width, canvas.height, box.width, box.height];
+      });
       if (ratio === 2) {
         checks.check(await page.locator('#keys').isVisible() && await page.locator('#touch').isHidden(),
           'with a mouse the legend for keys and the mouse shows at the start');
       }
-      const want = width * height * ratio * ratio <= 3840 * 2160 ? [width * ratio, height * ratio] : null;
-      const ok = want ? cw === want[0] && ch === want[1]
-                      : cw * ch <= 3840 * 2160 && cw * ch > 0.99 * 3840 * 2160 && Math.abs(cw / ch - width / height) < 0.01;
-      checks.check(ok, `${width}x${height} at ratio ${ratio}: a canvas of ${cw}x${ch} pixels`);
+      const want = bw * bh * ratio * ratio <= 3840 * 2160 ? [bw * ratio, bh * ratio] : null;
+      const ok = bw === width && bh >= height * 0.75 &&
+        (want ? cw === want[0] && ch === want[1]
+              : cw * ch <= 3840 * 2160 && cw * ch > 0.99 * 3840 * 2160 && Math.abs(cw / ch - bw / bh) < 0.01);
+      checks.check(ok, `${width}x${height} at ratio ${ratio}: a canvas of ${cw}x${ch} pixels on a box of ${bw}x${bh}`);
     } finally {
       await context.close();
     }
   }
 }
 
-// A phone: buttons that name their figures, and the legend for fingers.
+// Boxes on the page, measured as the browser lays them out: every element
+// the selector finds that takes room, in page pixels.
+async function boxesOf(page, selector) {
+  return page.$$eval(selector, (elements) => elements.map((e) => {
+    const r = e.getBoundingClientRect();
+    return { name: e.id || e.textContent.trim(), x: r.x, y: r.y, w: r.width, h: r.height, right: r.right, bottom: r.bottom };
+  }).filter((b) => b.w > 0 && b.h > 0));
+}
+const boxText = (b) => `${b.name} ${Math.round(b.w)}x${Math.round(b.h)}+${Math.round(b.x)}+${Math.round(b.y)}`;
+const kTouchTarget = 44; // the least side a finger's target has
+
+// The keys the look menu's buttons press, in order: [code, with Shift].
+const kLookKeys = [[86, false], [66, false], [70, false], [67, false], [86, true], [66, true], [70, true], [67, true],
+  [83, false], [189, false], [187, false], [75, false], [88, false], [188, false], [190, false], [68, false],
+  [219, false], [221, false]];
+
+// The bar on a small screen: one row of large controls at the bottom, each
+// a touch target, the canvas above it. Returns the row's box.
+async function checkRow(page, checks, where, width, height) {
+  const row = await boxesOf(page, '#view > button');
+  const bar = (await boxesOf(page, '#bar'))[0];
+  const canvas = (await boxesOf(page, '#canvas'))[0];
+  const pixels = await page.evaluate(() => [canvas.width, canvas.height]);
+  row.sort((a, b) => a.x - b.x);
+  const names = row.map((b) => b.name).join(',');
+  const small = row.filter((b) => b.w < kTouchTarget || b.h < kTouchTarget || b.x < 0 || b.right > width);
+  checks.check(names === 'figure-toggle,look-toggle,pause,reset,more-toggle,help' &&
+    row.every((b) => Math.abs(b.y - row[0].y) < 1) && small.length === 0,
+    `${where}: one row of ${row.length} controls, each at least ${kTouchTarget} px a side (${
+      row.map(boxText).join('; ')})${small.length ? '; too small or off the screen: ' + small.map(boxText).join('; ') : ''}`);
+  const menus = await boxesOf(page, '#figure-menu, #look, #more');
+  checks.check(menus.length === 0, `${where}: the row's menus start closed${
+    menus.length ? ': open are ' + menus.map(boxText).join('; ') : ''}`);
+  checks.check(Math.abs(bar.bottom - height) < 1 && bar.h <= 72 && canvas.y === 0 && canvas.w === width &&
+    Math.abs(canvas.bottom - bar.y) < 1 && pixels[0] === canvas.w && pixels[1] === canvas.h,
+    `${where}: the canvas (${boxText(canvas)}, ${pixels.join('x')} pixels) stands above the bar (${boxText(bar)})`);
+  return { bar, canvas };
+}
+
+// A menu of the row opened by its toggle: every button in it a touch
+// target, the whole menu on the screen above the row.
+async function checkMenu(page, checks, where, toggle, menu, buttons, count, bar) {
+  await page.tap(toggle);
+  const box = (await boxesOf(page, menu))[0];
+  const inside = await boxesOf(page, `${menu} ${buttons}`);
+  const small = inside.filter((b) => b.h < kTouchTarget || b.w < kTouchTarget || b.y < 0 || b.bottom > bar.y);
+  checks.check(box && box.y >= 0 && Math.abs(box.bottom - bar.y) <= 1.5 && inside.length === count && small.length === 0,
+    `${where}: ${toggle} opens ${box ? boxText(box) : 'nothing'} above the row with ${inside.length} buttons, each ` +
+    `a touch target on the screen${small.length ? '; not: ' + small.map(boxText).join('; ') : ''}`);
+  return inside;
+}
+
+// A phone held upright (390x844, touch): the bar is one row of large
+// controls under the canvas, the twelve and the other controls in menus
+// above it, the legend shown on the first visit only, the chooser a line
+// at the top whose text follows the figure, the tab's title the figure's.
 async function checkPhone(browser, url, checks) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1,
+  const [width, height] = [390, 844];
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1,
+                                             isMobile: true, hasTouch: true });
+  try {
+    const page = await context.newPage();
+    const started = () => page.waitForFunction(
+      () => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3, null, { timeout: 20000 });
+    const named = (name) => page.waitForFunction((n) => document.getElementById('figure-name').textContent === n,
+      name, { timeout: 10000 });
+    await page.goto(url);
+    await started();
+    const where = `at ${width}x${height}`;
+    const label = await page.textContent('#figures button[data-key="53"]');
+    const touchLegend = await page.locator('#touch').isVisible() && await page.locator('#keys').isHidden();
+    const views = await page.locator('#view button[data-key], #more button[data-key]').count();
+    checks.check(/600-cell/.test(label) && touchLegend && views >= 5,
+      `on a phone the "5" button says "${label}", the legend is for fingers (${touchLegend}), ${views} view buttons`);
+    const chooserClosed = await page.evaluate(() => !document.getElementById('chooser').open);
+    const name = await page.textContent('#figure-name');
+    const title = await page.title();
+    checks.check(chooserClosed && name === '16-cell' && title === 'Vexlor \u2014 16-cell',
+      `on a phone the chooser starts closed (${chooserClosed}) and names the figure: "${name}"; the tab: "${title}"`);
+
+    const { bar } = await checkRow(page, checks, where, width, height);
+    // The first visit: the legend, above the row and below the chooser's line.
+    const legend = (await boxesOf(page, '#legend'))[0];
+    const line = (await boxesOf(page, '#chooser'))[0];
+    checks.check(legend && legend.bottom <= bar.y && legend.y >= line.bottom && legend.h <= height / 2 &&
+      line.h >= kTouchTarget && line.h <= 64 && line.w <= width,
+      `${where} the first visit shows the legend (${legend ? boxText(legend) : 'not shown'}) between the chooser's ` +
+      `line (${boxText(line)}) and the row`);
+    // A touch on the figure puts the legend away.
+    await page.touchscreen.tap(width / 2, 300);
+    await page.waitForSelector('#legend', { state: 'hidden', timeout: 5000 });
+
+    // The twelve, in a menu; a figure chosen there closes it, and the
+    // chooser's line, its text and the tab's title name it.
+    await checkMenu(page, checks, where, '#figure-toggle', '#figure-menu', 'button', 16, bar);
+    await page.tap('#figures button[data-key="53"]');
+    await named('600-cell');
+    const after600 = await page.evaluate(() => [document.title, document.getElementById('figure-text').value,
+      document.getElementById('figure-menu').classList.contains('open')]);
+    checks.check(after600[0] === 'Vexlor \u2014 600-cell' && after600[1] === '600-cell' && !after600[2],
+      `the "5" of the menu shows the 600-cell and closes the menu; the tab is "${after600[0]}", the chooser's ` +
+      `text "${after600[1]}"`);
+    await page.tap('#figure-toggle');
+    await page.tap('#steps button[data-key="34"]');
+    await page.waitForFunction(() => document.getElementById('figure-name').textContent !== '600-cell', null,
+      { timeout: 10000 });
+    const next = await page.evaluate(() => document.getElementById('figure-name').textContent);
+    checks.check(next === '120-cell', `"figure \u25b6" in the menu shows the next figure: ${next}`);
+
+    // The ways of looking, in their menu; each button presses its key.
+    await page.evaluate(() => {
+      window.pressed = [];
+      // Each export replaces itself with the bare function at its first
+      // call: called once (with no key) first, it stays wrapped.
+      Module._vexlor_press_key(0);
+      Module._vexlor_press_shifted_key(0);
+      const plain = Module._vexlor_press_key;
+      const shifted = Module._vexlor_press_shifted_key;
+      Module._vexlor_press_key = (k) => { window.pressed.push([k, false]); plain(k); };
+      Module._vexlor_press_shifted_key = (k) => { window.pressed.push([k, true]); shifted(k); };
+    });
+    const look = await checkMenu(page, checks, where, '#look-toggle', '#look', 'button', kLookKeys.length, bar);
+    for (let i = 0; i < look.length; i += 1) await page.tap(`#look button >> nth=${i}`);
+    const pressed = await page.evaluate(() => window.pressed);
+    checks.check(JSON.stringify(pressed) === JSON.stringify(kLookKeys),
+      `the look menu's ${look.length} buttons press their keys, in order: ${JSON.stringify(pressed)}`);
+    await page.tap('#look-toggle');
+    await page.waitForFunction(() => Module._vexlor_frames_shown() > 0 && document.body.dataset.vexlor === 'running');
+
+    // The other controls: "more".
+    const more = await checkMenu(page, checks, where, '#more-toggle', '#more', 'button', await page.locator('#more button').count(), bar);
+    const moreNames = more.map((b) => b.name).join(',');
+    checks.check(/start/.test(moreNames) && /save/.test(moreNames) && /fullscreen/.test(moreNames) &&
+      /copy-link/.test(moreNames), `"more" holds the other controls: ${moreNames}`);
+    await page.tap('#more button[data-key="32"]');
+    checks.check(await page.evaluate(() => !document.getElementById('more').classList.contains('open')),
+      'a control used in "more" closes the menu');
+
+    // The chooser: opened, its controls are touch targets; a diagram's
+    // node rung shows its figure and the text follows it.
+    await page.tap('#chooser summary');
+    const controls = await boxesOf(page, '#chooser select, #chooser input, #chooser button');
+    const smallControls = controls.filter((b) => b.h < kTouchTarget || b.right > width);
+    checks.check(controls.length >= 7 && smallControls.length === 0,
+      `${where} the chooser's ${controls.length} controls are touch targets on the screen${
+        smallControls.length ? ': not ' + smallControls.map(boxText).join('; ') : ''}`);
+    await page.tap('#diagram .node >> nth=0');
+    await page.waitForFunction(() => document.getElementById('figure-name').textContent !== '120-cell', null,
+      { timeout: 10000 });
+    const diagramShown = await page.evaluate(() => [document.getElementById('figure-name').textContent,
+      document.getElementById('figure-text').value, document.title]);
+    checks.check(diagramShown[1] === diagramShown[0] && diagramShown[2] === `Vexlor \u2014 ${diagramShown[0]}`,
+      `a node rung shows the ${diagramShown[0]}; the chooser's text is "${diagramShown[1]}", the tab "${diagramShown[2]}"`);
+    await page.fill('#figure-text', 'tesseract');
+    await page.press('#figure-text', 'Enter');
+    await named('tesseract');
+    checks.check(await page.evaluate(() => !document.getElementById('chooser').open),
+      'on a phone a figure typed into the chooser closes it, to show the figure');
+
+    // The next visit: no legend until "?" is touched.
+    await page.reload();
+    await started();
+    await page.waitForTimeout(300);
+    const legendAgain = await page.locator('#legend').isVisible();
+    await page.tap('#help');
+    await page.waitForSelector('#legend', { state: 'visible', timeout: 5000 });
+    checks.check(!legendAgain, 'the next visit starts without the legend, and "?" shows it');
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone held sideways (844x390, touch): the canvas keeps at least 70 %
+// of the height, the closed chooser keeps beside the figure, the menus fit.
+async function checkPhoneSideways(browser, url, checks) {
+  const [width, height] = [844, 390];
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1,
                                              isMobile: true, hasTouch: true });
   try {
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => document.body.dataset.vexlor === 'running' && Module._vexlor_frames_shown() >= 3,
       null, { timeout: 20000 });
-    const label = await page.textContent('#figures button[data-key="53"]');
-    const touchLegend = await page.locator('#touch').isVisible() && await page.locator('#keys').isHidden();
-    const views = await page.locator('#view button[data-key]').count();
-    checks.check(/600-cell/.test(label) && touchLegend && views >= 5,
-      `on a phone the "5" button says "${label}", the legend is for fingers (${touchLegend}), ${views} view buttons`);
-    const chooserClosed = await page.evaluate(() => !document.getElementById('chooser').open);
-    const named = await page.textContent('#figure-name');
-    checks.check(chooserClosed && named === '16-cell',
-      `on a phone the chooser starts closed (${chooserClosed}) and names the figure: "${named}"`);
+    const where = `at ${width}x${height}`;
+    const { bar, canvas } = await checkRow(page, checks, where, width, height);
+    // The figure stands in the middle of the canvas, in a square of its height.
+    const square = { x: canvas.x + (canvas.w - canvas.h) / 2, right: canvas.x + (canvas.w + canvas.h) / 2 };
+    const line = (await boxesOf(page, '#chooser'))[0];
+    checks.check(canvas.h >= 0.7 * height && line.right <= square.x && line.h >= kTouchTarget && line.h <= 64,
+      `${where} the canvas keeps ${(100 * canvas.h / height).toFixed(0)} % of the height, and the chooser's line ` +
+      `(${boxText(line)}) keeps beside the figure (from x ${Math.round(square.x)})`);
+    const legend = (await boxesOf(page, '#legend'))[0];
+    checks.check(legend && legend.y >= line.bottom && legend.bottom <= bar.y && legend.right <= width / 2 + 1,
+      `${where} the first visit's legend (${legend ? boxText(legend) : 'not shown'}) keeps to the left half, ` +
+      'between the chooser\'s line and the row');
+    await page.touchscreen.tap(width / 2, height / 2);
+    await checkMenu(page, checks, where, '#figure-toggle', '#figure-menu', 'button', 16, bar);
+    await page.tap('#figure-toggle');
+    await checkMenu(page, checks, where, '#look-toggle', '#look', 'button', kLookKeys.length, bar);
   } finally {
     await context.close();
   }
@@ -681,6 +875,25 @@ async function checkViewLinks(browser, url, checks, args, work) {
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     checks.check(copied === (await page.evaluate(() => location.href)) && copied.includes(`&view=${view}`),
       `"link" copies the link to the view: ${copied.slice(0, 60)}...`);
+    // Ctrl+C, as the legend says, copies it too; with text selected in the
+    // page it leaves the copy of that text to the browser.
+    await page.evaluate(() => navigator.clipboard.writeText('-'));
+    await page.keyboard.press('Control+c');
+    await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '-', null, { timeout: 5000 })
+      .catch(() => {});
+    const byKey = await page.evaluate(() => navigator.clipboard.readText());
+    await page.evaluate(() => {
+      const legend = document.getElementById('legend');
+      legend.hidden = false;
+      getSelection().selectAllChildren(legend.querySelector('h1'));
+    });
+    await page.evaluate(() => navigator.clipboard.writeText('-'));
+    await page.keyboard.press('Control+c');
+    await page.waitForTimeout(300);
+    const selected = await page.evaluate(() => navigator.clipboard.readText());
+    await page.evaluate(() => { getSelection().removeAllRanges(); document.getElementById('legend').hidden = true; });
+    checks.check(byKey === (await page.evaluate(() => location.href)) && selected !== byKey,
+      `Ctrl+C copies the link to the view (${byKey.slice(0, 40)}...); with text selected, not the link ("${selected}")`);
 
     // "rec" records the canvas until pressed again, then offers the file.
     await page.keyboard.press('p');
@@ -837,6 +1050,40 @@ async function checkChooser(browser, url, checks, args, work) {
     await page.locator('#figure-text').pressSequentially('5 ');
     await c.waitFrames(3);
     checks.check((await c.canvasHash()) === typedHash, 'keys typed into the chooser choose no figure and turn nothing');
+
+    // The best matches list as a text is typed, ranked by the viewer's
+    // finder: a classical name's beginning finds the tesseract; Down and
+    // Enter show it, and the field then holds its name.
+    await page.fill('#figure-text', '');
+    await page.locator('#figure-text').pressSequentially('hypercub');
+    await page.waitForSelector('#figure-matches:not([hidden])', { timeout: 5000 });
+    const found = await page.$$eval('#figure-matches button', (bs) => bs.map((b) => b.firstChild.textContent));
+    await page.press('#figure-text', 'ArrowDown');
+    await page.press('#figure-text', 'Enter');
+    await named('tesseract');
+    const afterFind = await page.evaluate(() => [document.getElementById('figure-text').value,
+      document.getElementById('figure-matches').hidden, document.activeElement.id]);
+    checks.check(found[0] === 'tesseract' && afterFind[0] === 'tesseract' && afterFind[1] && afterFind[2] !== 'figure-text',
+      `"hypercub" typed lists ${found.join(', ')}; Down and Enter show the first, the field names it ` +
+      `("${afterFind[0]}") and the list closes`);
+    // A name the resolver refuses: the page's words, with the name meant.
+    const meant = /did you mean '([^']*)'\?/.exec(nativeRefusal(args.snap, 'hypercubez'))[1];
+    await page.fill('#figure-text', 'hypercubez');
+    await page.press('#figure-text', 'Enter');
+    st = await chooserState();
+    checks.check(st.error.startsWith(`no figure is called 'hypercubez'; did you mean '${meant}'?`) &&
+      !/--list-figures|--figure/.test(st.error) && st.name === 'tesseract',
+      `a name the resolver refuses is told in the page's words: "${st.error}"`);
+    // Escape leaves the field with the figure's name back in it; "/" opens
+    // the chooser at its field again.
+    // (the first Escape closes the list of matches, when there is one)
+    if (await page.locator('#figure-matches').isVisible()) await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    const left = await page.evaluate(() => [document.getElementById('figure-text').value, document.activeElement.id]);
+    await page.keyboard.press('/');
+    const found2 = await page.evaluate(() => [document.activeElement.id, document.getElementById('chooser').open]);
+    checks.check(left[0] === 'tesseract' && left[1] !== 'figure-text' && found2[0] === 'figure-text' && found2[1],
+      `Escape leaves the field with the figure's name back ("${left[0]}"), and "/" brings the keys back to it`);
     await page.locator('#figure-text').blur();
 
     // PageDown from the last of the twelve: the first of the family, named
@@ -1194,7 +1441,7 @@ async function main() {
       checks.check(false, `the page went through every step: ${e.message.split('\n')[0]}`);
     }
     if (!args.plant) {
-      for (const extra of [checkPixelRatio, checkPhone]) {
+      for (const extra of [checkPixelRatio, checkPhone, checkPhoneSideways]) {
         try {
           await extra(browser, server.url, checks);
         } catch (e) {

@@ -9,15 +9,17 @@
 // LIMITATIONS: one window, on the element with the id "canvas", whose
 //   pixels are its size on the page times the device's pixel ratio, at
 //   most kMaxCanvasPixels (the browser scales it up beyond); keys held with
-//   Ctrl, Alt or Meta stay the browser's, and so do F11, F12 and Escape,
-//   which the page itself uses (full screen, saving the picture); the
+//   Ctrl, Alt or Meta stay the browser's (the page copies its link on
+//   Ctrl+C), and so do F11, F12, Escape and '/', which the page itself uses
+//   (full screen, saving the picture, its chooser); the
 //   cursor is the arrow or the cross-hair; the icon is the page's own
 //   (vexlor.png); the help and the notes over the picture are the page's
 //   to show (Module.vexlorShowHelp); a tab the browser hides takes at most
 //   kMaxOwedTicks ticks when it comes back.
 // DEPENDENCIES: emscripten (html5.h, EM_JS); a browser with WebAssembly and
 //   a 2-D canvas; the page defines Module.canvas and may define
-//   Module.vexlorEnded(status), Module.vexlorAddButton(key, label, tip) and
+//   Module.vexlorEnded(status), Module.vexlorAddButton(key, label, tip,
+//   group, shift), Module.vexlorAddControl(input, effect) and
 //   Module.vexlorShowHelp(shown).
 
 #include "platform/web/web_backend.h"
@@ -120,9 +122,11 @@ EM_JS(void, WebShowHelp, (int bShown), {
         Module['vexlorShowHelp'](!!bShown);
 });
 
-EM_JS(void, WebAddButton, (unsigned nVirtKey, const char* pszLabel, const char* pszTooltip, int bFigure), {
+EM_JS(void, WebAddButton,
+      (unsigned nVirtKey, int bShift, const char* pszLabel, const char* pszTooltip, const char* pszGroup), {
     if (Module['vexlorAddButton'])
-        Module['vexlorAddButton'](nVirtKey, UTF8ToString(pszLabel), UTF8ToString(pszTooltip), !!bFigure);
+        Module['vexlorAddButton'](nVirtKey, UTF8ToString(pszLabel), UTF8ToString(pszTooltip), UTF8ToString(pszGroup),
+                                  !!bShift);
 });
 
 EM_JS(void, WebAddControl, (const char* pszInput, const char* pszEffect), {
@@ -148,34 +152,45 @@ UINT VirtualKeyFromWeb(const char* pszKey, const char* pszCode)
     if (std::strncmp(pszCode, "Key", 3) == 0 && pszCode[3] >= 'A' && pszCode[3] <= 'Z' && pszCode[4] == '\0' &&
         static_cast<unsigned char>(pszKey[0]) > 0x7F)
         return static_cast<UINT>(pszCode[3]);
+    // The keys with names, by what they are (key) or, for punctuation, by
+    // their place on the keyboard (code): what a layout prints on those
+    // places varies, and may need Shift or AltGr, which would make them
+    // unreachable. Escape, F11 and F12 are the page's (full screen and
+    // saving: a page is left by closing it, not by a key); so is '/', which
+    // on the page opens its chooser, the page's way to find a figure; Tab
+    // moves between the page's buttons, as in any page.
     struct CNamedKey
     {
-        const char* pszKey;
+        const char* pszKey;  // the event's key, or null
+        const char* pszCode; // the event's code, or null
         UINT nVirtKey;
     };
-    // Escape, F11 and F12 are the page's (full screen and saving): a page
-    // is left by closing it, not by a key.
     static const CNamedKey kNamed[] = {
-        {" ", VK_SPACE},   {"ArrowUp", VK_UP}, {"ArrowDown", VK_DOWN}, {"Insert", VK_INSERT},
-        {"Home", VK_HOME}, {"F1", VK_F1},      {"PageDown", VK_NEXT},  {"PageUp", VK_PRIOR},
-        {"[", VK_OEM_4},   {"]", VK_OEM_6},
-        {",", VK_OEM_COMMA}, {".", VK_OEM_PERIOD},
+        {" ", nullptr, VK_SPACE},
+        {"ArrowUp", nullptr, VK_UP},
+        {"ArrowDown", nullptr, VK_DOWN},
+        {"Insert", nullptr, VK_INSERT},
+        {"Home", nullptr, VK_HOME},
+        {"Backspace", nullptr, VK_BACK},
+        {"F1", nullptr, VK_F1},
+        {"PageDown", nullptr, VK_NEXT},
+        {"PageUp", nullptr, VK_PRIOR},
+        // The eyes' separation of a stereo pair, narrower and wider.
+        {nullptr, "Minus", VK_OEM_MINUS},
+        {nullptr, "NumpadSubtract", VK_OEM_MINUS},
+        {nullptr, "Equal", VK_OEM_PLUS},
+        {nullptr, "NumpadAdd", VK_OEM_PLUS},
+        // The slice moved one way and the other.
+        {nullptr, "Comma", VK_OEM_COMMA},
+        {nullptr, "Period", VK_OEM_PERIOD},
+        // The depth cap moved nearer and farther.
+        {nullptr, "BracketLeft", VK_OEM_4},
+        {nullptr, "BracketRight", VK_OEM_6},
     };
     for (const CNamedKey& named : kNamed)
-        if (std::strcmp(pszKey, named.pszKey) == 0)
+        if ((named.pszKey != nullptr && std::strcmp(pszKey, named.pszKey) == 0) ||
+            (named.pszCode != nullptr && std::strcmp(pszCode, named.pszCode) == 0))
             return named.nVirtKey;
-    // The separation of stereo pairs: - and = (+ with Shift) of the main
-    // keyboard, by place whatever the layout prints on them, and the
-    // keypad's - and +.
-    static const CNamedKey kPlaced[] = {
-        {"Minus", VK_OEM_MINUS},
-        {"NumpadSubtract", VK_OEM_MINUS},
-        {"Equal", VK_OEM_PLUS},
-        {"NumpadAdd", VK_OEM_PLUS},
-    };
-    for (const CNamedKey& placed : kPlaced)
-        if (std::strcmp(pszCode, placed.pszKey) == 0)
-            return placed.nVirtKey;
     return 0;
 }
 
@@ -547,10 +562,11 @@ CWebPage::~CWebPage()
     RemoveWndBackend(m_pBackend.get());
 }
 
-void CWebPage::ShowKeyButtons(const std::vector<CWebKeyButton>& buttons, bool bFigures)
+void CWebPage::ShowKeyButtons(const std::vector<CWebKeyButton>& buttons, const char* pszGroup)
 {
     for (const CWebKeyButton& button : buttons)
-        WebAddButton(button.m_nVirtKey, button.m_strLabel.c_str(), button.m_strTooltip.c_str(), bFigures ? 1 : 0);
+        WebAddButton(button.m_nVirtKey, button.m_bShift ? 1 : 0, button.m_strLabel.c_str(),
+                     button.m_strTooltip.c_str(), pszGroup);
 }
 
 void CWebPage::ShowControls(const std::vector<CWebControlRow>& rows)
@@ -586,7 +602,8 @@ EMSCRIPTEN_KEEPALIVE void vexlor_press_key(unsigned nVirtKey)
         theWebBackend->PostToWindow(WM_KEYDOWN, nVirtKey, KeyToLParam(1, 0));
 }
 
-// The same with Shift held (the far side of an element-first view).
+// The same with Shift held (the far side of an element-first view, the
+// group before).
 EMSCRIPTEN_KEEPALIVE void vexlor_press_shifted_key(unsigned nVirtKey)
 {
     if (theWebBackend != nullptr)

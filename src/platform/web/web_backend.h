@@ -19,6 +19,7 @@ struct CWebKeyButton
     unsigned m_nVirtKey = 0;
     std::string m_strLabel;   // what the button says ("5")
     std::string m_strTooltip; // what it does ("600-cell")
+    bool m_bShift = false;    // the key pressed with Shift
 };
 
 // A row of the page's legend: an input and what it does on the page.
@@ -36,8 +37,10 @@ public:
     CWebPage(const CWebPage&) = delete;
     CWebPage& operator=(const CWebPage&) = delete;
 
-    // Puts the buttons on the page, in order; bFigure: among the figures'.
-    void ShowKeyButtons(const std::vector<CWebKeyButton>& buttons, bool bFigures);
+    // Puts the buttons on the page, in order, into one of its groups:
+    // "figures" (the twelve), "steps" (from figure to figure), "view" (the
+    // view keys a finger needs) or "look" (the ways of looking).
+    void ShowKeyButtons(const std::vector<CWebKeyButton>& buttons, const char* pszGroup);
     // Writes the rows into the page's legend, in order.
     void ShowControls(const std::vector<CWebControlRow>& rows);
 

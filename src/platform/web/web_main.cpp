@@ -5,10 +5,12 @@
 // page hands the viewer a view and a figure from its address (--view=VIEW
 // and --figure=FIGURE as the program's arguments) and asks it for the
 // current view and figure to keep the address up to date. Its chooser
-// lists every figure as --list-figures does, shows any figure a name or
-// diagram names (the command line's one resolver), and names the figure
-// shown with its diagram and counts.
+// lists every figure as --list-figures does, ranks them against a text as
+// it is typed (the desktop's finder), shows any figure a name or diagram
+// names (the command line's one resolver; a refusal in the page's words),
+// and names the figure shown with its diagram and counts.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/figure_finder.h"
 #include "app/viewer/controls_help.h"
 #include "app/view_string.h"
 #include "app/viewer/viewer_app.h"
@@ -44,6 +47,10 @@ const CPageWording kPageWording[] = {
     {"Shift+F12", "save the picture as an SVG file (Shift+F12 or the SVG button)"},
     {"Ctrl+F12", "save a PDF: the desktop viewer's (the page saves SVG)"},
     {"M", "save an STL model: the desktop viewer's and vexlor-snap's"},
+    {"Ctrl+C", "copy a link to this view (also the link button)"},
+    {"/", "find a figure: the chooser's text field, with the best matches as you type"},
+    {"Insert, Tab", "switch the mouse's rotations between the z and the w planes (Insert; Tab moves "
+                    "between the page's buttons)"},
     {"F1, H", "show or hide these controls"},
     {"F11", "full screen on or off (also the full-screen button)"},
     {"Escape", "leave full screen"},
@@ -70,6 +77,42 @@ std::vector<CWebKeyButton> FigureButtons()
         buttons.push_back(
             CWebKeyButton{static_cast<unsigned char>(row.m_cKey), std::string(1, row.m_cKey), row.m_pszName});
     return buttons;
+}
+
+// From figure to figure and group to group, for a finger with no PageDown.
+std::vector<CWebKeyButton> StepButtons()
+{
+    return {
+        {VK_PRIOR, "\xe2\x97\x80 figure", "the figure before (PageUp)"},
+        {VK_NEXT, "figure \xe2\x96\xb6", "the next figure: the twelve, then the uniform family (PageDown)"},
+        {'G', "\xe2\x97\x80 group", "the first figure of the group before (Shift+G)", true},
+        {'G', "group \xe2\x96\xb6", "the first figure of the next group (G)"},
+    };
+}
+
+// The ways of looking at a figure, each a key of the viewer.
+std::vector<CWebKeyButton> LookButtons()
+{
+    return {
+        {'V', "vertex", "a vertex to the middle, nearest the eye (V)"},
+        {'B', "edge", "an edge to the middle, nearest the eye (B)"},
+        {'F', "face", "a face to the middle, nearest the eye (F)"},
+        {'C', "cell", "a cell to the middle, nearest the eye: it surrounds the picture (C)"},
+        {'V', "vertex far", "a vertex to the middle, on the far side (Shift+V)", true},
+        {'B', "edge far", "an edge to the middle, on the far side (Shift+B)", true},
+        {'F', "face far", "a face to the middle, on the far side (Shift+F)", true},
+        {'C', "cell far", "a cell to the middle, on the far side: small, in the middle (Shift+C)", true},
+        {'S', "stereo", "stereo pairs: off, cross-eyed, parallel, red-cyan (S)"},
+        {VK_OEM_MINUS, "eyes \xe2\x88\x92", "the eyes of a stereo pair closer together (-)"},
+        {VK_OEM_PLUS, "eyes +", "the eyes of a stereo pair farther apart (=)"},
+        {'K', "edges", "the edges by class: one class alone, all but one, or all (K)"},
+        {'X', "slice", "the figure's section instead of the figure, or back (X)"},
+        {VK_OEM_COMMA, "slice \xe2\x88\x92", "move the slice one way (,)"},
+        {VK_OEM_PERIOD, "slice +", "move the slice the other way (.)"},
+        {'D', "depth cap", "cut the edges far from the 4-D eye, or back (D)"},
+        {VK_OEM_4, "cap \xe2\x88\x92", "the depth cap nearer to the 4-D eye ([)"},
+        {VK_OEM_6, "cap +", "the depth cap farther from the 4-D eye (])"},
+    };
 }
 
 // The keys a finger needs too: what they do, in a word or two.
@@ -150,9 +193,26 @@ std::string ShowChoice(CViewerWnd* pWnd, const CFigureChoice& choice)
     return std::string();
 }
 
+// Why the text names no figure, in the page's words. A faulty diagram keeps
+// the resolver's account of what is wrong with it; a text that names
+// nothing at all is told so with the figure it most likely meant, and
+// where the figures are on the page (the resolver's own account, which
+// begins "give a key", names the command line's list).
+std::string PageRefusal(const char* pszText, const std::string& strWhy)
+{
+    const std::string strQuoted = QuotedText(pszText);
+    if (strWhy.rfind("give a key", 0) != 0)
+        return "bad figure " + strQuoted + ": " + strWhy;
+    std::string strLine = "no figure is called " + strQuoted;
+    const std::string strMeant = SuggestFigureName(pszText);
+    if (!strMeant.empty())
+        strLine += "; did you mean '" + strMeant + "'?";
+    return strLine + " Pick one from the list, or type a name, short name or diagram (600-cell, sadi, x3o3o5o).";
+}
+
 // Shows the figure pszText names by key, name or diagram, as --figure reads
-// it; "" when it is shown, else the one line that says why not, worded as
-// vexlor-snap's figure: step words it. The figure shown stays on a refusal.
+// it; "" when it is shown, else the one line that says why not, in the
+// page's words (see PageRefusal). The figure shown stays on a refusal.
 std::string ShowNamedFigure(const char* pszText)
 {
     CViewerWnd* pWnd = LiveWindow();
@@ -160,9 +220,19 @@ std::string ShowNamedFigure(const char* pszText)
         return "the viewer has ended";
     CFigureChoice choice;
     std::string strWhy;
-    if (!ResolveFigureName(pszText, &choice, &strWhy))
-        return "bad figure " + QuotedText(pszText) + ": " + strWhy;
+    if (!ResolveFigureNameQuietly(pszText, &choice, &strWhy))
+        return PageRefusal(pszText, strWhy);
     return ShowChoice(pWnd, choice);
+}
+
+// Longer texts name no figure; the finder is not asked to rank them.
+constexpr size_t kMaxFindText = 120;
+
+// A field of a line of fields parted by tabs: no tab or line break in it.
+std::string Field(std::string str)
+{
+    std::replace_if(str.begin(), str.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return str;
 }
 
 // The figure shown, for the page's chooser, as one line of fields parted
@@ -284,6 +354,26 @@ __attribute__((used)) const char* vexlor_show_figure(const char* pszText)
     return theViewText.c_str();
 }
 
+// The figures that best match a text as it is typed, best first, at most
+// nMax (up to 50), a line each: the place in the listing (-1 for a figure
+// the list leaves out), its name, its group, the name of it the text
+// matched and how ("exact", "prefix", "words", "contains", "close"), parted
+// by tabs. The desktop's find line ranks the same way.
+__attribute__((used)) const char* vexlor_find_figures(const char* pszText, int nMax)
+{
+    try {
+        theViewText.clear();
+        if (std::strlen(pszText) <= kMaxFindText)
+            for (const CFigureMatch& match : FindFigures(pszText, std::clamp(nMax, 0, 50)))
+                theViewText += std::to_string(match.m_nIndex) + "\t" + Field(match.m_strName) + "\t" +
+                               Field(match.m_strGroup) + "\t" + Field(match.m_strMatched) + "\t" +
+                               FigureMatchWord(match.m_eMatch) + "\n";
+    } catch (const std::bad_alloc&) {
+        theViewText.clear();
+    }
+    return theViewText.c_str();
+}
+
 // Shows the figure on line nPlace of the listing (counted from 0); "" when
 // it is shown, else why not.
 __attribute__((used)) const char* vexlor_show_listed_figure(int nPlace)
@@ -348,8 +438,10 @@ int main(int argc, char** argv)
         TakeStartFigure(argc, argv);
         CWebPage* pPage = new CWebPage;
         pPage->ShowControls(PageControls());
-        pPage->ShowKeyButtons(FigureButtons(), true);
-        pPage->ShowKeyButtons(ViewButtons(), false);
+        pPage->ShowKeyButtons(FigureButtons(), "figures");
+        pPage->ShowKeyButtons(StepButtons(), "steps");
+        pPage->ShowKeyButtons(ViewButtons(), "view");
+        pPage->ShowKeyButtons(LookButtons(), "look");
         pPage->StartWinApp(TakeUnshownTick);
         // A link's figure is shown once the viewer runs, as the chooser
         // shows one: with a view as well, the figure takes the view's
