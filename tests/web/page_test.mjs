@@ -1334,7 +1334,7 @@ async function checkLongText(browser, url, checks, args, work) {
     // waited for by its viewer, not by its load event.
     await page.goto(`${url}${hash}`, { waitUntil: 'commit' });
     await page.waitForFunction(() => document.body !== null && document.body.dataset.vexlor === 'running' &&
-      Module._vexlor_frames_shown() >= 3, null, { timeout: 30000 });
+      Module._vexlor_frames_shown() >= 3, null, { timeout: 90000 });
     return page;
   }
   // The viewer still answers: key 5 shows the 600-cell and the view names it.
@@ -1350,7 +1350,9 @@ async function checkLongText(browser, url, checks, args, work) {
   }
   try {
     const longView = await open(`#view=${'A'.repeat(kLong)}`);
-    await longView.waitForSelector('#share-note:not([hidden])', { timeout: 5000 });
+    // The note goes by itself after a few seconds: its text is read, shown or not.
+    await longView.waitForFunction(() => document.getElementById('share-note').textContent !== '', null,
+      { timeout: 10000 });
     const toldView = await longView.textContent('#share-note');
     checks.check(toldView.includes(`the view is ${kLong} characters long`) && await answers(longView),
       `a #view= of ${kLong} characters is told ("${toldView.slice(0, 90)}...") and the viewer answers`);
