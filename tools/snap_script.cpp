@@ -621,9 +621,6 @@ bool ParseSnapCommand(int argc, const char* const* argv, CSnapCommand* pCommand,
         // Escape closes the viewer: nothing is left to picture after it.
         const bool bWrites = step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon ||
                              step.m_eKind == ESnapStep::Anim || step.m_eKind == ESnapStep::Export;
-        if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure) && bClosed) {
-        const bool bWrites =
-            step.m_eKind == ESnapStep::Snap || step.m_eKind == ESnapStep::Icon || step.m_eKind == ESnapStep::Anim;
         if ((bWrites || step.m_eKind == ESnapStep::View || step.m_eKind == ESnapStep::Figure ||
              step.m_eKind == ESnapStep::First || step.m_eKind == ESnapStep::Stereo) &&
             bClosed) {

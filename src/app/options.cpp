@@ -307,6 +307,7 @@ bool ParseViewerOptions(int argc, const char* const* argv, const char* pszScreen
                 return Fail(pError, BadValue("height", pszValue, arg.m_pszWord,
                                              "give a number between -1 and 1, such as 0.25 (0: through the centre)"));
             options.m_bSlice = true;
+            break;
         case kOptStereo:
             if (!ParseStereoMode(pszValue, &options.m_eStereo))
                 return Fail(pError,
