@@ -38,10 +38,11 @@ const CFindCase kFindCases[] = {
 
 TEST(FigureIndex, TheWholeListInGroups)
 {
-    EXPECT_EQ(FigureCount(), 571);
+    EXPECT_EQ(FigureCount(), 581);
     const char* const kGroups[] = {"the twelve", "A4",        "B4",        "F4",
-                                   "H4",         "prisms",    "duoprisms", "antiprismatic prisms"};
-    const int kSizes[] = {12, 9, 12, 10, 16, 17, 465, 30};
+                                   "H4",         "prisms",    "duoprisms", "antiprismatic prisms",
+                                   "regular star polychora"};
+    const int kSizes[] = {12, 9, 12, 10, 16, 17, 465, 30, 10};
     int nStart = 0;
     for (int g = 0; g < kFigureGroups; ++g) {
         EXPECT_STREQ(FigureGroupName(g), kGroups[g]);
@@ -76,9 +77,9 @@ TEST(FigureIndex, PlaceText)
     ASSERT_TRUE(ResolveFigureName("runcitruncated tesseract", &choice, &strWhy));
     const int nIndex = FigureIndexOf(choice);
     EXPECT_EQ(FigurePlaceText(choice),
-              std::to_string(nIndex + 1) + "/571 \xc2\xb7 B4 \xc2\xb7 runcitruncated tesseract");
+              std::to_string(nIndex + 1) + "/581 \xc2\xb7 B4 \xc2\xb7 runcitruncated tesseract");
     ASSERT_TRUE(ResolveFigureName("5", &choice, &strWhy));
-    EXPECT_EQ(FigurePlaceText(choice), "5/571 \xc2\xb7 the twelve \xc2\xb7 600-cell");
+    EXPECT_EQ(FigurePlaceText(choice), "5/581 \xc2\xb7 the twelve \xc2\xb7 600-cell");
     ASSERT_TRUE(ResolveFigureName("x3o x40o", &choice, &strWhy));
     EXPECT_EQ(FigurePlaceText(choice), "duoprisms \xc2\xb7 3,40-duoprism");
 }

@@ -208,8 +208,8 @@ TEST_F(ViewerFamily, TheTitleTheNoteAndTheStatusLineNameAFamilyFigure)
 
     Key('1');
     Frames(1);
-    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 1/571 \xc2\xb7 the twelve \xc2\xb7 16-cell");
-    EXPECT_EQ(overlay.strStatus.rfind("1/571 \xc2\xb7 the twelve \xc2\xb7 16-cell", 0), 0u) << overlay.strStatus;
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 1/581 \xc2\xb7 the twelve \xc2\xb7 16-cell");
+    EXPECT_EQ(overlay.strStatus.rfind("1/581 \xc2\xb7 the twelve \xc2\xb7 16-cell", 0), 0u) << overlay.strStatus;
 }
 
 // A tour of the twelve leaves a figure of the family for one of them, and

@@ -171,7 +171,7 @@ TEST_F(ViewerFind, GroupKeysJumpBetweenGroups)
     EXPECT_EQ(m_pWnd->ShownFigureIndex(), 0);
     // The title says where.
     m_screen.RunFrames(1);
-    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 1/571 \xc2\xb7 the twelve \xc2\xb7 16-cell");
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 1/581 \xc2\xb7 the twelve \xc2\xb7 16-cell");
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST(Tour, FiguresAreRead)
         {"twelve", 12, "600-cell"},
         {"polychora", 47, "grand antiprism"},
         {"twelve,polychora,prisms", 76, "snub dodecahedron prism"},
-        {"all", 571, "32,32-duoprism"},
+        {"all", 581, "32,32-duoprism"},
         {"B4,H4", 28, "omnitruncated 120-cell"},
         {"600-cell,gap,5,8-duoprism", 3, "5,8-duoprism"},
         {"duoprisms", 465, "3,3-duoprism"},

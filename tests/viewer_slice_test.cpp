@@ -117,7 +117,7 @@ TEST_F(ViewerSlice, TheViewCarriesTheSliceAndViewsWithoutItStayAsTheyWere)
     EXPECT_EQ(FormatViewString(m_pWnd->ShownView()), strPlain);
     // Sections this Vexlor does not know, and slices out of range, are
     // refused with a reason.
-    for (const std::string& strBad : {strPlain + ".stereo-cross", strSliced + ".slice-AAAAAA", strPlain + ".slice-AACAPw",
+    for (const std::string& strBad : {strPlain + ".zoom-2", strSliced + ".slice-AAAAAA", strPlain + ".slice-AACAPw",
                                       strPlain + ".slice-", strPlain + "."}) {
         EXPECT_FALSE(ParseViewString(strBad, &view, &strError)) << strBad;
         EXPECT_FALSE(strError.empty());

@@ -68,17 +68,17 @@ public: // the cases of a table reach the helpers through a pointer
 // The title says where the figure stands in the whole list.
 TEST_F(ViewerState, TheTitleNamesTheFigureAndANewFigureIsNamedForAMoment)
 {
-    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 1/571 \xc2\xb7 the twelve \xc2\xb7 16-cell");
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 1/581 \xc2\xb7 the twelve \xc2\xb7 16-cell");
     // The start names its figure in the title only; its note is the hint.
     EXPECT_EQ(Note().find("16-cell"), std::string::npos);
 
     Key('5');
     Frames(1);
-    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 5/571 \xc2\xb7 the twelve \xc2\xb7 600-cell");
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 5/581 \xc2\xb7 the twelve \xc2\xb7 600-cell");
     EXPECT_EQ(Note(), "600-cell");
     Frames(static_cast<int>(CViewerWnd::kNameMs / CViewerWnd::kFramePeriodMs));
     EXPECT_EQ(Note(), "");
-    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 5/571 \xc2\xb7 the twelve \xc2\xb7 600-cell");
+    EXPECT_EQ(m_pWnd->GetWindowText(), "Vexlor \xe2\x80\x94 5/581 \xc2\xb7 the twelve \xc2\xb7 600-cell");
 }
 
 TEST_F(ViewerState, TheStatusLineShowsTheStateOverThePictureNeverInIt)
@@ -95,7 +95,7 @@ TEST_F(ViewerState, TheStatusLineShowsTheStateOverThePictureNeverInIt)
     const std::string strPaused = Overlay().strStatus;
     const CViewerStatus status{0.05, 0.0, 0.0, 2, 2.0f, 6.0f, 0.9f, 1.0f, true};
     // The line says where the figure stands in the whole list.
-    EXPECT_EQ(strPaused, ViewerStatusLine("1/571 \xc2\xb7 the twelve \xc2\xb7 16-cell", status));
+    EXPECT_EQ(strPaused, ViewerStatusLine("1/581 \xc2\xb7 the twelve \xc2\xb7 16-cell", status));
 
     Key('P');
     Key(VK_DOWN);
@@ -107,7 +107,7 @@ TEST_F(ViewerState, TheStatusLineShowsTheStateOverThePictureNeverInIt)
     Move(0, W / 2, H / 2 - 60);
     Frames(1);
     const CViewerStatus turning{0.0, -0.075, 0.004, 3, 2.0f, 6.0f, 0.9f, 1.0f, false};
-    EXPECT_EQ(Overlay().strStatus, ViewerStatusLine("1/571 \xc2\xb7 the twelve \xc2\xb7 16-cell", turning));
+    EXPECT_EQ(Overlay().strStatus, ViewerStatusLine("1/581 \xc2\xb7 the twelve \xc2\xb7 16-cell", turning));
 
     Key('I');
     Frames(1);

@@ -11,7 +11,7 @@ const char kTwelve[] = "the twelve";
 
 const char* const kGroupNames[kFigureGroups] = {kTwelve,  "A4",        "B4",
                                                 "F4",     "H4",        "prisms",
-                                                "duoprisms", "antiprismatic prisms"};
+                                                "duoprisms", "antiprismatic prisms", "regular star polychora"};
 
 } // namespace
 

@@ -27,7 +27,7 @@ std::string FigureNameAt(int nIndex);
 const char* FigureGroupAt(int nIndex);
 
 // The groups in list order, and where each starts.
-constexpr int kFigureGroups = 8;
+constexpr int kFigureGroups = 9;
 const char* FigureGroupName(int nGroup);
 int FigureGroupStart(int nGroup);
 int FigureGroupOf(int nIndex);
@@ -36,7 +36,7 @@ int FigureGroupOf(int nIndex);
 // the first group.
 int FigureGroupStep(int nIndex, int nStep);
 
-// "37/571 · B4 · runcitruncated tesseract": where a figure stands. For a
+// "37/581 · B4 · runcitruncated tesseract": where a figure stands. For a
 // figure the list leaves out (nIndex -1), its group and name alone. Written
 // into the caller's buffer, cut to fit, so that a frame that names a new
 // figure takes no memory; returns pszOut.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/quoted_text.h"
 #include "app/figure_index.h"
 
 namespace {
@@ -134,6 +135,7 @@ bool AddGroup(const std::string& strWord, std::vector<bool>* pabIn)
         {"duoprisms", 6, 6},
         {"antiprisms", 7, 7},
         {"antiprismatic prisms", 7, 7},
+        {"stars", 8, 8},
     };
     for (const CGroupWord& word : kWords) {
         if (strWord != word.pszWord)
@@ -199,8 +201,8 @@ bool ParseTourFigures(const char* pszText, std::vector<int>* panFigures, std::st
             std::string strWhy;
             CFigureChoice choice;
             ResolveFigureName(words[i].c_str(), &choice, &strWhy);
-            *pError = "'" + words[i] +
-                      "' is no figure and no group: give twelve, polychora, prisms, duoprisms, antiprisms, "
+            *pError = QuotedText(words[i]) +
+                      " is no figure and no group: give twelve, polychora, prisms, duoprisms, antiprisms, stars, "
                       "A4, B4, F4, H4, all or figures by name, joined by commas";
             const size_t nMeant = strWhy.find("; did you mean");
             if (nMeant != std::string::npos)

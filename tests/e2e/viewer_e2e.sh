@@ -122,8 +122,8 @@ echo "ok: key 5 shows another figure ($lit lit pixels against $start_lit)"
 
 # ---- The title names the figure, and a note names it for a moment. ----
 title=$(xdotool getwindowname "$window")
-[ "$title" = "Vexlor — 5/571 · the twelve · 600-cell" ] ||
-  die "the window's title is '$title', expected 'Vexlor — 5/571 · the twelve · 600-cell'"
+[ "$title" = "Vexlor — 5/581 · the twelve · 600-cell" ] ||
+  die "the window's title is '$title', expected 'Vexlor — 5/581 · the twelve · 600-cell'"
 sleep 2.5
 until_true 30 settled || die "the picture did not settle after the 600-cell's name went"
 five="$tmp/five.xwd"; cp "$shot" "$five"

@@ -140,7 +140,7 @@ public:
     // for a figure of the family the list leaves out).
     CFigureChoice ShownFigureChoice() const;
     int ShownFigureIndex() const;
-    // "37/571 · B4 · runcitruncated tesseract" into the caller's buffer.
+    // "37/581 · B4 · runcitruncated tesseract" into the caller's buffer.
     const char* FormatShownPlace(char* pszOut, size_t nSize) const;
     // Slicing on or off at height fHeight, -1 < fHeight < 1 (X and ','
     // and '.' as a script or the command line gives them).

@@ -414,6 +414,8 @@ CUniformChoice UniformFamilyMember(int nIndex)
 
 const char* UniformFamilyGroup(int nIndex)
 {
+    if (nIndex >= StarListIndex(0))
+        return kStarGroup;
     int n = nIndex;
     for (const CNamedRow& row : kNamedRows) {
         if (!row.m_bListed)
