@@ -109,8 +109,8 @@ void RegisterFrameBenchmarks()
             benchmark::RegisterBenchmark(("draw/" + sCase).c_str(), Draw, nSize, nSlot)->Unit(benchmark::kMicrosecond);
             // Process CPU time: the helper threads' work counts too.
             for (int nThreads = 1; nThreads <= 2; ++nThreads)
-                benchmark::RegisterBenchmark(("frame" + std::to_string(nThreads) + "t/" + sCase).c_str(), Frame,
-                                             nSize, nSlot, nThreads)
+                benchmark::RegisterBenchmark(("frame" + std::to_string(nThreads) + "t/" + sCase).c_str(), Frame, nSize,
+                                             nSlot, nThreads)
                     ->Unit(benchmark::kMicrosecond)
                     ->MeasureProcessCPUTime();
         }

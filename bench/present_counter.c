@@ -98,8 +98,8 @@ int XFlush(void* pDisplay)
 }
 
 /* Display*, Drawable, GC, XImage*, src x y, dest x y, width, height, send_event. */
-int XShmPutImage(void* pDisplay, unsigned long drawable, void* gc, void* pImage, int xSource, int ySource, int x,
-                 int y, unsigned nWidth, unsigned nHeight, int bSendEvent)
+int XShmPutImage(void* pDisplay, unsigned long drawable, void* gc, void* pImage, int xSource, int ySource, int x, int y,
+                 unsigned nWidth, unsigned nHeight, int bSendEvent)
 {
     if (g_pfnRealShmPut == NULL)
         g_pfnRealShmPut = (ShmPutFn)dlsym(RTLD_NEXT, "XShmPutImage");

@@ -11,14 +11,14 @@
 #include "app/options.h"
 #include "app/picture_export.h"
 #include "app/picture_saver.h"
+#include "app/picture_thread.h"
 #include "app/screenshot.h"
 #include "app/standard_output.h"
 #include "app/viewer/viewer_app.h"
-#include "app/picture_thread.h"
-#include "platform/sdl/sdl_backend.h"
 #include "framework/wnd_abrupt_end.h"
 #include "io/png_file.h"
 #include "io/vector_files.h"
+#include "platform/sdl/sdl_backend.h"
 
 CViewerApp theApp;
 

@@ -22,30 +22,18 @@ struct CSizeCase
 };
 
 const CSizeCase kSizeCases[] = {
-    {"800x600", true, 800, 600},
-    {"800X600", true, 800, 600},
-    {"1x1", true, 1, 1},
-    {"8192x8192", true, 8192, 8192},
-    {"1x8192", true, 1, 8192},
-    {"0800x0600", true, 800, 600},
-    {"8193x1", false, 0, 0},
-    {"1x8193", false, 0, 0},
-    {"16384x16384", false, 0, 0},
-    {"0x600", false, 0, 0},
-    {"800x0", false, 0, 0},
-    {"", false, 0, 0},
-    {"x", false, 0, 0},
-    {"800", false, 0, 0},
-    {"800x", false, 0, 0},
-    {"x600", false, 0, 0},
-    {"-8x6", false, 0, 0},
-    {"+8x6", false, 0, 0},
-    {" 8x6", false, 0, 0},
-    {"8x6 ", false, 0, 0},
-    {"8x6x", false, 0, 0},
-    {"8xx6", false, 0, 0},
-    {"8*6", false, 0, 0},
-    {"99999999999999999999x1", false, 0, 0},
+    {"800x600", true, 800, 600},  {"800X600", true, 800, 600},
+    {"1x1", true, 1, 1},          {"8192x8192", true, 8192, 8192},
+    {"1x8192", true, 1, 8192},    {"0800x0600", true, 800, 600},
+    {"8193x1", false, 0, 0},      {"1x8193", false, 0, 0},
+    {"16384x16384", false, 0, 0}, {"0x600", false, 0, 0},
+    {"800x0", false, 0, 0},       {"", false, 0, 0},
+    {"x", false, 0, 0},           {"800", false, 0, 0},
+    {"800x", false, 0, 0},        {"x600", false, 0, 0},
+    {"-8x6", false, 0, 0},        {"+8x6", false, 0, 0},
+    {" 8x6", false, 0, 0},        {"8x6 ", false, 0, 0},
+    {"8x6x", false, 0, 0},        {"8xx6", false, 0, 0},
+    {"8*6", false, 0, 0},         {"99999999999999999999x1", false, 0, 0},
 };
 
 TEST(PictureSize, TableOfGoodAndBadSizes)
@@ -124,12 +112,11 @@ struct CNumberCase
 
 // Within -0.2 to 0.2, as --turn reads each speed.
 const CNumberCase kNumberCases[] = {
-    {"0", true, 0.0},      {"0.2", true, 0.2},   {"-0.2", true, -0.2},   {".05", true, 0.05},
-    {"-.05", true, -0.05}, {"+0.1", true, 0.1},  {"0.", true, 0.0},      {"0.0100", true, 0.01},
-    {"0.21", false, 0},    {"-0.25", false, 0},  {"1", false, 0},        {"", false, 0},
-    {".", false, 0},       {"-", false, 0},      {"1e-2", false, 0},     {"0.1.2", false, 0},
-    {" 0.1", false, 0},    {"0.1 ", false, 0},   {"nan", false, 0},      {"inf", false, 0},
-    {"0x0.1", false, 0},   {"--0.1", false, 0},  {"0,1", false, 0},
+    {"0", true, 0.0},    {"0.2", true, 0.2},  {"-0.2", true, -0.2},   {".05", true, 0.05}, {"-.05", true, -0.05},
+    {"+0.1", true, 0.1}, {"0.", true, 0.0},   {"0.0100", true, 0.01}, {"0.21", false, 0},  {"-0.25", false, 0},
+    {"1", false, 0},     {"", false, 0},      {".", false, 0},        {"-", false, 0},     {"1e-2", false, 0},
+    {"0.1.2", false, 0}, {" 0.1", false, 0},  {"0.1 ", false, 0},     {"nan", false, 0},   {"inf", false, 0},
+    {"0x0.1", false, 0}, {"--0.1", false, 0}, {"0,1", false, 0},
 };
 
 TEST(BoundedNumber, TableOfGoodAndBadNumbers)
@@ -150,11 +137,18 @@ TEST(FigureName, KeysNamesAndShortNamesIgnoringCase)
         const char* pszName;
         int nSlot;
     } kCases[] = {
-        {"1", 0},          {"5", 4},         {"0", 9},           {"e", 10},           {"E", 10},
-        {"r", 11},         {"600-cell", 4},  {"600-CELL", 4},    {"tesseract", 1},    {"compound", 2},
-        {"Compound", 2},   {"torus grid", 9}, {"torus-grid", 9}, {"icosa-layers", 11}, {"5-cell", 6},
-        {"tesseract and 16-cell compound", 2}, {"", -1},        {"13", -1},          {"cube", -1},
-        {"600-cel", -1},   {"600-cells", -1}, {" 5", -1},        {"Q", -1},           {"-1", -1},
+        {"1", 0},          {"5", 4},
+        {"0", 9},          {"e", 10},
+        {"E", 10},         {"r", 11},
+        {"600-cell", 4},   {"600-CELL", 4},
+        {"tesseract", 1},  {"compound", 2},
+        {"Compound", 2},   {"torus grid", 9},
+        {"torus-grid", 9}, {"icosa-layers", 11},
+        {"5-cell", 6},     {"tesseract and 16-cell compound", 2},
+        {"", -1},          {"13", -1},
+        {"cube", -1},      {"600-cel", -1},
+        {"600-cells", -1}, {" 5", -1},
+        {"Q", -1},         {"-1", -1},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(FigureSlotForName(c.pszName), c.nSlot) << "'" << c.pszName << "'";
@@ -332,7 +326,8 @@ TEST(CommandLine, TableOfWords)
 
 TEST(CommandLineMessages, HaveOneShape)
 {
-    EXPECT_EQ(BadSize("9000x10", "--size"), "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600");
+    EXPECT_EQ(BadSize("9000x10", "--size"),
+              "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600");
     EXPECT_EQ(BadValue("figure", "cube", "--figure", "give a key"), "bad figure 'cube' for '--figure': give a key");
     EXPECT_EQ(RefusalLine("vexlor-snap", "unknown option '--x'"),
               "vexlor-snap: unknown option '--x' (try 'vexlor-snap --help')\n");

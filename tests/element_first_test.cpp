@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // c x O, the centre as the orientation shows it.
 void Apply(const double c[4], const COrientation4& o, double out[4])
 {

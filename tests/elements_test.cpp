@@ -107,9 +107,9 @@ const CElementCase kFamily[] = {
 // The twelve by slot: the regular polytopes' F and C (the compound has both
 // of its polytopes'); the arrangements of circles have none.
 const CElementCase kTwelve[] = {
-    {"16-cell", 8, 24, 32, 16},   {"tesseract", 16, 32, 24, 8},  {"compound", 24, 56, 56, 24},
-    {"24-cell", 24, 96, 96, 24},  {"600-cell", 120, 720, 1200, 600}, {"120-cell", 600, 1200, 720, 120},
-    {"5-cell", 5, 10, 10, 5},     {"linked-circles", 8, 8, -1, -1},  {"great-hexagons", 24, 24, -1, -1},
+    {"16-cell", 8, 24, 32, 16},       {"tesseract", 16, 32, 24, 8},        {"compound", 24, 56, 56, 24},
+    {"24-cell", 24, 96, 96, 24},      {"600-cell", 120, 720, 1200, 600},   {"120-cell", 600, 1200, 720, 120},
+    {"5-cell", 5, 10, 10, 5},         {"linked-circles", 8, 8, -1, -1},    {"great-hexagons", 24, 24, -1, -1},
     {"torus-grid", 256, 512, -1, -1}, {"icosa-meridians", 14, 24, -1, -1}, {"icosa-layers", 60, 150, -1, -1},
 };
 

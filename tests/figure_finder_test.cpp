@@ -39,9 +39,8 @@ const CFindCase kFindCases[] = {
 TEST(FigureIndex, TheWholeListInGroups)
 {
     EXPECT_EQ(FigureCount(), 581);
-    const char* const kGroups[] = {"the twelve", "A4",        "B4",        "F4",
-                                   "H4",         "prisms",    "duoprisms", "antiprismatic prisms",
-                                   "regular star polychora"};
+    const char* const kGroups[] = {
+        "the twelve", "A4", "B4", "F4", "H4", "prisms", "duoprisms", "antiprismatic prisms", "regular star polychora"};
     const int kSizes[] = {12, 9, 12, 10, 16, 17, 465, 30, 10};
     int nStart = 0;
     for (int g = 0; g < kFigureGroups; ++g) {

@@ -130,12 +130,18 @@ TEST(FigureNames, OtherNamesAndSpellings)
     const struct
     {
         const char* pszText;
-        int nSlot;               // the twelve's slot, -1 for the family
+        int nSlot;                 // the twelve's slot, -1 for the family
         const char* pszFamilyName; // for the family
     } kCases[] = {
-        {"pentachoron", 6, ""},      {"Simplex", 6, ""},         {"hypercube", 1, ""},
-        {"TESSERACT", 1, ""},        {"octachoron", 1, ""},      {"hexadecachoron", 0, ""},
-        {"icositetrachoron", 3, ""}, {"hecatonicosachoron", 5, ""}, {"hexacosichoron", 4, ""},
+        {"pentachoron", 6, ""},
+        {"Simplex", 6, ""},
+        {"hypercube", 1, ""},
+        {"TESSERACT", 1, ""},
+        {"octachoron", 1, ""},
+        {"hexadecachoron", 0, ""},
+        {"icositetrachoron", 3, ""},
+        {"hecatonicosachoron", 5, ""},
+        {"hexacosichoron", 4, ""},
         {"  Gidpixhi ", -1, "omnitruncated 120-cell"},
         {"prix", -1, "runcitruncated 120-cell"},
         {"sadi", -1, "snub 24-cell"},

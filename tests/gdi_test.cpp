@@ -318,7 +318,8 @@ TEST(GdiDc, BitmapOverRoomKeptElsewhereDrawsIntoThatRoom)
     dc.DeleteDC();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(room[static_cast<size_t>(y) * 4 + x], y == 1 && x >= 1 && x < 3 ? 0x0000FFu : 0u) << x << "," << y;
+            EXPECT_EQ(room[static_cast<size_t>(y) * 4 + x], y == 1 && x >= 1 && x < 3 ? 0x0000FFu : 0u)
+                << x << "," << y;
     int nLeft = 0, nRight = 0;
     EXPECT_TRUE(bitmap.DrawnSpan(1, nLeft, nRight));
     EXPECT_FALSE(bitmap.DrawnSpan(0, nLeft, nRight));

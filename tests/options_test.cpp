@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 // A test name from a case's arguments: its row, then the words with every
@@ -112,8 +111,8 @@ TEST_P(GoodOptions, AreRead)
     const CGoodCase& c = GetParam();
     CViewerOptions options;
     std::string strError;
-    ASSERT_TRUE(ParseViewerOptions(static_cast<int>(c.args.size()), c.args.data(), c.pszScreenSaverWindow, &options,
-                                   &strError))
+    ASSERT_TRUE(
+        ParseViewerOptions(static_cast<int>(c.args.size()), c.args.data(), c.pszScreenSaverWindow, &options, &strError))
         << strError;
     EXPECT_EQ(options.m_bHelp, c.bHelp);
     EXPECT_EQ(options.m_bVersion, c.bVersion);
@@ -166,13 +165,14 @@ const CBadCase kBadCases[] = {
     {{"--window=800"}, nullptr, "bad size '800' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--window=0x600"}, nullptr, "bad size '0x600' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--window", "0x600"}, nullptr, "bad size '0x600' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
-    {{"--window=800x8193"}, nullptr,
-     "bad size '800x8193' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
-    {{"--window", "16384x16384"}, nullptr,
+    {{"--window=800x8193"}, nullptr, "bad size '800x8193' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
+    {{"--window", "16384x16384"},
+     nullptr,
      "bad size '16384x16384' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--window=-8x6"}, nullptr, "bad size '-8x6' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--window=8x6x"}, nullptr, "bad size '8x6x' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
-    {{"--window=99999999999x1"}, nullptr,
+    {{"--window=99999999999x1"},
+     nullptr,
      "bad size '99999999999x1' for '--window': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--figure"}, nullptr, "option '--figure' needs a value"},
     {{"--figure=13"}, nullptr, std::string("bad figure '13' for '--figure': ") + kBadFigureHint},
@@ -181,18 +181,22 @@ const CBadCase kBadCases[] = {
      std::string("bad figure 'cube' for '--figure': ") + kBadFigureHint + "; did you mean 'tesseract'?"},
     {{"--figure="}, nullptr, std::string("bad figure '' for '--figure': ") + kBadFigureHint},
     {{"--window-id"}, nullptr, "option '--window-id' needs a value"},
-    {{"--window-id=0"}, nullptr,
-     "bad window id '0' for '--window-id': give a non-zero X window id, decimal or 0x hex"},
-    {{"--window-id=0x"}, nullptr,
+    {{"--window-id=0"}, nullptr, "bad window id '0' for '--window-id': give a non-zero X window id, decimal or 0x hex"},
+    {{"--window-id=0x"},
+     nullptr,
      "bad window id '0x' for '--window-id': give a non-zero X window id, decimal or 0x hex"},
-    {{"--window-id=12ab"}, nullptr,
+    {{"--window-id=12ab"},
+     nullptr,
      "bad window id '12ab' for '--window-id': give a non-zero X window id, decimal or 0x hex"},
-    {{"--window-id=-5"}, nullptr,
+    {{"--window-id=-5"},
+     nullptr,
      "bad window id '-5' for '--window-id': give a non-zero X window id, decimal or 0x hex"},
-    {{"--window-id=0x100000000"}, nullptr,
+    {{"--window-id=0x100000000"},
+     nullptr,
      "bad window id '0x100000000' for '--window-id': give a non-zero X window id, decimal or 0x hex"},
     {{"--root"}, "nonsense", "bad window id 'nonsense' in XSCREENSAVER_WINDOW for '--root': expected an X window id"},
-    {{"--window", "--root"}, "nonsense",
+    {{"--window", "--root"},
+     "nonsense",
      "bad window id 'nonsense' in XSCREENSAVER_WINDOW for '--root': expected an X window id"},
     {{"--turn"}, nullptr, "option '--turn' needs a value"},
     {{"--turn=0.1"}, nullptr, "bad speeds '0.1' for '--turn': " + kBadTurnHint},
@@ -240,11 +244,28 @@ TEST(ViewerHelp, NamesEveryOptionTheFiguresAndTheControls)
 {
     const std::string strUsage = ViewerUsage();
     EXPECT_EQ(strUsage.rfind("Usage: vexlor [OPTION]... [PICTURE.png]\n", 0), 0u);
-    for (const char* psz :
-         {"--fullscreen", "--window[=WxH]", "1 to 8192", "--figure=K", "--turn=RX,RY[,RZW]", "-0.2 to 0.2",
-          "--tour=SECONDS", "1 to 86400", "--window-id=ID", "--root", "-h, --help", "--version", "--window 800x600",
-          "the last one given counts", "XSCREENSAVER_WINDOW", "XDG_PICTURES_DIR", "~/Pictures", "Escape", "F11",
-          "Insert", "Space", "Exit status"})
+    for (const char* psz : {"--fullscreen",
+                            "--window[=WxH]",
+                            "1 to 8192",
+                            "--figure=K",
+                            "--turn=RX,RY[,RZW]",
+                            "-0.2 to 0.2",
+                            "--tour=SECONDS",
+                            "1 to 86400",
+                            "--window-id=ID",
+                            "--root",
+                            "-h, --help",
+                            "--version",
+                            "--window 800x600",
+                            "the last one given counts",
+                            "XSCREENSAVER_WINDOW",
+                            "XDG_PICTURES_DIR",
+                            "~/Pictures",
+                            "Escape",
+                            "F11",
+                            "Insert",
+                            "Space",
+                            "Exit status"})
         EXPECT_NE(strUsage.find(psz), std::string::npos) << psz;
 }
 

@@ -29,7 +29,8 @@ class CTempFolder
 public:
     CTempFolder()
     {
-        m_path = fs::temp_directory_path() / ("vexlor-outside-" + std::to_string(getpid()) + "-" + std::to_string(++theN));
+        m_path =
+            fs::temp_directory_path() / ("vexlor-outside-" + std::to_string(getpid()) + "-" + std::to_string(++theN));
         fs::remove_all(m_path);
         fs::create_directories(m_path);
     }

@@ -29,11 +29,11 @@
 #include "app/viewer/viewer_wnd.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
+#include "gfx/gdi.h"
 #include "gfx/stroke_list.h"
 #include "io/model_files.h"
 #include "io/svg_picture.h"
 #include "io/vector_files.h"
-#include "gfx/gdi.h"
 #include "platform/headless/headless.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
@@ -50,8 +50,8 @@ class CExportDir
 public:
     CExportDir()
     {
-        m_path = fs::temp_directory_path() / ("vexlor-export-" + std::to_string(getpid()) + "-" +
-                                              std::to_string(theSerial++));
+        m_path = fs::temp_directory_path() /
+                 ("vexlor-export-" + std::to_string(getpid()) + "-" + std::to_string(theSerial++));
         fs::remove_all(m_path);
         fs::create_directories(m_path);
     }
@@ -191,7 +191,8 @@ TEST(SvgPicture, StrokesInOrderRoundCappedOnePathAPenOnBlack)
     EXPECT_NE(svg.find("stroke-linecap=\"round\""), std::string::npos);
     // A one-pixel pen is a line one unit wide; pixel n's centre is n + 0.5.
     const size_t nThin = svg.find("<path stroke=\"#505054\" stroke-width=\"1\" d=\"M-0.5 2.5L10.5 12.5\"/>");
-    const size_t nMid = svg.find("<path stroke=\"#a7a7ff\" stroke-width=\"5\" d=\"M3.5 4.5L5.5 6.5 M7.5 8.5L9.5 10.5\"/>");
+    const size_t nMid =
+        svg.find("<path stroke=\"#a7a7ff\" stroke-width=\"5\" d=\"M3.5 4.5L5.5 6.5 M7.5 8.5L9.5 10.5\"/>");
     const size_t nNear = svg.find("<path stroke=\"#ffffff\" stroke-width=\"20\" d=\"M0.5 0.5L39.5 29.5\"/>");
     ASSERT_NE(nThin, std::string::npos) << svg;
     ASSERT_NE(nMid, std::string::npos) << svg;
@@ -284,7 +285,8 @@ void ExpectPrintable(const CTriangleMesh& mesh, double dSize, const std::string&
             const double dArea = 0.5 * std::sqrt(nx * nx + ny * ny + nz * nz);
             if (!(dArea > 1e-12 * dSize * dSize) && nBad++ < 5)
                 ADD_FAILURE() << strWhat << " " << shell.m_strName << ": a degenerate triangle";
-            dVolume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+            dVolume +=
+                (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
         }
         for (const auto& use : uses) {
             const auto back = uses.find({use.first.second, use.first.first});

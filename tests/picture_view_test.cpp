@@ -22,8 +22,8 @@
 #include "app/view_string.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
-#include "platform/headless/headless.h"
 #include "io/png_file.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 
 namespace fs = std::filesystem;
@@ -113,9 +113,12 @@ TEST(PictureView, FilesWithoutAViewAreRefusedWithTheReason)
         const char* pszReason;
     };
     const CCase kCases[] = {
-        {"plain.png", "carries no Vexlor view"}, {"damaged.png", "damaged"},
-        {"cut.png", "carries no Vexlor view"},   {"text.png", "is not a picture saved by Vexlor"},
-        {"empty.png", "is not a picture saved by Vexlor"},   {"missing.png", "cannot open"},
+        {"plain.png", "carries no Vexlor view"},
+        {"damaged.png", "damaged"},
+        {"cut.png", "carries no Vexlor view"},
+        {"text.png", "is not a picture saved by Vexlor"},
+        {"empty.png", "is not a picture saved by Vexlor"},
+        {"missing.png", "cannot open"},
         {"folder.png", "is a folder"},
     };
     for (const CCase& c : kCases) {

@@ -25,14 +25,18 @@ const CQuoteCase kQuoteCases[] = {
     {std::string("nul\0x", 5), "'nul\\x00x'", "nul\\x00x"},
     {"del\x7f", "'del\\x7F'", "del\\x7F"},
     // The C1 controls, as UTF-8 and as lone bytes (CSI is 0x9B).
-    {"\xc2\x9b" "2J", "'\\xC2\\x9B2J'", "\\xC2\\x9B2J"},
-    {"\x9b" "2J", "'\\x9B2J'", "\\x9B2J"},
+    {"\xc2\x9b"
+     "2J",
+     "'\\xC2\\x9B2J'", "\\xC2\\x9B2J"},
+    {"\x9b"
+     "2J",
+     "'\\x9B2J'", "\\x9B2J"},
     // Well-formed UTF-8 stays; what is not is shown byte by byte.
     {"caf\xc3\xa9 \xe6\xbc\xa2 \xf0\x9f\x98\x80", "'caf\xc3\xa9 \xe6\xbc\xa2 \xf0\x9f\x98\x80'",
      "caf\xc3\xa9 \xe6\xbc\xa2 \xf0\x9f\x98\x80"},
     {"\xff\xc3", "'\\xFF\\xC3'", "\\xFF\\xC3"},
-    {"\xc0\x80", "'\\xC0\\x80'", "\\xC0\\x80"},         // an overlong NUL
-    {"\xed\xa0\x80", "'\\xED\\xA0\\x80'", "\\xED\\xA0\\x80"}, // a surrogate
+    {"\xc0\x80", "'\\xC0\\x80'", "\\xC0\\x80"},                             // an overlong NUL
+    {"\xed\xa0\x80", "'\\xED\\xA0\\x80'", "\\xED\\xA0\\x80"},               // a surrogate
     {"\xf4\x90\x80\x80", "'\\xF4\\x90\\x80\\x80'", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
     // A backslash is doubled in a quote, so that \x41 typed is not A.
     {"a\\x41", "'a\\\\x41'", "a\\x41"},

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "app/picture_saver.h"
+#include "app/picture_thread.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
-#include "app/picture_thread.h"
-#include "platform/headless/headless.h"
 #include "framework/wnd_backend.h"
 #include "io/png_file.h"
+#include "platform/headless/headless.h"
 #include "render/camera.h"
 
 namespace fs = std::filesystem;

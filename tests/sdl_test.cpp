@@ -3,10 +3,10 @@
 // display-less "dummy" video driver with events pushed into SDL's queue.
 
 #include "app/rotation_step.h"
+#include "framework/wnd.h"
 #include "geometry/matrix5.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_input.h"
-#include "framework/wnd.h"
 #include "render/camera.h"
 #include "render/figure_list.h"
 #include "render/frame.h"

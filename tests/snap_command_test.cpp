@@ -81,8 +81,9 @@ const char kBadFigureHint[] =
     "diagram such as x3o3o5o (--list-figures lists them)";
 
 const CBadSnapCase kBadSnapCases[] = {
-    {{}, "nothing to write: give at least one snap:FILE, svg:FILE, pdf:FILE, stl:FILE, obj:FILE, anim:FILE, "
-         "icon:N:FILE or status step"},
+    {{},
+     "nothing to write: give at least one snap:FILE, svg:FILE, pdf:FILE, stl:FILE, obj:FILE, anim:FILE, "
+     "icon:N:FILE or status step"},
     {{"--size", "9000x10", "snap:a.png"},
      "bad size '9000x10' for '--size': give WxH, each side 1 to 8192, e.g. 800x600"},
     {{"--size=16384x16384", "snap:a.png"},
@@ -100,7 +101,8 @@ const CBadSnapCase kBadSnapCases[] = {
     // A mistake anywhere stops the run, even after --help.
     {{"--help", "--bogus"}, "unknown option '--bogus'"},
     {{"--help", "jump:3"},
-     "'jump:3': unknown step 'jump:' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, first:, stereo:, snap:, svg:, pdf:, stl:, obj:, anim:, icon:, slice and status)"},
+     "'jump:3': unknown step 'jump:' (steps are key:, type:, move:, frames:, figure:, edges:, cap:, view:, first:, "
+     "stereo:, snap:, svg:, pdf:, stl:, obj:, anim:, icon:, slice and status)"},
     {{"slice:1", "snap:a.png"}, "'slice:1': a slice's height must be a number between -1 and 1 (slice:0.25), or off"},
     {{"slice:on", "snap:a.png"}, "'slice:on': a slice's height must be a number between -1 and 1 (slice:0.25), or off"},
     {{"key:Escape", "snap:a.png"}, "'snap:a.png': the viewer has closed (key:Escape) before this step"},
@@ -113,14 +115,14 @@ const CBadSnapCase kBadSnapCases[] = {
      "'first:cells': give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell"},
     {{"first:cell,near", "snap:a.png"},
      "'first:cell,near': give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell"},
-    {{"stereo:red", "snap:a.png"},
-     "'stereo:red': give stereo:cross, stereo:parallel, stereo:anaglyph or stereo:off"},
+    {{"stereo:red", "snap:a.png"}, "'stereo:red': give stereo:cross, stereo:parallel, stereo:anaglyph or stereo:off"},
     {{"move:1,y", "snap:a.png"}, "'move:1,y': the position must be two whole numbers X,Y"},
     {{"key:Up*0", "snap:a.png"}, "'key:Up*0': the repeat count after * must be a number from 1 to 1000000"},
     // Figures are named as the viewer's --figure names them.
     {{"figure:cube", "snap:a.png"},
      std::string("'figure:cube': bad figure 'cube': ") + kBadFigureHint + "; did you mean 'tesseract'?"},
-    {{"--describe=cube"}, std::string("bad figure 'cube' for '--describe': ") + kBadFigureHint + "; did you mean 'tesseract'?"},
+    {{"--describe=cube"},
+     std::string("bad figure 'cube' for '--describe': ") + kBadFigureHint + "; did you mean 'tesseract'?"},
     {{"figure:x3o3o", "snap:a.png"},
      "'figure:x3o3o': bad figure 'x3o3o': not a diagram of a four-dimensional figure: 'x3o3o' has 3 nodes, four are "
      "needed"},

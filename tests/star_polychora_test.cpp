@@ -157,7 +157,7 @@ TEST(StarPolychora, VerticesEdgesChordsFacesAndCells)
         // order for a pentagram: two steps round it are the edge over phi.
         const std::string strSymbol = c.m_pszSymbol;
         const size_t nSides = strSymbol.compare(0, 2, "{3") == 0 ? 3 : 5;
-        const double dTwoStep = strSymbol.compare(0, 4, "{5/2") == 0   ? dChord / kPhi
+        const double dTwoStep = strSymbol.compare(0, 4, "{5/2") == 0 ? dChord / kPhi
                                 : strSymbol.compare(0, 2, "{5") == 0 ? dChord * kPhi
                                                                      : dChord;
         for (const std::vector<int>& face : e.m_faces) {

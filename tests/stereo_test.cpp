@@ -14,20 +14,20 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/viewer/stereo.h"
 #include "app/view_string.h"
+#include "app/viewer/stereo.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
 #include "figures/figure_table.h"
 #include "figures/mesh.h"
 #include "gfx/gdi.h"
 #include "platform/headless/headless.h"
+#include "render/band_pool.h"
 #include "render/camera.h"
 #include "render/draw_list.h"
 #include "render/figure_list.h"
 #include "render/frame.h"
 #include "render/frame_bands.h"
-#include "render/band_pool.h"
 #include "render/pens.h"
 
 namespace {
@@ -37,7 +37,8 @@ constexpr int H = 200;
 
 std::vector<uint32_t> PixelsOf(const CBitmap& bitmap)
 {
-    return std::vector<uint32_t>(bitmap.Pixels(), bitmap.Pixels() + static_cast<size_t>(bitmap.Width()) * bitmap.Height());
+    return std::vector<uint32_t>(bitmap.Pixels(),
+                                 bitmap.Pixels() + static_cast<size_t>(bitmap.Width()) * bitmap.Height());
 }
 
 // The block of a bitmap from column nLeft, nWidth wide.
@@ -244,8 +245,7 @@ TEST(StereoKeys, SeparationStepsInHundredthsWithinItsBounds)
     EXPECT_EQ(stereo.m_fSeparation, kMaxSeparation);
     EXPECT_FALSE(stereo.Widen(1));
     // The cycle: off, cross, parallel, anaglyph, off.
-    const EStereoMode aCycle[] = {EStereoMode::Cross, EStereoMode::Parallel, EStereoMode::Anaglyph,
-                                  EStereoMode::Off};
+    const EStereoMode aCycle[] = {EStereoMode::Cross, EStereoMode::Parallel, EStereoMode::Anaglyph, EStereoMode::Off};
     for (EStereoMode eMode : aCycle) {
         stereo.Cycle();
         EXPECT_EQ(stereo.m_eMode, eMode);
@@ -372,7 +372,7 @@ TEST(ViewSections, WrittenOnlyOffTheirDefaultsAndReadInOrder)
         {strPlain + strSepSection + ".stereo-cross", "out of order"},
         {strPlain + ".stereo-cross.stereo-cross", "out of order"},
         {strPlain + ".sep-AAAA", "6"},
-        {strPlain + ".sep-AAAAPw", "from 0"}, // 0.5, beyond the widest
+        {strPlain + ".sep-AAAAPw", "from 0"},     // 0.5, beyond the widest
         {strPlain + ".sep-zcxMPQ", "without it"}, // the default's bits
     };
     for (const CBad& bad : aBad) {

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/rotation_step.h"
-#include "render/figure_list.h"
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_holder.h"
 #include "gfx/gdi.h"
 #include "render/band_pool.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 #include "render/frame.h"
 #include "render/frame_bands.h"
 #include "render/pens.h"

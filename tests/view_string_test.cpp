@@ -17,9 +17,9 @@
 #include "app/view_limits.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
-#include "render/figure_list.h"
 #include "platform/headless/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 
@@ -274,11 +274,13 @@ TEST(ViewString, RefusesWhatNoControlReaches)
         {"eye distance past it", [](CViewState* p) { p->m_fEyeDist = 3e38f; }, "eye distance"},
         {"range past it", [](CViewState* p) { p->m_fRange = -1e7f; }, "range"},
         {"aperture past it", [](CViewState* p) { p->m_fAperture = 1e5f; }, "aperture"},
-        {"every cell 3e38", [](CViewState* p) {
+        {"every cell 3e38",
+         [](CViewState* p) {
              for (auto& row : p->m_mOrientation.m_fCell)
                  for (int c = 0; c < 4; ++c)
                      row[c] = 3e38f;
-         }, "no rotation"},
+         },
+         "no rotation"},
         {"a rotation scaled by 1.001",
          [](CViewState* p) {
              for (int r = 0; r < 4; ++r)
@@ -300,10 +302,12 @@ TEST(ViewString, RefusesWhatNoControlReaches)
                      p->m_mOrientation.m_fCell[r][c] = 0.0f;
          },
          "no rotation"},
-        {"a mirror image", [](CViewState* p) {
+        {"a mirror image",
+         [](CViewState* p) {
              p->m_mOrientation.Identity(1.0f);
              p->m_mOrientation.m_fCell[3][3] = -1.0f;
-         }, "mirror image"},
+         },
+         "mirror image"},
     };
     for (const CCase& c : kCases) {
         CViewState view = SampleView();
@@ -462,7 +466,8 @@ TEST(ViewStringInViewer, EveryViewTheControlsGiveReadsBack)
         {"right button far off", [](CViewerRun& run) { run.Move(MK_RBUTTON, 5, INT_MIN); }},
         {"shift far off", [](CViewerRun& run) { run.Move(MK_SHIFT, 0, INT_MAX); }},
         {"pointer far off", [](CViewerRun& run) { run.Move(0, INT_MAX, INT_MIN); }},
-        {"Down held", [](CViewerRun& run) {
+        {"Down held",
+         [](CViewerRun& run) {
              for (int i = 0; i < 40; ++i)
                  run.m_screen.PostKeyDown(VK_DOWN, 1, 0);
              run.m_pWnd->m_dRateZW = kMaxRate - 0.01;

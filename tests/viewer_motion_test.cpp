@@ -15,10 +15,10 @@
 #include "app/options.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
-#include "render/figure_list.h"
 #include "figures/figure_table.h"
 #include "platform/headless/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 

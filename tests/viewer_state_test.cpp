@@ -16,9 +16,9 @@
 #include "alloc_probe.h"
 #include "app/viewer/controls_help.h"
 #include "app/viewer/viewer_status.h"
-#include "render/figure_list.h"
 #include "platform/headless/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
-#include "render/figure_list.h"
 #include "platform/headless/headless.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 namespace {
 
@@ -23,7 +23,6 @@ constexpr int H = 240;
 class ViewerView : public ::testing::Test
 {
 public: // the cases of a table reach the helpers through a pointer
-
     ViewerView() : m_screen(W, H) { theCamera = CCamera(); }
     ~ViewerView() override { theCamera = CCamera(); }
 

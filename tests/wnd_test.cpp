@@ -2,9 +2,9 @@
 // messages to handlers, timers, closing and the end of the loop.
 
 #include "alloc_probe.h"
-#include "platform/headless/headless.h"
 #include "framework/wnd.h"
 #include "framework/wnd_backend.h"
+#include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>
 

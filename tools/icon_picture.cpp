@@ -34,9 +34,9 @@ struct CIconLine
 constexpr double kOut0 = 0.22, kOut1 = 0.78; // the near square
 constexpr double kIn0 = 0.38, kIn1 = 0.62;   // the far square
 const CIconLine kIconLines[] = {
-    {kIn0, kIn0, kIn1, kIn0, false},   {kIn1, kIn0, kIn1, kIn1, false},   {kIn1, kIn1, kIn0, kIn1, false},
-    {kIn0, kIn1, kIn0, kIn0, false},   {kOut0, kOut0, kIn0, kIn0, false}, {kOut1, kOut0, kIn1, kIn0, false},
-    {kOut1, kOut1, kIn1, kIn1, false}, {kOut0, kOut1, kIn0, kIn1, false}, {kOut0, kOut0, kOut1, kOut0, true},
+    {kIn0, kIn0, kIn1, kIn0, false},    {kIn1, kIn0, kIn1, kIn1, false},    {kIn1, kIn1, kIn0, kIn1, false},
+    {kIn0, kIn1, kIn0, kIn0, false},    {kOut0, kOut0, kIn0, kIn0, false},  {kOut1, kOut0, kIn1, kIn0, false},
+    {kOut1, kOut1, kIn1, kIn1, false},  {kOut0, kOut1, kIn0, kIn1, false},  {kOut0, kOut0, kOut1, kOut0, true},
     {kOut1, kOut0, kOut1, kOut1, true}, {kOut1, kOut1, kOut0, kOut1, true}, {kOut0, kOut1, kOut0, kOut0, true},
 };
 constexpr int kNearColour = 0xFFFFFF;
@@ -56,7 +56,8 @@ uint32_t TilePixel(int x, int y, int nSize, double dRadius, int nCoverage)
 {
     const int nRim = 1;
     const bool bRim = nCoverage < 16 || x < nRim || y < nRim || x >= nSize - nRim || y >= nSize - nRim ||
-                      TileCoverage(x - nRim, y, nSize, dRadius) < 16 || TileCoverage(x + nRim, y, nSize, dRadius) < 16 ||
+                      TileCoverage(x - nRim, y, nSize, dRadius) < 16 ||
+                      TileCoverage(x + nRim, y, nSize, dRadius) < 16 ||
                       TileCoverage(x, y - nRim, nSize, dRadius) < 16 || TileCoverage(x, y + nRim, nSize, dRadius) < 16;
     const uint32_t nColour = bRim ? 0x808088u : 0x18181Cu;
     const uint32_t nAlpha = static_cast<uint32_t>((nCoverage * 255 + 8) / 16);
@@ -148,9 +149,8 @@ std::vector<uint32_t> MakeIconPicture(const uint32_t* pPixels, int nWidth, int n
                 }
             }
             const double dCount = static_cast<double>(sx1 - sx0) * (sy1 - sy0);
-            const bool bRim = TileCoverage(x, y, nSize, dRadius) < 16 || x < nRim || y < nRim ||
-                              x >= nSize - nRim || y >= nSize - nRim ||
-                              TileCoverage(x - nRim, y, nSize, dRadius) < 16 ||
+            const bool bRim = TileCoverage(x, y, nSize, dRadius) < 16 || x < nRim || y < nRim || x >= nSize - nRim ||
+                              y >= nSize - nRim || TileCoverage(x - nRim, y, nSize, dRadius) < 16 ||
                               TileCoverage(x + nRim, y, nSize, dRadius) < 16 ||
                               TileCoverage(x, y - nRim, nSize, dRadius) < 16 ||
                               TileCoverage(x, y + nRim, nSize, dRadius) < 16;

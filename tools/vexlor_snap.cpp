@@ -6,8 +6,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -24,16 +24,16 @@
 #include "figures/mesh.h"
 #include "figures/uniform/uniform_family.h"
 #include "figures/uniform/uniform_shape.h"
-#include "platform/headless/headless.h"
 #include "icon_picture.h"
 #include "io/model_files.h"
 #include "io/png_file.h"
 #include "io/safe_file.h"
 #include "io/vector_files.h"
+#include "io/webp_animation.h"
+#include "platform/headless/headless.h"
 #include "snap_progress.h"
 #include "snap_script.h"
 #include "vexlor_version.h"
-#include "io/webp_animation.h"
 
 // The viewer keeps the camera in a global, so one viewer runs per process.
 CViewerApp theApp;
@@ -184,7 +184,8 @@ int ShowFigure(const CSnapStep& step, CHeadlessScreen& screen)
         return 0;
     }
     if (screen.Screen() == nullptr || theApp.m_pViewerWnd == nullptr) {
-        std::fprintf(stderr, "vexlor-snap: cannot show %s: the viewer has closed\n", QuotedText(step.m_strPath).c_str());
+        std::fprintf(stderr, "vexlor-snap: cannot show %s: the viewer has closed\n",
+                     QuotedText(step.m_strPath).c_str());
         return kExitFailed;
     }
     std::string strError;
@@ -269,10 +270,10 @@ long CountFrames(const CSnapCommand& command)
 {
     long nFrames = 0;
     for (const CSnapStep& step : command.m_steps)
-        nFrames += step.m_eKind == ESnapStep::Frames ? step.m_nCount
-                   : WritesPicture(step)             ? command.m_nSettleFrames
+        nFrames += step.m_eKind == ESnapStep::Frames  ? step.m_nCount
+                   : WritesPicture(step)              ? command.m_nSettleFrames
                    : step.m_eKind == ESnapStep::First ? CElementTurn::kFrames
-                                                     : 0;
+                                                      : 0;
     return nFrames;
 }
 
@@ -286,8 +287,7 @@ int CountPictures(const CSnapCommand& command)
 
 int RunScript(const CSnapCommand& command, CHeadlessScreen& screen)
 {
-    CSnapProgress progress(CountFrames(command), CountPictures(command),
-                           !command.m_bQuiet && isatty(STDERR_FILENO));
+    CSnapProgress progress(CountFrames(command), CountPictures(command), !command.m_bQuiet && isatty(STDERR_FILENO));
     screen.RunUntilIdle();
     for (const CSnapStep& step : command.m_steps) {
         switch (step.m_eKind) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/figure_finder.h"
-#include "figures/figure_table.h"
 #include "base/quoted_text.h"
+#include "figures/figure_table.h"
 #include "figures/uniform/common_names.h"
 
 namespace {
@@ -32,7 +32,6 @@ bool EqualNoCase(const char* a, const char* b)
             return false;
     return *a == *b;
 }
-
 
 // The edits (a letter put in, left out, changed, or two neighbours swapped)
 // that turn one word into the other, ignoring case.
@@ -315,7 +314,8 @@ std::string FigureListing()
 
 std::string BadValue(const char* pszWhat, const char* pszValue, const char* pszOption, const std::string& strHint)
 {
-    return std::string("bad ") + pszWhat + " " + QuotedText(pszValue) + " for " + QuotedText(pszOption) + ": " + strHint;
+    return std::string("bad ") + pszWhat + " " + QuotedText(pszValue) + " for " + QuotedText(pszOption) + ": " +
+           strHint;
 }
 
 std::string BadSize(const char* pszValue, const char* pszOption)

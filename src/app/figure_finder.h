@@ -35,10 +35,10 @@ enum class EFigureMatch
 
 struct CFigureMatch
 {
-    int m_nIndex;            // place in the whole list; -1 for a figure it leaves out
-    CFigureChoice m_choice;  // the figure, as ResolveFigureName gives it
-    std::string m_strName;   // its name, "runcitruncated tesseract"
-    std::string m_strGroup;  // "the twelve", "B4", ... as figure_index.h names them
+    int m_nIndex;             // place in the whole list; -1 for a figure it leaves out
+    CFigureChoice m_choice;   // the figure, as ResolveFigureName gives it
+    std::string m_strName;    // its name, "runcitruncated tesseract"
+    std::string m_strGroup;   // "the twelve", "B4", ... as figure_index.h names them
     std::string m_strMatched; // the name of the figure the text matched ("proh", "x4x3o3x")
     EFigureMatch m_eMatch;
 };

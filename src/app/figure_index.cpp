@@ -9,9 +9,8 @@ namespace {
 
 const char kTwelve[] = "the twelve";
 
-const char* const kGroupNames[kFigureGroups] = {kTwelve,  "A4",        "B4",
-                                                "F4",     "H4",        "prisms",
-                                                "duoprisms", "antiprismatic prisms", "regular star polychora"};
+const char* const kGroupNames[kFigureGroups] = {
+    kTwelve, "A4", "B4", "F4", "H4", "prisms", "duoprisms", "antiprismatic prisms", "regular star polychora"};
 
 } // namespace
 

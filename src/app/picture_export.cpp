@@ -8,10 +8,14 @@ PFN_FORMAT_PDF thePdfFormatter = nullptr;
 const char* ExportExtension(EExportKind eKind)
 {
     switch (eKind) {
-    case EExportKind::Svg: return "svg";
-    case EExportKind::Pdf: return "pdf";
-    case EExportKind::Stl: return "stl";
-    case EExportKind::Obj: return "obj";
+    case EExportKind::Svg:
+        return "svg";
+    case EExportKind::Pdf:
+        return "pdf";
+    case EExportKind::Stl:
+        return "stl";
+    case EExportKind::Obj:
+        return "obj";
     }
     return "";
 }

@@ -112,7 +112,8 @@ std::string PicturesFolder(PFN_GET_ENV pfnGetEnv, std::string* pNote)
                                   : strHome.empty()                           ? ""
                                                                               : strHome + "/.config";
     if (!strConfig.empty()) {
-        const std::string strFromFile = PicturesDirFromUserDirs(ReadUserDirs(strConfig + "/user-dirs.dirs", pNote), strHome);
+        const std::string strFromFile =
+            PicturesDirFromUserDirs(ReadUserDirs(strConfig + "/user-dirs.dirs", pNote), strHome);
         if (IsDirectory(strFromFile))
             return Absolute(strFromFile);
     }
@@ -177,8 +178,8 @@ CPictureOutcome SavePicture(const CPictureJob& job)
             // The same name and the same promise as a PNG's: no file is
             // written over.
             const std::string strPath = ScreenshotPath(strFolder, job.m_time, job.m_strExtension.c_str());
-            outcome.m_bSaved = job.m_pfnWriteFile(strPath.c_str(), job.m_strFileBytes, &outcome.m_strError,
-                                                  &outcome.m_strPath);
+            outcome.m_bSaved =
+                job.m_pfnWriteFile(strPath.c_str(), job.m_strFileBytes, &outcome.m_strError, &outcome.m_strPath);
             return outcome;
         }
         outcome.m_bSaved =

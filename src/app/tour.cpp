@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "base/quoted_text.h"
 #include "app/figure_index.h"
+#include "base/quoted_text.h"
 
 namespace {
 

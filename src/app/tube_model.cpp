@@ -23,11 +23,26 @@ struct CVec
     double x, y, z;
 };
 
-CVec operator+(CVec a, CVec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-CVec operator-(CVec a, CVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-CVec operator*(double s, CVec a) { return {s * a.x, s * a.y, s * a.z}; }
-double Dot(CVec a, CVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-CVec Cross(CVec a, CVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+CVec operator+(CVec a, CVec b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+CVec operator-(CVec a, CVec b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+CVec operator*(double s, CVec a)
+{
+    return {s * a.x, s * a.y, s * a.z};
+}
+double Dot(CVec a, CVec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+CVec Cross(CVec a, CVec b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 CVec Unit(CVec a)
 {
     const double d = std::sqrt(Dot(a, a));
@@ -63,8 +78,7 @@ class CModelBuilder
 public:
     CModelBuilder(double dEyeW, double dRadius, ETubeRadius eRadius, CTriangleMesh* pMesh)
         : m_dEyeW(dEyeW), m_dRadius(dRadius), m_eRadius(eRadius), m_pMesh(pMesh)
-    {
-    }
+    {}
 
     // The point's image in space; false when it lies beyond the kept region.
     bool Project(const CPoint4& p, CSample* pSample) const
@@ -80,7 +94,10 @@ public:
         return true;
     }
 
-    double RadiusAt(const CSample& s) const { return m_eRadius == ETubeRadius::Scaled ? m_dRadius * s.m_dScale : m_dRadius; }
+    double RadiusAt(const CSample& s) const
+    {
+        return m_eRadius == ETubeRadius::Scaled ? m_dRadius * s.m_dScale : m_dRadius;
+    }
 
     // A tube along the samples (at least two, no two alike in a row).
     void AddTube(const std::vector<CSample>& samples, const std::string& strName, int nMaterial)
@@ -122,7 +139,9 @@ public:
         const uint32_t nStartCentre = static_cast<uint32_t>(m_pMesh->m_aPoints.size());
         m_pMesh->m_aPoints.push_back({samples[0].m_p.x, samples[0].m_p.y, samples[0].m_p.z});
         m_pMesh->m_aPoints.push_back({samples[n - 1].m_p.x, samples[n - 1].m_p.y, samples[n - 1].m_p.z});
-        const auto Ring = [&](size_t i, int k) { return nBase + static_cast<uint32_t>(i * kTubeSides + k % kTubeSides); };
+        const auto Ring = [&](size_t i, int k) {
+            return nBase + static_cast<uint32_t>(i * kTubeSides + k % kTubeSides);
+        };
         for (size_t i = 0; i + 1 < n; ++i)
             for (int k = 0; k < kTubeSides; ++k) {
                 AddTriangle(Ring(i, k), Ring(i, k + 1), Ring(i + 1, k));
@@ -144,15 +163,17 @@ public:
             const double phi = -kPi / 2 + kPi * j / kBallRings;
             for (int k = 0; k < kTubeSides; ++k) {
                 const double a = 2.0 * kPi * k / kTubeSides;
-                const CVec p = centre.m_p + dRadius * CVec{std::cos(phi) * std::cos(a), std::cos(phi) * std::sin(a),
-                                                           std::sin(phi)};
+                const CVec p = centre.m_p +
+                               dRadius * CVec{std::cos(phi) * std::cos(a), std::cos(phi) * std::sin(a), std::sin(phi)};
                 m_pMesh->m_aPoints.push_back({p.x, p.y, p.z});
             }
         }
         const uint32_t nSouth = static_cast<uint32_t>(m_pMesh->m_aPoints.size());
         m_pMesh->m_aPoints.push_back({centre.m_p.x, centre.m_p.y, centre.m_p.z - dRadius});
         m_pMesh->m_aPoints.push_back({centre.m_p.x, centre.m_p.y, centre.m_p.z + dRadius});
-        const auto Ring = [&](int j, int k) { return nBase + static_cast<uint32_t>((j - 1) * kTubeSides + k % kTubeSides); };
+        const auto Ring = [&](int j, int k) {
+            return nBase + static_cast<uint32_t>((j - 1) * kTubeSides + k % kTubeSides);
+        };
         for (int j = 1; j + 1 < kBallRings; ++j)
             for (int k = 0; k < kTubeSides; ++k) {
                 AddTriangle(Ring(j, k), Ring(j, k + 1), Ring(j + 1, k));
@@ -175,7 +196,8 @@ private:
 
     void AddShell(const std::string& strName, int nMaterial, size_t nFirstTriangle)
     {
-        m_pMesh->m_aShells.push_back(CMeshShell{strName, nMaterial, nFirstTriangle, m_pMesh->Triangles() - nFirstTriangle});
+        m_pMesh->m_aShells.push_back(
+            CMeshShell{strName, nMaterial, nFirstTriangle, m_pMesh->Triangles() - nFirstTriangle});
     }
 
     double m_dEyeW;

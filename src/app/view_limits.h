@@ -17,8 +17,8 @@
 constexpr int kPointerReach = 32768;
 
 // What the mouse sets, per window height or width of pointer travel.
-constexpr float kEyeDistPerHeight = 20.0f; // left button, row: 3-D eye distance
-constexpr float kRangePerWidth = 30.0f;    // left button, column: depth range
+constexpr float kEyeDistPerHeight = 20.0f;  // left button, row: 3-D eye distance
+constexpr float kRangePerWidth = 30.0f;     // left button, column: depth range
 constexpr float kAperturePerHeight = 0.97f; // right button, row: aperture
 
 constexpr double kMaxRate = 32768.0; // radians a frame, each rate either way

@@ -13,9 +13,9 @@
 #include "base/quoted_text.h"
 #include "base/verify.h"
 #include "figures/figure_table.h"
-#include "render/stereo_frame.h"
 #include "render/camera.h"
 #include "render/depth_cap.h"
+#include "render/stereo_frame.h"
 
 namespace {
 
@@ -223,7 +223,6 @@ bool DecodeData(const std::string& strData, size_t nOffset, std::vector<uint8_t>
     return DecodeBase64(strData, nOffset, pData, pError);
 }
 
-
 bool AllFinite(const CViewState& view)
 {
     for (const auto& row : view.m_mOrientation.m_fCell)
@@ -299,13 +298,13 @@ bool ParseSection(int nSection, const std::string& strValue, size_t nOffset, CVi
         return true;
     case kSectionSeparation: {
         if (strValue.size() != 6)
-            return Fail(pError, "its eye separation is " + std::to_string(strValue.size()) +
-                                    " characters long where it has 6");
+            return Fail(pError,
+                        "its eye separation is " + std::to_string(strValue.size()) + " characters long where it has 6");
         if (!ParseFloatText(strValue, nOffset, &pView->m_fSeparation, pError))
             return false;
         if (!IsSeparation(pView->m_fSeparation))
-            return Fail(pError, "its eye separation is not a number from 0 to " +
-                                    std::to_string(kMaxSeparation).substr(0, 3));
+            return Fail(pError,
+                        "its eye separation is not a number from 0 to " + std::to_string(kMaxSeparation).substr(0, 3));
         if (SameBits(pView->m_fSeparation, kDefaultSeparation))
             return Fail(pError, "it gives the eye separation that a view without it has");
         return true;
@@ -492,7 +491,6 @@ bool SameView(const CViewState& a, const CViewState& b)
            a.m_nPlane == b.m_nPlane && SameBits(a.m_fEyeW, b.m_fEyeW) && SameBits(a.m_fEyeDist, b.m_fEyeDist) &&
            SameBits(a.m_fRange, b.m_fRange) && SameBits(a.m_fAperture, b.m_fAperture) && a.m_bPaused == b.m_bPaused &&
            a.m_nEdgeClasses == b.m_nEdgeClasses && a.m_bDepthCap == b.m_bDepthCap &&
-           SameBits(a.m_fDepthCap, b.m_fDepthCap) && a.m_bSlice == b.m_bSlice &&
-           SameBits(a.m_fSlice, b.m_fSlice) && a.m_eStereo == b.m_eStereo &&
-           SameBits(a.m_fSeparation, b.m_fSeparation);
+           SameBits(a.m_fDepthCap, b.m_fDepthCap) && a.m_bSlice == b.m_bSlice && SameBits(a.m_fSlice, b.m_fSlice) &&
+           a.m_eStereo == b.m_eStereo && SameBits(a.m_fSeparation, b.m_fSeparation);
 }

@@ -43,11 +43,11 @@ inline std::string EscapedText(const std::string& strText, size_t nMaxBytes, boo
             bWhole = (static_cast<unsigned char>(strText[i + k]) & 0xC0) == 0x80;
         if (bWhole && nLength >= 2) {
             const unsigned char c1 = static_cast<unsigned char>(strText[i + 1]);
-            if ((c == 0xC2 && c1 < 0xA0) ||   // U+0080 to U+009F: the C1 controls
-                (c == 0xE0 && c1 < 0xA0) ||   // overlong
-                (c == 0xED && c1 >= 0xA0) ||  // surrogates
-                (c == 0xF0 && c1 < 0x90) ||   // overlong
-                (c == 0xF4 && c1 >= 0x90))    // past U+10FFFF
+            if ((c == 0xC2 && c1 < 0xA0) ||  // U+0080 to U+009F: the C1 controls
+                (c == 0xE0 && c1 < 0xA0) ||  // overlong
+                (c == 0xED && c1 >= 0xA0) || // surrogates
+                (c == 0xF0 && c1 < 0x90) ||  // overlong
+                (c == 0xF4 && c1 >= 0x90))   // past U+10FFFF
                 bWhole = false;
         }
         if (c == '\\' && bBackslash) {

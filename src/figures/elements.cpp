@@ -31,8 +31,8 @@ void MeshSkeleton(const CFigure& figure, CFigureElements* pElements)
     e.m_adVertices.reserve(4 * static_cast<size_t>(figure.m_nBaseVertices));
     for (int i = 0; i < figure.m_nBaseVertices; ++i) {
         const float* f = figure.m_pVertices[i].m_fModel;
-        const double dLength = std::sqrt(double{f[0]} * f[0] + double{f[1]} * f[1] + double{f[2]} * f[2] +
-                                         double{f[3]} * f[3]);
+        const double dLength =
+            std::sqrt(double{f[0]} * f[0] + double{f[1]} * f[1] + double{f[2]} * f[2] + double{f[3]} * f[3]);
         for (int k = 0; k < 4; ++k)
             e.m_adVertices.push_back(f[k] / dLength);
     }

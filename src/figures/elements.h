@@ -11,8 +11,8 @@
 // it ran before the cutting. The circle arrangements have vertices and
 // edges only: m_bHasFaces is false and there are no faces and no cells.
 
-#include <string>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class CFigure;

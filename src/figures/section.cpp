@@ -105,7 +105,8 @@ private:
             return;
         const double dAlpha = std::atan2(B, A), dDelta = std::acos(m_dLow / R);
         // Both solutions as angles from a, in [0, 2 pi), nearest a first.
-        double adT[2] = {std::fmod(dAlpha - dDelta + 2 * kTwoPi, kTwoPi), std::fmod(dAlpha + dDelta + 2 * kTwoPi, kTwoPi)};
+        double adT[2] = {std::fmod(dAlpha - dDelta + 2 * kTwoPi, kTwoPi),
+                         std::fmod(dAlpha + dDelta + 2 * kTwoPi, kTwoPi)};
         if (adT[1] < adT[0])
             std::swap(adT[0], adT[1]);
         std::vector<int>& cuts = m_edgeCuts[static_cast<size_t>(k)];

@@ -92,7 +92,7 @@ CSectionMesh::CSectionMesh(const CFigureSection& section)
             arc.PointAt(arc.m_dStart + (arc.m_dEnd - arc.m_dStart) * k / n, p);
             // The ends exactly at their cut points, which may lie a hair
             // off the circle (a vertex on the hyperplane).
-            const double* pEnd = k == 0 && arc.m_nFrom >= 0   ? section.Point(arc.m_nFrom)
+            const double* pEnd = k == 0 && arc.m_nFrom >= 0 ? section.Point(arc.m_nFrom)
                                  : k == n && arc.m_nTo >= 0 ? section.Point(arc.m_nTo)
                                                             : nullptr;
             Place(pVertex, pEnd != nullptr ? pEnd : p);

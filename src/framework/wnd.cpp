@@ -1,8 +1,8 @@
 #include "framework/wnd.h"
 
 #include "base/verify.h"
-#include "gfx/pixel_count.h"
 #include "framework/wnd_backend.h"
+#include "gfx/pixel_count.h"
 
 #include <algorithm>
 #include <cstdio>

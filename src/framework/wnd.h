@@ -9,8 +9,8 @@
 // the loop or through SendMessage; a timer tick is made when the loop finds
 // the timer due, never while another message is being handled.
 
-#include "gfx/gdi.h"
 #include "framework/wnd_types.h"
+#include "gfx/gdi.h"
 
 #include <cstdint>
 #include <list>

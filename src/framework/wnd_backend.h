@@ -7,8 +7,8 @@
 // timers and the dispatching stay in the framework, so every backend ticks
 // alike.
 
-#include "gfx/gdi.h"
 #include "framework/wnd_types.h"
+#include "gfx/gdi.h"
 
 #include <cstdint>
 #include <string>

@@ -29,6 +29,6 @@ struct CStrokeList
 {
     int m_nWidth = 0; // the picture's size in pixels
     int m_nHeight = 0;
-    std::vector<CStrokePen> m_aPens;  // one per run of strokes drawn with the same pen
-    std::vector<CStroke> m_aStrokes;  // in draw order: farthest first
+    std::vector<CStrokePen> m_aPens; // one per run of strokes drawn with the same pen
+    std::vector<CStroke> m_aStrokes; // in draw order: farthest first
 };

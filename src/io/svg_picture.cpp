@@ -16,12 +16,24 @@ std::string Escaped(const char* psz)
     std::string str;
     for (; *psz != '\0'; ++psz) {
         switch (*psz) {
-        case '&': str += "&amp;"; break;
-        case '<': str += "&lt;"; break;
-        case '>': str += "&gt;"; break;
-        case '"': str += "&quot;"; break;
-        case '\'': str += "&apos;"; break;
-        default: str += *psz; break;
+        case '&':
+            str += "&amp;";
+            break;
+        case '<':
+            str += "&lt;";
+            break;
+        case '>':
+            str += "&gt;";
+            break;
+        case '"':
+            str += "&quot;";
+            break;
+        case '\'':
+            str += "&apos;";
+            break;
+        default:
+            str += *psz;
+            break;
         }
     }
     return str;

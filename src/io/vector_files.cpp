@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <new>
 
-#include "io/svg_picture.h"
 #include "io/safe_file.h"
+#include "io/svg_picture.h"
 
 bool WriteWholeFile(const char* pszPath, const std::string& strBytes, std::string* pError, std::string* pNewPath)
 {

@@ -219,10 +219,9 @@ void CEdgeBins::TakeStrokes(CStrokeList* pStrokes) const
             ++nRun;
         }
         const CBandSegment& segment = m_pListSegments[n];
-        pStrokes->m_aStrokes.push_back(CStroke{SaturatedSum(segment.m_nX0, m_nListCenterX),
-                                               SaturatedSum(segment.m_nY0, m_nListCenterY),
-                                               SaturatedSum(segment.m_nX1, m_nListCenterX),
-                                               SaturatedSum(segment.m_nY1, m_nListCenterY),
-                                               static_cast<int>(pStrokes->m_aPens.size()) - 1});
+        pStrokes->m_aStrokes.push_back(
+            CStroke{SaturatedSum(segment.m_nX0, m_nListCenterX), SaturatedSum(segment.m_nY0, m_nListCenterY),
+                    SaturatedSum(segment.m_nX1, m_nListCenterX), SaturatedSum(segment.m_nY1, m_nListCenterY),
+                    static_cast<int>(pStrokes->m_aPens.size()) - 1});
     }
 }

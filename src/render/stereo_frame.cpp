@@ -65,8 +65,7 @@ void CStereoFrame::DrawEye(CBitmap& bitmap, CFigure* pFigure, int nEye, float fS
 {
     if (pFigure != nullptr)
         BuildEyeDrawList(*pFigure, EyeX(nEye, fSeparation), EyeShift(nEye, fSeparation));
-    DrawInBands(theFrameBands(), bitmap, CRect(0, 0, bitmap.Width(), bitmap.Height()), pFigure, theLastPenKey,
-                nullptr);
+    DrawInBands(theFrameBands(), bitmap, CRect(0, 0, bitmap.Width(), bitmap.Height()), pFigure, theLastPenKey, nullptr);
 }
 
 namespace {
@@ -77,7 +76,7 @@ namespace {
 struct CCompose
 {
     EStereoMode m_eMode;
-    CBitmap* m_pLeftHalf;  // side by side: the pictures of the halves
+    CBitmap* m_pLeftHalf; // side by side: the pictures of the halves
     CBitmap* m_pRightHalf;
     CBitmap* m_pRightEye; // red-cyan: the right eye's picture
     int m_nWidth;
@@ -90,8 +89,7 @@ void ComposeBand(void* pContext, CDC& bandDC)
     eyeDC.CreateCompatibleDC(nullptr);
     if (compose.m_eMode == EStereoMode::Anaglyph) {
         eyeDC.SelectObject(compose.m_pRightEye);
-        bandDC.BitBltChannels(0, 0, compose.m_nWidth, compose.m_pRightEye->Height(), &eyeDC, 0, 0,
-                              kRightEyeChannels);
+        bandDC.BitBltChannels(0, 0, compose.m_nWidth, compose.m_pRightEye->Height(), &eyeDC, 0, 0, kRightEyeChannels);
     } else {
         const int nHalf = compose.m_pLeftHalf->Width();
         eyeDC.SelectObject(compose.m_pLeftHalf);

@@ -68,9 +68,9 @@ private:
 
     int m_nFrame = kFrames;
     COrientation4 m_start{};
-    double m_adFrom[4] = {};   // the centre as the start shows it
-    double m_adTo[4] = {};     // the direction it turns towards, in the plane
-    double m_dTurnAngle = 0;   // 0: the centre is on the axis already
+    double m_adFrom[4] = {}; // the centre as the start shows it
+    double m_adTo[4] = {};   // the direction it turns towards, in the plane
+    double m_dTurnAngle = 0; // 0: the centre is on the axis already
     COrientation4 m_final{};
     double m_adSpinAxis[3] = {}; // the spin: about this 3-D axis
     double m_dSpinAngle = 0;

@@ -8,7 +8,8 @@
 #include "figures/uniform/uniform_shape.h"
 #include "geometry/matrix5.h"
 
-CSliceView::CSliceView() : m_bOn(false), m_fHeight(0.0f), m_nFigure(-1) {}
+CSliceView::CSliceView() : m_bOn(false), m_fHeight(0.0f), m_nFigure(-1)
+{}
 
 CSliceView::~CSliceView() = default;
 
@@ -58,6 +59,5 @@ CFigure* CSliceView::SectionMesh(const CMatrix5& orientation)
 
 std::string CSliceView::StatusText() const
 {
-    return "section: " + std::to_string(m_section.Points()) + " points, " + std::to_string(m_section.Arcs()) +
-           " arcs";
+    return "section: " + std::to_string(m_section.Points()) + " points, " + std::to_string(m_section.Arcs()) + " arcs";
 }

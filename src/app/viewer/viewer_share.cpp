@@ -9,9 +9,9 @@
 #include "app/rotation_step.h"
 #include "app/viewer/viewer_wnd.h"
 #include "figures/figure_table.h"
-#include "render/figure_list.h"
 #include "render/camera.h"
 #include "render/depth_cap.h"
+#include "render/figure_list.h"
 
 CViewState CViewerWnd::ShownView() const
 {

@@ -11,8 +11,8 @@
 #include "app/figure_index.h"
 #include "app/viewer/viewer_status.h"
 #include "app/viewer/viewer_wnd.h"
-#include "render/figure_list.h"
 #include "render/camera.h"
+#include "render/figure_list.h"
 
 const char* const CViewerWnd::kEmptyHint = "Nothing to see: press Backspace (or Home) to bring the figure back";
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/viewer/controls_help.h"
 #include "app/picture_saver.h"
 #include "app/screenshot.h"
 #include "app/standard_output.h"
+#include "app/viewer/controls_help.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
 #include "base/verify.h"

@@ -12,8 +12,8 @@ CViewerWnd::CViewerWnd()
     : m_pFigures(nullptr), m_dRateScale(0.2), m_nPlane(2), m_nStepPlane(2), m_dRateX(0), m_dRateY(0), m_dRateZW(0),
       m_nDirty(RD_POINTER_PAIR | RD_ZW_PLANE), m_bCameraDirty(1), m_nWidth(0), m_nHeight(0), m_nTimerId(0),
       m_bPaused(false), m_bHoldStep(false), m_bHelp(false), m_bShown(false), m_bResized(false), m_nWindowedWidth(1280),
-      m_nWindowedHeight(720), m_bStatus(false), m_bScreenSaver(false), m_nNamedFigure(-1),
-      m_bPictureEmpty(false), m_nEmptyTicks(0), m_bEmptyHint(false), m_bHoldTurn(false), m_bPointerSeen(false), m_nElementsOf(-1),
+      m_nWindowedHeight(720), m_bStatus(false), m_bScreenSaver(false), m_nNamedFigure(-1), m_bPictureEmpty(false),
+      m_nEmptyTicks(0), m_bEmptyHint(false), m_bHoldTurn(false), m_bPointerSeen(false), m_nElementsOf(-1),
       m_pszCreateError(""), m_pBorrowedFigures(nullptr)
 {
     // The three matrices are left unset: both marks set make the first frame

@@ -6,17 +6,17 @@
 
 #include "app/picture_export.h"
 #include "app/rotation_step.h"
+#include "app/still_picture.h"
+#include "app/tour.h"
+#include "app/view_string.h"
 #include "app/viewer/element_first.h"
 #include "app/viewer/find_line.h"
 #include "app/viewer/slice_view.h"
 #include "app/viewer/stereo.h"
-#include "app/still_picture.h"
-#include "app/tour.h"
-#include "app/view_string.h"
 #include "figures/elements.h"
 #include "figures/uniform/uniform_holder.h"
-#include "geometry/matrix5.h"
 #include "framework/wnd.h"
+#include "geometry/matrix5.h"
 
 class CFigure;
 class CFigureList;
@@ -66,13 +66,13 @@ public:
     bool m_bHoldTurn;
     bool m_bPointerSeen;
     CPoint m_ptPointerSeen;
-    CUniformHolder m_uniform; // the figure of the uniform family shown, if one is
-    CFindLine m_find;         // the find line over the picture (/), while it is open
-    CSliceView m_slice;       // X: the section drawn instead of the figure
-    CElementFirst m_elementFirst; // V, B, F, C: an element's centre turned onto the 4-D eye's axis
+    CUniformHolder m_uniform;        // the figure of the uniform family shown, if one is
+    CFindLine m_find;                // the find line over the picture (/), while it is open
+    CSliceView m_slice;              // X: the section drawn instead of the figure
+    CElementFirst m_elementFirst;    // V, B, F, C: an element's centre turned onto the 4-D eye's axis
     CFigureElements m_shownElements; // the elements of figure m_nElementsOf, for m_elementFirst
     int m_nElementsOf;
-    CStereo m_stereo;             // S, -, =: stereo pairs
+    CStereo m_stereo; // S, -, =: stereo pairs
 
     CViewerWnd();
     ~CViewerWnd() override;
@@ -171,8 +171,8 @@ public:
     CFigure* ShownFigure() const; // the family's, if one is held, or the catalogue's current one
     bool ShownStrokes(CStrokeList* pStrokes, std::string* pError) const;
     bool BuildShownModel(const CModelOptions& options, CTriangleMesh* pMesh, std::string* pError) const;
-    bool FormatShownExport(EExportKind eKind, const CModelOptions& options, const char* pszMtlName,
-                           std::string* pBytes, std::string* pError) const;
+    bool FormatShownExport(EExportKind eKind, const CModelOptions& options, const char* pszMtlName, std::string* pBytes,
+                           std::string* pError) const;
     // The ways of looking (viewer_looking.cpp). An element-first view of
     // eKind, the far side with bFar; a note says when the figure has no
     // such elements. While its turn runs, ElementTurning is true.

@@ -51,8 +51,8 @@ std::string FileNameFor(const std::string& strName)
 }
 
 const char* const kConvexRegular[][2] = {
-    {"3,3,3", "5-cell"},   {"4,3,3", "tesseract"}, {"3,3,4", "16-cell"},
-    {"3,4,3", "24-cell"},  {"5,3,3", "120-cell"},  {"3,3,5", "600-cell"},
+    {"3,3,3", "5-cell"},  {"4,3,3", "tesseract"}, {"3,3,4", "16-cell"},
+    {"3,4,3", "24-cell"}, {"5,3,3", "120-cell"},  {"3,3,5", "600-cell"},
 };
 
 EStarLookup Refuse(std::string* pError, const std::string& strText, const std::string& strWhy)
@@ -119,15 +119,17 @@ EStarLookup FindByDiagram(const std::string& strText, int* pIndex, std::string* 
         branches.push_back(strBranch);
     }
     if (strMarks.size() != 4 || branches.size() != 3)
-        return Refuse(pError, strText, "is not one of the ten regular star polychora: their diagrams have four "
-                                       "nodes in a row, such as x5/2o5o3o");
+        return Refuse(pError, strText,
+                      "is not one of the ten regular star polychora: their diagrams have four "
+                      "nodes in a row, such as x5/2o5o3o");
     if (strMarks == "ooox") {
         std::reverse(strMarks.begin(), strMarks.end());
         std::reverse(branches.begin(), branches.end());
     }
     if (strMarks != "xooo")
-        return Refuse(pError, strText, "is not one of the ten regular star polychora: a regular figure rings one "
-                                       "end node only, as x5/2o5o3o");
+        return Refuse(pError, strText,
+                      "is not one of the ten regular star polychora: a regular figure rings one "
+                      "end node only, as x5/2o5o3o");
     return FindBySymbol(strText, branches[0] + "," + branches[1] + "," + branches[2], pIndex, pError);
 }
 

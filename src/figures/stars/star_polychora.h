@@ -24,9 +24,9 @@ extern const char* const kStarGroup;
 
 struct CStarPolychoron
 {
-    const char* m_pszSymbol;  // "{5/2,5,3}"
-    const char* m_pszName;    // "small stellated 120-cell"
-    const char* m_pszDiagram; // "x5/2o5o3o": the symbol's branches, ringed at the first node
+    const char* m_pszSymbol;     // "{5/2,5,3}"
+    const char* m_pszName;       // "small stellated 120-cell"
+    const char* m_pszDiagram;    // "x5/2o5o3o": the symbol's branches, ringed at the first node
     const char* m_pszOtherNames; // older names, parted by '|', "" for none
 };
 

@@ -199,7 +199,8 @@ bool ParseCoxeterDiagram(const std::string& strText, CCoxeterDiagram* pDiagram, 
             bAfterBranch = true;
         } else {
             return Fail(pError, "not a diagram: " + strQuoted + " holds " +
-                                    QuotedText(std::string(1, static_cast<char>(c))) + "; a diagram has nodes x, o, s, branch numbers and spaces");
+                                    QuotedText(std::string(1, static_cast<char>(c))) +
+                                    "; a diagram has nodes x, o, s, branch numbers and spaces");
         }
     }
     if (bAfterBranch)
@@ -238,7 +239,8 @@ bool ParseCoxeterDiagram(const std::string& strText, CCoxeterDiagram* pDiagram, 
         f[2].m_anBranches[0] == 4)
         return Fail(pError, "polygon out of range: " + strQuoted +
                                 " would be the 2-gonal antiprismatic prism, which is the tetrahedral prism (x x3o3o); "
-                                "p may be 3 to " + std::to_string(kMaxPolygon / 2));
+                                "p may be 3 to " +
+                                std::to_string(kMaxPolygon / 2));
     if (diagram.HasSnubNode() && !IsUniformSnub(diagram))
         return Fail(pError, "not uniform: " + strQuoted +
                                 " alternates nodes in a way whose edges cannot all be equal; the uniform snubs are "

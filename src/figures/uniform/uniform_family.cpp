@@ -321,8 +321,8 @@ bool FindByName(const std::string& strName, CUniformChoice* pChoice, std::string
     }
     if (nGon >= 0 && strRest == "antiprismatic prism") {
         if (nGon < 3 || nGon > kMaxAntiprism)
-            return Fail(pError,
-                        "polygon out of range: " + QuotedText(strName) + "; p may be 3 to " + std::to_string(kMaxAntiprism));
+            return Fail(pError, "polygon out of range: " + QuotedText(strName) + "; p may be 3 to " +
+                                    std::to_string(kMaxAntiprism));
         CCoxeterDiagram diagram;
         if (!ParseCoxeterDiagram(AntiprismDiagram(nGon), &diagram, pError))
             return false;

@@ -19,8 +19,8 @@ CUniformHolder::~CUniformHolder()
 
 bool CUniformHolder::Hold(const CUniformChoice& choice, std::string* pError, unsigned nClassMask)
 {
-    if (m_pFigure != nullptr && choice.m_strName == m_choice.m_strName && choice.m_strDiagram == m_choice.m_strDiagram &&
-        nClassMask == m_nClassMask)
+    if (m_pFigure != nullptr && choice.m_strName == m_choice.m_strName &&
+        choice.m_strDiagram == m_choice.m_strDiagram && nClassMask == m_nClassMask)
         return true;
     // Everything that can run out of memory happens before the holder
     // changes; the rest only moves and stores.
@@ -32,7 +32,8 @@ bool CUniformHolder::Hold(const CUniformChoice& choice, std::string* pError, uns
     const unsigned nAll = (1u << nClasses) - 1;
     // The whole figure is the one of every class; thinned, its counts and
     // chord stay those of the whole.
-    const unsigned nMask = (nClassMask & nAll) == 0 || (nClassMask & nAll) == nAll ? kAllEdgeClasses : nClassMask & nAll;
+    const unsigned nMask =
+        (nClassMask & nAll) == 0 || (nClassMask & nAll) == nAll ? kAllEdgeClasses : nClassMask & nAll;
     const int nBaseEdges = shape.Edges();
     const double dChord = shape.Chord();
     if (nMask != kAllEdgeClasses)

@@ -18,10 +18,10 @@ public:
     CUniformChoice m_choice;
     int m_nBaseVertices; // before the edges are cut into arcs
     int m_nBaseEdges;
-    double m_dChord; // the edges' chord at circumradius 1
-    int m_nSerial;   // counts the figures built, so that a new one is told from the last
-    int m_nEdgeClasses;     // the classes the figure's edges come in (uniform_shape.h)
-    unsigned m_nClassMask;  // the classes drawn: bit k for class k
+    double m_dChord;       // the edges' chord at circumradius 1
+    int m_nSerial;         // counts the figures built, so that a new one is told from the last
+    int m_nEdgeClasses;    // the classes the figure's edges come in (uniform_shape.h)
+    unsigned m_nClassMask; // the classes drawn: bit k for class k
 
     CUniformHolder();
     ~CUniformHolder();

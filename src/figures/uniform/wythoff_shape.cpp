@@ -30,9 +30,10 @@ int CUniformShape::EdgeClasses() const
 
 void CUniformShape::KeepEdgeClasses(unsigned nClassMask)
 {
-    m_edges.erase(std::remove_if(m_edges.begin(), m_edges.end(),
-                                 [nClassMask](const CUniformEdge& edge) { return !(nClassMask >> edge.m_nClass & 1u); }),
-                  m_edges.end());
+    m_edges.erase(
+        std::remove_if(m_edges.begin(), m_edges.end(),
+                       [nClassMask](const CUniformEdge& edge) { return !(nClassMask >> edge.m_nClass & 1u); }),
+        m_edges.end());
 }
 
 int SegmentsForChord(double dChord)

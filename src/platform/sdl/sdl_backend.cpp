@@ -34,12 +34,12 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include "base/verify.h"
+#include "framework/wnd.h"
+#include "framework/wnd_backend.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_x11.h"
-#include "framework/wnd.h"
-#include "framework/wnd_backend.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -9,9 +9,9 @@
 // sdl_overlay.h), they go through a copy in SDL's window surface. Either
 // way only what changed since the last present goes to the screen.
 
+#include "framework/wnd_backend.h"
 #include "gfx/gdi.h"
 #include "platform/sdl/sdl_xshm.h"
-#include "framework/wnd_backend.h"
 
 #include <SDL.h>
 

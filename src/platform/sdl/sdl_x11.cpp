@@ -6,7 +6,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xproto.h>
 
 #include <algorithm>

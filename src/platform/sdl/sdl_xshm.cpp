@@ -41,7 +41,8 @@ struct CX11ShmImage::CX11Parts
     XShmSegmentInfo segment = {};
 };
 
-CX11ShmImage::CX11ShmImage() : m_pX11(std::make_unique<CX11Parts>()) {}
+CX11ShmImage::CX11ShmImage() : m_pX11(std::make_unique<CX11Parts>())
+{}
 
 CX11ShmImage::~CX11ShmImage()
 {
@@ -75,9 +76,9 @@ bool CX11ShmImage::Create(SDL_Window* pWindow, int nWidth, int nHeight)
     CX11Parts& x11 = *m_pX11;
     x11.segment = {};
     x11.segment.shmid = -1;
-    XImage* pImage = XShmCreateImage(pDisplay, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
-                                     nullptr, &x11.segment, static_cast<unsigned>(nWidth),
-                                     static_cast<unsigned>(nHeight));
+    XImage* pImage =
+        XShmCreateImage(pDisplay, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
+                        &x11.segment, static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight));
     if (pImage == nullptr)
         return false;
     const bool bHostOrder = (pImage->byte_order == LSBFirst) == HostIsLsbFirst();

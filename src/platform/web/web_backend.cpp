@@ -25,9 +25,9 @@
 #include "platform/web/web_backend.h"
 
 #include "base/verify.h"
-#include "gfx/pixel_count.h"
 #include "framework/wnd.h"
 #include "framework/wnd_backend.h"
+#include "gfx/pixel_count.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -124,10 +124,10 @@ EM_JS(void, WebShowHelp, (int bShown), {
 
 EM_JS(void, WebAddButton,
       (unsigned nVirtKey, int bShift, const char* pszLabel, const char* pszTooltip, const char* pszGroup), {
-    if (Module['vexlorAddButton'])
-        Module['vexlorAddButton'](nVirtKey, UTF8ToString(pszLabel), UTF8ToString(pszTooltip), UTF8ToString(pszGroup),
-                                  !!bShift);
-});
+          if (Module['vexlorAddButton'])
+              Module['vexlorAddButton'](nVirtKey, UTF8ToString(pszLabel), UTF8ToString(pszTooltip),
+                                        UTF8ToString(pszGroup), !!bShift);
+      });
 
 EM_JS(void, WebAddControl, (const char* pszInput, const char* pszEffect), {
     if (Module['vexlorAddControl'])
@@ -565,8 +565,8 @@ CWebPage::~CWebPage()
 void CWebPage::ShowKeyButtons(const std::vector<CWebKeyButton>& buttons, const char* pszGroup)
 {
     for (const CWebKeyButton& button : buttons)
-        WebAddButton(button.m_nVirtKey, button.m_bShift ? 1 : 0, button.m_strLabel.c_str(),
-                     button.m_strTooltip.c_str(), pszGroup);
+        WebAddButton(button.m_nVirtKey, button.m_bShift ? 1 : 0, button.m_strLabel.c_str(), button.m_strTooltip.c_str(),
+                     pszGroup);
 }
 
 void CWebPage::ShowControls(const std::vector<CWebControlRow>& rows)

@@ -19,8 +19,8 @@
 
 #include "app/command_line.h"
 #include "app/figure_finder.h"
-#include "app/viewer/controls_help.h"
 #include "app/view_string.h"
+#include "app/viewer/controls_help.h"
 #include "app/viewer/viewer_app.h"
 #include "app/viewer/viewer_wnd.h"
 #include "base/quoted_text.h"
@@ -231,7 +231,8 @@ constexpr size_t kMaxFindText = 120;
 // A field of a line of fields parted by tabs: no tab or line break in it.
 std::string Field(std::string str)
 {
-    std::replace_if(str.begin(), str.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        str.begin(), str.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     return str;
 }
 
@@ -293,8 +294,8 @@ __attribute__((used)) const char* vexlor_svg_picture()
     CViewerWnd* pWnd = LiveWindow();
     std::string strError;
     try {
-        if (pWnd == nullptr || !pWnd->FormatShownExport(EExportKind::Svg, CModelOptions(), nullptr, &theViewText,
-                                                        &strError))
+        if (pWnd == nullptr ||
+            !pWnd->FormatShownExport(EExportKind::Svg, CModelOptions(), nullptr, &theViewText, &strError))
             theViewText.clear();
     } catch (const std::bad_alloc&) {
         theViewText.clear();
