@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser version's tests: builds it (scripts/build_web.sh), then
-#   0. the page folder with gzip stays under 150 kB, and within a tenth of
+#   0. the page folder with gzip stays under 250 kB, and within a tenth of
 #      the figure README.md gives;
 #   1. the WebAssembly picture tool under node against the native one;
 #   2. the page in headless chromium (page_test.mjs);
@@ -18,7 +18,9 @@ scripts/build_web.sh "$web"
 scripts/ensure_packages.sh chromium
 scripts/ensure_node_modules.sh
 
-# What a visitor downloads: the page folder with gzip, at most 150 kB. It
+# What a visitor downloads: the page folder with gzip, at most 250 kB (the
+# ways of looking, the star polychora and the SVG writer took it past the
+# 150 kB that held while the page drew the family alone). It
 # is the folder ./run.sh --web builds and serves (the same script, build
 # type and folder), and README.md says how large it is. The installed app's
 # icons of 192 and 512 pixels, which only installing the page needs, are
@@ -27,7 +29,7 @@ icons=(vexlor-192.png vexlor-512.png)
 bytes=$(tar -C "$web/page" "${icons[@]/#/--exclude=./}" -cf - . | gzip -9 | wc -c)
 icon_bytes=$(tar -C "$web/page" -cf - "${icons[@]}" | gzip -9 | wc -c)
 echo "page folder with gzip: $bytes bytes, and the app's icons $icon_bytes bytes"
-[ "$bytes" -le 150000 ] || { echo "error: the page folder is $bytes bytes with gzip, over 150 kB" >&2; exit 1; }
+[ "$bytes" -le 250000 ] || { echo "error: the page folder is $bytes bytes with gzip, over 250 kB" >&2; exit 1; }
 [ "$icon_bytes" -le 20000 ] || { echo "error: the app's icons are $icon_bytes bytes with gzip, over 20 kB" >&2; exit 1; }
 stated=$(sed -n 's/.*with gzip\*\* (\([0-9,]*\)$/\1/p' README.md | tr -d ,)
 [ -n "$stated" ] || { echo "error: README.md gives no size of the page folder ('with gzip** (N,NNN')" >&2; exit 1; }
