@@ -331,6 +331,59 @@ bool ParseMoveStep(const std::string& strArg, CSnapStep* pStep, std::string* pEr
     return true;
 }
 
+bool ParseEdgesStep(const std::string& strRest, CSnapStep* pStep, std::string* pError)
+{
+    unsigned nMask = kAllEdgeClasses;
+    if (strRest != "all") {
+        // Classes as a user counts them, from 1: edges:1, edges:2,3.
+        std::string strCode;
+        for (char c : strRest)
+            if (c != ',')
+                strCode += static_cast<char>(c - 1);
+        if (!ParseEdgeClassesCode(strCode, &nMask)) {
+            *pError = "edges: takes all, or classes from 1 to 4 in order joined by commas (edges:1, edges:2,3)";
+            return false;
+        }
+    }
+    pStep->m_eKind = ESnapStep::Edges;
+    pStep->m_nCode = nMask;
+    return true;
+}
+
+bool ParseCapStep(const std::string& strRest, CSnapStep* pStep, std::string* pError)
+{
+    double dCap = 0;
+    pStep->m_eKind = ESnapStep::Cap;
+    if (strRest == "off") {
+        pStep->m_nCount = 0;
+        return true;
+    }
+    if (!ParseBoundedNumber(strRest.c_str(), CDepthCap::kMin, CDepthCap::kMax, &dCap)) {
+        *pError = "cap: takes a distance from the 4-D eye from 0.05 to 3, or off";
+        return false;
+    }
+    pStep->m_nCount = 1;
+    pStep->m_fValue = static_cast<float>(dCap);
+    return true;
+}
+
+bool ParseFirstStep(const std::string& strRest, CSnapStep* pStep, std::string* pError)
+{
+    // The key a user presses for the kind, and Shift for the far side.
+    static const char kKeys[kElementKinds] = {'V', 'B', 'F', 'C'};
+    const size_t nComma = strRest.find(',');
+    const std::string strKind = strRest.substr(0, nComma);
+    EElementKind eKind;
+    if (!ParseElementKind(strKind, &eKind) || (nComma != std::string::npos && strRest.substr(nComma + 1) != "far")) {
+        *pError = "give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell";
+        return false;
+    }
+    pStep->m_eKind = ESnapStep::First;
+    pStep->m_nCode = static_cast<unsigned char>(kKeys[static_cast<int>(eKind)]);
+    pStep->m_nFlags = nComma != std::string::npos ? KF_SHIFT : 0;
+    return true;
+}
+
 bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
 {
     const size_t nColon = strArg.find(':');
@@ -364,38 +417,10 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         return ParseKeyStep(strRest, pStep, pError);
     if (strVerb == "move")
         return ParseMoveStep(strRest, pStep, pError);
-    if (strVerb == "edges") {
-        unsigned nMask = kAllEdgeClasses;
-        if (strRest != "all") {
-            // Classes as a user counts them, from 1: edges:1, edges:2,3.
-            std::string strCode;
-            for (char c : strRest)
-                if (c != ',')
-                    strCode += static_cast<char>(c - 1);
-            if (!ParseEdgeClassesCode(strCode, &nMask)) {
-                *pError = "edges: takes all, or classes from 1 to 4 in order joined by commas (edges:1, edges:2,3)";
-                return false;
-            }
-        }
-        pStep->m_eKind = ESnapStep::Edges;
-        pStep->m_nCode = nMask;
-        return true;
-    }
-    if (strVerb == "cap") {
-        double dCap = 0;
-        pStep->m_eKind = ESnapStep::Cap;
-        if (strRest == "off") {
-            pStep->m_nCount = 0;
-            return true;
-        }
-        if (!ParseBoundedNumber(strRest.c_str(), CDepthCap::kMin, CDepthCap::kMax, &dCap)) {
-            *pError = "cap: takes a distance from the 4-D eye from 0.05 to 3, or off";
-            return false;
-        }
-        pStep->m_nCount = 1;
-        pStep->m_fValue = static_cast<float>(dCap);
-        return true;
-    }
+    if (strVerb == "edges")
+        return ParseEdgesStep(strRest, pStep, pError);
+    if (strVerb == "cap")
+        return ParseCapStep(strRest, pStep, pError);
     if (strVerb == "type") {
         for (char c : strRest)
             if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
@@ -453,22 +478,8 @@ bool ParseStep(const std::string& strArg, CSnapStep* pStep, std::string* pError)
         pStep->m_eKind = ESnapStep::View;
         return true;
     }
-    if (strVerb == "first") {
-        // The key a user presses for the kind, and Shift for the far side.
-        static const char kKeys[kElementKinds] = {'V', 'B', 'F', 'C'};
-        const size_t nComma = strRest.find(',');
-        const std::string strKind = strRest.substr(0, nComma);
-        EElementKind eKind;
-        if (!ParseElementKind(strKind, &eKind) ||
-            (nComma != std::string::npos && strRest.substr(nComma + 1) != "far")) {
-            *pError = "give first:KIND or first:KIND,far, KIND one of vertex, edge, face and cell";
-            return false;
-        }
-        pStep->m_eKind = ESnapStep::First;
-        pStep->m_nCode = static_cast<unsigned char>(kKeys[static_cast<int>(eKind)]);
-        pStep->m_nFlags = nComma != std::string::npos ? KF_SHIFT : 0;
-        return true;
-    }
+    if (strVerb == "first")
+        return ParseFirstStep(strRest, pStep, pError);
     if (strVerb == "stereo") {
         if (!ParseStereoMode(strRest, &pStep->m_eStereo)) {
             *pError = "give stereo:cross, stereo:parallel, stereo:anaglyph or stereo:off";

@@ -136,6 +136,7 @@ bool InOpenHalfPlane(const std::vector<CVec4>& rests, double dTolerance)
         }
     }
     std::vector<double> adAngle;
+    adAngle.reserve(rests.size());
     for (const CVec4& r : rests)
         adAngle.push_back(std::atan2(Dot(r, q2), Dot(r, q1)));
     std::sort(adAngle.begin(), adAngle.end());

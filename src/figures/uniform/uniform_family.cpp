@@ -123,7 +123,6 @@ const CNamedRow kNamedRows[] = {
     {"prisms", "cubic prism", "x x4o3o", false},
 };
 
-constexpr int kNamedRowCount = static_cast<int>(sizeof kNamedRows / sizeof kNamedRows[0]);
 // The listed ranges of the two infinite families.
 constexpr int kListedMinPolygon = 3;
 constexpr int kListedMaxPolygon = 32;
