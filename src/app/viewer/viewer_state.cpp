@@ -104,19 +104,24 @@ void CViewerWnd::FollowFigure()
     m_nNamedFigure = nFigure;
 }
 
+CViewerStatus CViewerWnd::CurrentStatus() const
+{
+    return CViewerStatus{m_dRateX,
+                         m_dRateY,
+                         m_dRateZW,
+                         m_nStepPlane,
+                         theCamera.m_fEyeDist,
+                         theCamera.m_fRange,
+                         theCamera.m_fAperture,
+                         theCamera.m_fEyeW,
+                         m_bPaused};
+}
+
 void CViewerWnd::ShowState()
 {
     try {
         if (m_bStatus) {
-            const CViewerStatus status{m_dRateX,
-                                       m_dRateY,
-                                       m_dRateZW,
-                                       m_nStepPlane,
-                                       theCamera.m_fEyeDist,
-                                       theCamera.m_fRange,
-                                       theCamera.m_fAperture,
-                                       theCamera.m_fEyeW,
-                                       m_bPaused};
+            const CViewerStatus status = CurrentStatus();
             // Worded in place, so that a frame takes no memory for it; a
             // section's words need some.
             if (m_slice.m_bOn) {
@@ -136,15 +141,7 @@ void CViewerWnd::ShowState()
 
 std::string CViewerWnd::StatusText()
 {
-    const CViewerStatus status{m_dRateX,
-                               m_dRateY,
-                               m_dRateZW,
-                               m_nStepPlane,
-                               theCamera.m_fEyeDist,
-                               theCamera.m_fRange,
-                               theCamera.m_fAperture,
-                               theCamera.m_fEyeW,
-                               m_bPaused};
+    const CViewerStatus status = CurrentStatus();
     char szPlace[kViewerLineSize];
     char szStatus[kViewerLineSize];
     std::string strText =

@@ -13,6 +13,7 @@
 #include "app/viewer/find_line.h"
 #include "app/viewer/slice_view.h"
 #include "app/viewer/stereo.h"
+#include "app/viewer/viewer_status.h"
 #include "figures/elements.h"
 #include "figures/uniform/uniform_holder.h"
 #include "framework/wnd.h"
@@ -150,6 +151,8 @@ public:
     // The status line's words as I shows them: the figure, the speeds, the
     // eye, and the section when slicing (lines parted by '\n').
     std::string StatusText();
+    // The speeds, the camera and the pause as the status line words them.
+    CViewerStatus CurrentStatus() const;
     // A number that differs for every figure shown: the slot for the
     // twelve, past them for each figure of the family built.
     int ShownFigureNumber() const;
